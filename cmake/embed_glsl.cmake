@@ -1,0 +1,12 @@
+# Turns each .glsl file into a C string constant GLSL_<name> in one header.
+set(body "// generated from the .glsl files; do not edit\n#pragma once\n")
+foreach(f ${IN})
+  get_filename_component(n ${f} NAME_WE)
+  file(READ ${f} txt)
+  string(REPLACE "\\" "\\\\" txt "${txt}")
+  string(REPLACE "\"" "\\\"" txt "${txt}")
+  string(REPLACE "\n" "\\n\"\n\"" txt "${txt}")
+  string(APPEND body "static const char GLSL_${n}[] =\n\"${txt}\";\n")
+endforeach()
+file(WRITE ${OUT}.tmp "${body}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.tmp ${OUT})

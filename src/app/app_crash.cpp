@@ -1,0 +1,26 @@
+// app_crash.cpp -- the step marker that the crash log names, and the allocation-free
+// hex formatter the crash handlers use.
+#include "app/app.h"
+#include <string.h>
+
+char g_step[96] = "boot";
+
+void setstep(const char *s)
+{
+    int n = 0;
+    while (n < 94 && s[n]) { g_step[n] = s[n]; n++; }
+    g_step[n] = 0;
+}
+
+// Appends v in upper-case hex without leading zeros; digits past byte 2047 are dropped.
+void cathex(char *buf, int *len, unsigned long long v)
+{
+    char tmp[16];
+    int n = 0;
+    do { tmp[n++] = "0123456789ABCDEF"[v & 15]; v >>= 4; } while (v);
+    while (n > 0) {
+        if (*len < 2047) buf[(*len)++] = tmp[n - 1];
+        n--;
+    }
+    if (*len < 2048) buf[*len] = 0;
+}

@@ -1,0 +1,316 @@
+// app_frame.cpp -- the game-state machine: what one frame advances in each state, the
+// playing frame in its fixed order, ship collisions, bomber streams, redeploy, the
+// pause menu and the way back to the menu. No window here: the _gl side hooks in.
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "ordnance/ordnance.h"
+#include "render/render.h"
+#include "net/net.h"
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+int      gameState;
+int      W = 1280, H = 720;
+float    dt;
+float    gtime;
+char     g_exeDir[512];
+float    statT, resT;
+int      hqThreatOn[2];
+float    hqThreatPos[2][3];
+float    prevAlt;
+float    dmgFlash, hitT;
+int      mapOpen;
+int      menuEscPrev;
+int      menuPage, helpShown, menuHover = -1, uiClick;
+float    hoverAnim[16];
+int      deployIdx;
+int      forcedBiome = -1;
+int      loadoutOpen;
+char     menuNote[128];
+AppHooks g_app;
+
+// previous-frame flags of the playing state's toggle keys
+static int prevF11, prevF12, prevG, prevV, prevM;
+
+static const char *QUALITY_NAMES[4] = {
+    "关闭(原画)", "电影色调", "色调+软阴影+材质增强", "全开(含体积云)",
+};
+
+static float frand(void) { return (float)rand() / 32767.0f; }
+
+// Frame length after capping: above 0.05 s runs 0.05 s; below 0.016 s is not run.
+float frame_cap(double elapsed, int *run)
+{
+    float d = (float)elapsed;
+    if (d > 0.05f) { *run = 1; return 0.05f; }
+    *run = d >= 0.016f;
+    return d;
+}
+
+void capture_mouse(int on)
+{
+    mouseLocked = on;
+    if (g_app.set_cursor_captured) g_app.set_cursor_captured(on);
+}
+
+static void toggle_keys(void)
+{
+    if (key_pressed(K_F11, &prevF11)) {
+        gfxQuality = (gfxQuality + 1) % 4;
+        if (g_app.quality_changed) g_app.quality_changed(gfxQuality);
+        write_int_file("gfx.cfg", gfxQuality);
+        say("画质档 %d: %s", gfxQuality, QUALITY_NAMES[gfxQuality]);
+    }
+    if (key_pressed(K_F12, &prevF12)) {
+        sndOn = (sndOn == 1) ? 0 : 1;
+        write_int_file("sound.cfg", sndOn);
+        say("%s", sndOn ? "音效: 开" : "音效: 关");
+    }
+    if (key_pressed(K_G, &prevG)) {
+        me.gearDown = !me.gearDown;
+        say("%s", me.gearDown ? "起落架 放下" : "起落架 收起");
+    }
+    if (key_pressed(K_V, &prevV)) {
+        viewMode = (viewMode == 1) ? 0 : 1;
+        say("%s", viewMode == 1 ? "座舱视角" : "追尾视角");
+    }
+    if (key_pressed(K_M, &prevM)) mapOpen = !mapOpen;
+    if (key_pressed(K_ESCAPE, &menuEscPrev)) {
+        gameState = 2;
+        capture_mouse(0);
+        menuHover = -1;
+        uiClick = 0;
+    }
+}
+
+static int count_airborne(const Plane *arr)
+{
+    int n = 0;
+    for (int i = 0; i < MAX_AI; i++)
+        if (arr[i].alive && arr[i].aiState > 1) n++;
+    return n;
+}
+
+// One new aircraft per side per tick while the side has reserves and a free record.
+static void reinforce(void)
+{
+    for (int side = 0; side < 2; side++) {
+        if (reserve[side] <= 0) continue;
+        int list[MAX_AF], n = 0;
+        for (int i = 0; i < naf && n < MAX_AF; i++)
+            if (afs[i].owner == side) list[n++] = i;
+        if (n == 0) list[n++] = 0;
+        Plane *arr = side == 0 ? wing : en;
+        Plane *p = NULL;
+        for (int i = 0; i < MAX_AI; i++)
+            if (!arr[i].alive) { p = &arr[i]; break; }
+        if (!p) continue;
+        int r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
+        gen_ai(p, side, r1 % 10, r2 % 6, list[r4 % n], r3 % 40);
+        reserve[side]--;
+        p->launchT = 1.0f + 4.0f * frand();
+    }
+}
+
+static float dist3(const float a[3], const float b[3])
+{
+    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return sqrtf(dx * dx + dy * dy + dz * dz);
+}
+
+static void hq_threat(void)
+{
+    for (int k = 0; k < 2; k++) {
+        const Plane *att = k == 0 ? en : wing;
+        hqThreatOn[k] = 0;
+        for (int i = 0; i < MAX_AI; i++) {
+            const Plane *p = &att[i];
+            if (p->alive && p->role == 2 && p->aiState > 1 && dist3(p->pos, hqs[k].pos) < 2200.0f) {
+                hqThreatOn[k] = 1;
+                memcpy(hqThreatPos[k], p->pos, sizeof hqThreatPos[k]);
+                break;
+            }
+        }
+    }
+}
+
+void frame_bomber_streams(float dt)
+{
+    for (int i = 0; i < NUM_RAIDS; i++) {
+        Raid *r = &raids[i];
+        for (int c = 0; c < 3; c++) r->pos[c] += r->dir[c] * r->speed * dt;
+        r->pos[1] += 0.2f * sinf((float)i + 0.3f * gtime);
+        if (fabsf(r->pos[0]) > 16000.0f || fabsf(r->pos[2]) > 16000.0f)
+            for (int c = 0; c < 3; c++) r->dir[c] = -r->dir[c];
+        const Hq &target = hqs[r->side == 0 ? 1 : 0];
+        if (dist3(r->pos, target.pos) < 800.0f)
+            for (int c = 0; c < 3; c++) r->dir[c] = -r->dir[c];
+    }
+}
+
+// Pearl Harbor: bombs, the player and AI aircraft that reach a ship's hull.
+void frame_ship_collisions(void)
+{
+}
+
+void frame_playing(float dt)
+{
+    toggle_keys();
+
+    statT -= dt;
+    if (statT <= 0) {
+        statT = 0.5f;
+        strength[0] = 1 + count_airborne(wing);
+        strength[1] = count_airborne(en);
+    }
+    resT -= dt;
+    if (resT <= 0) {
+        resT = 1.2f;
+        reinforce();
+    }
+    hq_threat();
+
+    if (me.alive) update_player(dt);
+    update_camera(dt);
+    for (int i = 0; i < MAX_AI; i++) update_ai(&en[i], 1, dt);
+    for (int i = 0; i < MAX_AI; i++) update_ai(&wing[i], 0, dt);
+    net_update(dt);
+    update_bullets(dt);
+    update_bombs(dt);
+    if (pearlLevel) frame_ship_collisions();
+    update_fires(dt);
+    update_aabombs(dt);
+    update_rockets(dt);
+    update_capture(dt);
+    frame_bomber_streams(dt);
+    update_ships(dt);
+    update_fire(&me, dt);
+    for (int i = 0; i < MAX_AI; i++) update_fire(&en[i], dt);
+    for (int i = 0; i < MAX_AI; i++) update_fire(&wing[i], dt);
+    update_parts(dt);
+    update_debris(dt);
+
+    for (int i = 0; i < MSG_LINES; i++)
+        if (g_log.msgT[i] > 0) g_log.msgT[i] -= 0.33f * dt;
+    dmgFlash = fmaxf(0.0f, dmgFlash - 1.6f * dt);
+    hitT = fmaxf(0.0f, hitT - dt);
+    prevAlt = me.pos[1];
+}
+
+void frame_redeploy(float dt)
+{
+    me.respawnT -= dt;
+    if (me.respawnT > 0) return;
+    int af = af_index_owned(deployIdx);
+    me.spec = playerSpec;
+    plane_parts_init(&me);
+    meGear = 0;
+    meVel[0] = meVel[1] = meVel[2] = 0;
+    me.alive = 1;
+    me.gearDown = 1;
+    me.gearAnim = 1;
+    me.pitch = me.roll = me.speed = me.throttle = 0;
+    if (spec_is_seaplane(playerSpec)) {
+        find_water_spot(me.pos);
+        me.yaw = atan2f(-me.pos[0], -me.pos[2]);
+        meOnGround = 1;
+        say("重新部署到海面!");
+    } else {
+        park_spot(af, 39, me.pos);
+        me.yaw = pearlLevel ? 0.0f : (float)M_PI / 2;
+        meOnGround = 1;
+        say("从 %s 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!", afs[af].name);
+    }
+    gameState = 1;
+}
+
+void frame_pause(float dt)
+{
+    float my = (float)H - (float)g_cursorY;
+    float mx = (float)g_cursorX;
+    menuHover = -1;
+    for (int i = 0; i < 4; i++) {
+        float lo = H / 2.0f + 60 - 48 * i, hi = H / 2.0f + 100 - 48 * i;
+        if (mx >= W / 2.0f - 235 && mx <= W / 2.0f + 235 && my >= lo && my <= hi) menuHover = i;
+    }
+    float k = fminf(1.0f, 12.0f * dt);
+    for (int i = 0; i < 16; i++) hoverAnim[i] += ((i == menuHover ? 1.0f : 0.0f) - hoverAnim[i]) * k;
+    if (uiClick && menuHover >= 0) {
+        switch (menuHover) {
+        case 0: gameState = 1; capture_mouse(1); break;
+        case 1: save_game(); break;
+        case 2: save_game(); exit_to_menu(); break;
+        case 3: exit_to_menu(); break;
+        }
+    }
+    uiClick = 0;
+}
+
+void frame_campaign_over(float dt)
+{
+    update_camera(dt);
+    update_parts(dt);
+    update_debris(dt);
+    if (keys[K_ENTER]) {
+        keys[K_ENTER] = 0;
+        gameState = 0;
+        menuPage = 4;
+        lvl_sort();
+        capture_mouse(0);
+        apply_biome(0);
+        terrain_cache_invalidate();
+    }
+}
+
+void frame_update(float dt)
+{
+    switch (gameState) {
+    case 0: if (g_app.menu_update) g_app.menu_update(dt); break;
+    case 1: frame_playing(dt); break;
+    case 2: frame_pause(dt); break;
+    case 3:
+        frame_redeploy(dt);
+        update_camera(dt);
+        update_parts(dt);
+        update_debris(dt);
+        break;
+    case 4: frame_campaign_over(dt); break;
+    }
+}
+
+void exit_to_menu(void)
+{
+    gameState = 0;
+    menuPage = 0;
+    helpShown = 0;
+    menuNote[0] = 0;
+    viewMode = 0;
+    mapOpen = 0;
+    loadoutOpen = 0;
+    capture_mouse(0);
+    forcedBiome = -1;
+    apply_biome(0);
+    terrain_cache_invalidate();
+    me.alive = 1;
+    meOnGround = 0;
+    me.pos[0] = 0; me.pos[1] = 120; me.pos[2] = 500;
+    me.speed = 120;
+}
+
+// Start-up step 14: the world the menu shows behind its pages.
+void app_init_world(void)
+{
+    gameState = 0;
+    apply_biome(0);
+    me.spec = playerSpec;
+    plane_parts_init(&me);
+    me.pos[0] = 0; me.pos[1] = 300; me.pos[2] = 3000;
+    me.yaw = 0;
+    me.speed = 120;
+    me.alive = 1;
+    meOnGround = 0;
+    camPos[0] = 2000; camPos[1] = 600; camPos[2] = 4000;
+    memcpy(camTarget, hqs[0].pos, sizeof camTarget);
+}

@@ -1,0 +1,109 @@
+// app_input.cpp -- the input state the callbacks fill, the settings with their
+// presets and small files, and the six-line message log behind say.
+#include "app/app.h"
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+unsigned char keys[NUM_KEYS];
+double     mouseX, mouseY;
+float      mouseFire;
+int        mouseLocked;
+int        viewMode;
+int        sndOn = 1, gfxQuality = 2, sensIdx = 2, fovIdx = 1, terrTN = 16;
+int        setClouds = 1, setFpsHud = 1;
+float      mouseSens = 0.0025f, fovBase = 66.0f;
+const float sensPresets[5] = { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f };
+const float fovPresets[4]  = { 55.0f, 66.0f, 80.0f, 95.0f };
+MessageLog g_log;
+
+double     g_cursorX, g_cursorY;
+static int cursorSeen;                      // the first cursor event only records
+
+void input_key(int key, int action)
+{
+    if (key < 0 || key >= NUM_KEYS) return;
+    keys[key] = (action != 0) ? 1 : 0;      // 0 release, 1 press, 2 repeat
+}
+
+void input_cursor(double x, double y)
+{
+    if (cursorSeen && mouseLocked) {
+        mouseX += x - g_cursorX;
+        mouseY += y - g_cursorY;
+    }
+    cursorSeen = 1;
+    g_cursorX = x;
+    g_cursorY = y;
+}
+
+void input_button(int button, int action)
+{
+    if (gameState != 1) {
+        if (action == 1) uiClick = 1;
+        return;
+    }
+    if (button == 0) {
+        mouseFire = (action == 1) ? 1.0f : 0.0f;
+    } else if (button == 1 && action == 1) {
+        viewMode = (viewMode == 1) ? 0 : 1;
+        say("%s", viewMode == 1 ? "座舱视角" : "追尾视角");
+    }
+}
+
+void input_scroll(double dy)
+{
+    if (gameState != 1) return;
+    fovBase -= 4.0f * (float)dy;
+    if (fovBase < 30.0f) fovBase = 30.0f;
+    if (fovBase > 95.0f) fovBase = 95.0f;
+}
+
+int key_pressed(int key, int *prev)
+{
+    int down = keys[key] != 0;
+    int fired = down && !*prev;
+    *prev = down;
+    return fired;
+}
+
+void write_int_file(const char *name, int v)
+{
+    FILE *f = fopen(name, "wb");
+    if (!f) return;
+    fprintf(f, "%d", v);
+    fclose(f);
+}
+
+// Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence: the cut moves
+// back over continuation bytes to the start of the character it would split.
+void utf8_cut(char *s, int maxBytes)
+{
+    int n = (int)strlen(s);
+    if (n <= maxBytes) return;
+    int cut = maxBytes;
+    while (cut > 0 && ((unsigned char)s[cut] & 0xC0) == 0x80) cut--;
+    s[cut] = 0;
+}
+
+void say(const char *fmt, ...)
+{
+    char buf[160];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    utf8_cut(buf, 159);                     // the formatter may have split a character
+    utf8_cut(buf, MSG_BYTES - 1);
+    for (int i = MSG_LINES - 1; i > 0; i--) {
+        memcpy(g_log.msgs[i], g_log.msgs[i - 1], MSG_BYTES);
+        g_log.msgT[i] = g_log.msgT[i - 1];
+    }
+    memcpy(g_log.msgs[0], buf, strlen(buf) + 1);
+    g_log.msgT[0] = 6.0f;
+}
+
+void msg_clear(void)
+{
+    memset(&g_log, 0, sizeof g_log);
+}

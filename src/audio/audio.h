@@ -1,0 +1,2 @@
+// audio.h -- the audio device and the sound setting.
+#pragma once

@@ -1,0 +1,140 @@
+// campaign.h -- the world records every subsystem shares (aircraft, airfields,
+// headquarters, bomber streams, force pools, counters, selection), the campaign
+// table, battle set-up, capture, victory and the save file.
+#pragma once
+#include <stdint.h>
+
+#define MAX_AI        88        // AI aircraft per side
+#define MAX_AF        12        // airfield records
+#define NUM_RAIDS     8         // distant bomber streams
+#define NUM_PARTS     8         // aircraft parts, see the PART_ indices
+
+// aircraft parts, indices of the eight-element arrays of Plane
+enum { PART_FUSELAGE, PART_ENGINE, PART_LWING, PART_RWING, PART_TAIL, PART_CANOPY,
+       PART_PROP, PART_TANK };
+
+// one aircraft: the player's, an AI's or the LAN peer's
+struct Plane {
+    float   pos[3];             // m, y is the altitude above the sea
+    float   vel[3];             // m/s
+    float   yaw;                // rad, 0 looks along -Z, positive turns the nose toward -X
+    float   pitch;              // rad, positive nose up
+    float   roll;               // rad, positive banks left
+    float   speed;              // airspeed, m/s
+    float   throttle;           // 0..1
+    float   hp, hpMax;          // airframe hit points (follow the fuselage part)
+    int32_t alive;              // 1 live aircraft; 0 free slot or dead player
+    int32_t gunSide;            // alternates left and right guns or racks
+    int32_t gearDown;           // 1 gear down
+    int32_t spec;               // row of SPECS, 0..21
+    float   propAngle;          // rad, kept below 628
+    float   gearAnim;           // 0 retracted .. 1 down
+    float   gunCool;            // s
+    float   respawnT;           // s
+    float   aiTimerA;           // s
+    float   aiTimerB;           // s
+    float   partHp[NUM_PARTS];
+    float   partHpMax[NUM_PARTS];
+    int32_t partDead[NUM_PARTS];
+    int32_t partState[NUM_PARTS]; // 0 intact, 1 damaged, 2 destroyed
+    int32_t ammo, ammoCap;      // loaded magazine
+    int32_t ammoReserve, reserveCap;
+    float   reloadT;            // s
+    float   fireLevel;          // fuel-tank fire intensity
+    int32_t tankFire;           // 1 while the tank leaks and burns
+    int32_t bombsLeft;          // bombs or napalm canisters
+    int32_t aaBombs;            // time-fused air-burst bombs
+    int32_t rockets;
+    float   elevator, aileron, rudder; // -1..1, for drawing
+    float   fuel, fuelCap;      // litres
+    int32_t bombKind;           // 0 bomb, 1 napalm
+    int32_t onGround;           // AI: parked, taxiing or rolling
+    int32_t squad, slot;        // AI squadron and place in it (0 leader)
+    int32_t aiState;            // 0 parked; above 1 airborne
+    int32_t role;               // 0 escort, 2 bomber, 3 garrison, 4 headquarters guard
+    int32_t parkSpot;           // parking spot at the home airfield
+    int32_t homeAf;             // index into afs
+    int32_t mode;               // 0 normal, 1 engaging, 2 kamikaze dive
+    int32_t diving;             // 1 during a bombing dive
+    float   launchT;            // s until a parked AI starts to taxi
+    uint8_t kamikaze;           // 1 kamikaze pilot
+};
+
+struct Airfield {
+    float   x, z;               // m; height comes from the terrain
+    int32_t owner;              // 0 player's side, 1 enemy, 2 neutral
+    float   capture[2];         // capture progress, s, per side
+    char    name[20];           // UTF-8, at most 19 bytes
+};
+
+struct Hq {
+    float pos[3];               // y is 2.0
+    float hp, hpMax;            // 2500 at set-up
+};
+
+struct Raid {
+    float   pos[3];
+    float   dir[3];             // unit direction of travel
+    int32_t side;
+    int32_t count;              // aircraft drawn, 36..59
+    float   speed;              // m/s
+};
+
+//
+// campaign_world.cpp
+//
+void plane_parts_init(Plane *p);            // equipment and condition for p->spec
+int  plane_side(const Plane *p);            // 0 player's side, 1 enemy (rp counts as 0)
+int  plane_is_player(const Plane *p);
+void world_clear(void);                     // every record back to program start
+void af_set_name(Airfield *a, const char *name); // cut at 19 bytes on a character boundary
+
+extern Plane    me;                         // the player's aircraft
+extern Plane    wing[MAX_AI];               // AI aircraft of side 0
+extern Plane    en[MAX_AI];                 // AI aircraft of side 1
+extern Plane    rp;                         // the LAN peer as shown here
+extern float    meVel[3];                   // player velocity integrated by the flight model
+extern int      meGear;                     // player throttle step
+extern int      meOnGround;                 // 1 on ground, deck or water
+extern Airfield afs[MAX_AF];
+extern int      naf;                        // airfields in use
+extern int      hqAf[2];                    // each side's headquarters airfield
+extern float    afAmmo[MAX_AF];             // rounds in stock per airfield
+extern float    afFuel[MAX_AF];             // litres in stock per airfield
+extern Hq       hqs[2];                     // 0 the player's bunker, 1 the enemy's
+extern Raid     raids[NUM_RAIDS];
+extern int      reserve[2];                 // reinforcements still to come per side
+extern int      strength[2];                // aircraft in the air per side
+extern int      score, kills, deaths, killsInLevel;
+extern int      campaignWon;                // 1 won, 0 lost
+extern int      currentLevel;               // campaign 1..10
+extern int      playerSide;                 // 0 Allies, 1 Axis
+extern int      playerSpec;                 // player's aircraft type
+extern int      g_enemySpec;                // enemy's main type
+extern int      biome;                      // terrain style 0..7
+extern int      pearlLevel;                 // 1 while Pearl Harbor runs
+
+//
+// campaign_setup.cpp
+//
+void setup_campaign(int level);             // airfields, headquarters, reserves, streams
+void gen_ai(Plane *p, int side, int squad, int slot, int homeAf, int spot);
+void park_spot(int af, int spot, float out[3]);
+void find_water_spot(float out[3]);
+int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
+void start_campaign(int k);                 // campaign-list entry k: the whole start sequence
+
+//
+// campaign_capture.cpp
+//
+void update_capture(float dt);
+void check_win(void);
+void save_game(void);
+void load_game(void);                       // "savegame.cfg" at start-up
+
+//
+// campaign_levels.cpp
+//
+void lvl_sort(void);                        // campaign list by difficulty
+void lvl_load(void);                        // "levels.cfg" or the built-in table
+int  enemySpecForLevel(int k);

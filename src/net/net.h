@@ -1,0 +1,10 @@
+// net.h -- the LAN link: a UDP socket on port 27500, the lobby state and the
+// datagrams a client sends its peer.
+#pragma once
+
+//
+// net_link.cpp
+//
+void net_init(int host, const char *peer);  // host 1: no peer address
+void net_close(void);
+void net_update(float dt);                  // the remote aircraft, once per playing frame

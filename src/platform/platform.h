@@ -1,0 +1,29 @@
+// platform.h -- everything korva asks of the operating system. One implementation
+// file per system (platform_posix.cpp here); game code includes only this header.
+#pragma once
+#include <stddef.h>
+
+// Crash hooks. Called first thing in main: installs the fault handlers (segfault, bus
+// error, arithmetic and illegal instruction write "crash.log"; abort appends to it).
+void sys_install_crash_handlers(void);
+
+// Full path of the running executable (main, models folder search). 0 on failure.
+int  sys_exe_path(char *out, int size);
+// Current working directory with a trailing '/'. 0 on failure.
+int  sys_cwd(char *out, int size);
+// 1 when the path exists (file or folder).
+int  sys_path_exists(const char *path);
+int  sys_is_dir(const char *path);
+
+// Directory listing sorted by name (model scanning). Calls fn for every entry except
+// "." and "..", with its name and whether it is a folder. Returns the entries seen,
+// -1 when the folder cannot be read.
+typedef void (*sys_dir_fn)(const char *name, int isDir, void *user);
+int  sys_list_dir(const char *dir, sys_dir_fn fn, void *user);
+
+// Shared libraries (the plug-in): load by path, look up an export. NULL on failure.
+void *sys_lib_open(const char *path);
+void *sys_lib_sym(void *lib, const char *name);
+
+// Monotonic seconds since some fixed point (tests and tools; the game uses GLFW's timer).
+double sys_seconds(void);

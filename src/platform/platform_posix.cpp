@@ -1,0 +1,197 @@
+// platform_posix.cpp -- the operating-system layer on Linux and other POSIX systems:
+// crash handlers, executable path, folders, shared libraries, clock.
+#include "platform/platform.h"
+#include "app/app.h"
+#include <dirent.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+#include <algorithm>
+
+// ---- crash log ------------------------------------------------------------
+
+static char g_exePathC[512];                // /proc/self/exe, read before any fault
+static char g_altStack[64 * 1024];
+static void *g_selfBase;                   // load address of the executable
+
+static void cat_str(char *buf, int *len, const char *s)
+{
+    while (*s && *len < 2046) buf[(*len)++] = *s++;
+    buf[*len] = 0;
+}
+
+static void cat_dec(char *buf, int *len, unsigned v)
+{
+    char tmp[12];
+    int n = 0;
+    do { tmp[n++] = (char)('0' + v % 10); v /= 10; } while (v);
+    while (n > 0 && *len < 2046) buf[(*len)++] = tmp[--n];
+    buf[*len] = 0;
+}
+
+// Fault handler: first line with the signal and address, then up to 16 stack
+// lines. Builds the text on the stack and writes it with raw system calls.
+static void crash_signal(int sig, siginfo_t *si, void *uctx)
+{
+    char buf[2048];
+    int  len = 0;
+    buf[0] = 0;
+    if (!si) {
+        cat_str(buf, &len, "CRASH: null exception pointers\r\n");
+    } else {
+        cat_str(buf, &len, "CRASH code=0x");
+        cathex(buf, &len, (unsigned long long)sig);
+        cat_str(buf, &len, " addr=0x");
+        cathex(buf, &len, (unsigned long long)(uintptr_t)si->si_addr);
+        if (g_step[0]) { cat_str(buf, &len, " step="); cat_str(buf, &len, g_step); }
+        cat_str(buf, &len, "\r\n");
+        void *frames[16];
+        int n = backtrace(frames, 16);
+        for (int i = 0; i < n && len <= 1792; i++) {
+            Dl_info info;
+            uintptr_t a = (uintptr_t)frames[i];
+            cat_str(buf, &len, "#");
+            cat_dec(buf, &len, (unsigned)i);
+            cat_str(buf, &len, "  ");
+            if (dladdr(frames[i], &info) && info.dli_fbase) {
+                const char *path = info.dli_fname ? info.dli_fname : "";
+                // the executable is named as it was started; give its full path
+                if (info.dli_fbase == g_selfBase) path = g_exePathC;
+                char mod[261];
+                strncpy(mod, path, 260);
+                mod[260] = 0;
+                cat_str(buf, &len, mod);
+                a -= (uintptr_t)info.dli_fbase;
+            }
+            cat_str(buf, &len, "+0x");
+            cathex(buf, &len, (unsigned long long)a);
+            cat_str(buf, &len, "\r\n");
+        }
+    }
+    int fd = open("crash.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        ssize_t w = write(fd, buf, (size_t)len);
+        (void)w;
+        close(fd);
+    }
+    _exit(128 + sig);
+}
+
+static void abrt_handler(int sig)
+{
+    char buf[2048];
+    int  len = 0;
+    buf[0] = 0;
+    cat_str(buf, &len, "ABORT step=");
+    cat_str(buf, &len, g_step);
+    cat_str(buf, &len, "\r\n");
+    int fd = open("crash.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        ssize_t w = write(fd, buf, (size_t)len);
+        (void)w;
+        close(fd);
+    }
+    _exit(3);
+}
+
+void sys_install_crash_handlers(void)
+{
+    sys_exe_path(g_exePathC, sizeof g_exePathC);
+    Dl_info self;
+    if (dladdr((void *)&sys_install_crash_handlers, &self)) g_selfBase = self.dli_fbase;
+    // the first backtrace loads the unwinder; do it now, not inside the handler
+    void *warm[4];
+    backtrace(warm, 4);
+
+    stack_t ss;
+    memset(&ss, 0, sizeof ss);
+    ss.ss_sp = g_altStack;
+    ss.ss_size = sizeof g_altStack;
+    sigaltstack(&ss, NULL);                 // a stack overflow still reaches the handler
+
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = crash_signal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    const int faults[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL };
+    for (int f : faults) sigaction(f, &sa, NULL);
+
+    struct sigaction ab;
+    memset(&ab, 0, sizeof ab);
+    ab.sa_handler = abrt_handler;
+    ab.sa_flags = SA_ONSTACK;
+    sigemptyset(&ab.sa_mask);
+    sigaction(SIGABRT, &ab, NULL);
+}
+
+// ---- paths and folders ----------------------------------------------------
+
+int sys_exe_path(char *out, int size)
+{
+    ssize_t n = readlink("/proc/self/exe", out, (size_t)size - 1);
+    if (n <= 0) { out[0] = 0; return 0; }
+    out[n] = 0;
+    return 1;
+}
+
+int sys_cwd(char *out, int size)
+{
+    if (!getcwd(out, (size_t)size - 1)) { out[0] = 0; return 0; }
+    size_t n = strlen(out);
+    if (n == 0 || out[n - 1] != '/') {
+        if ((int)n + 1 >= size) return 0;
+        out[n] = '/';
+        out[n + 1] = 0;
+    }
+    return 1;
+}
+
+int sys_path_exists(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+int sys_is_dir(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int sys_list_dir(const char *dir, sys_dir_fn fn, void *user)
+{
+    DIR *d = opendir(dir);
+    if (!d) return -1;
+    std::vector<std::pair<std::string, int>> names;
+    while (struct dirent *e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        std::string full = std::string(dir) + "/" + e->d_name;
+        names.push_back({ e->d_name, sys_is_dir(full.c_str()) });
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    for (auto &n : names) fn(n.first.c_str(), n.second, user);
+    return (int)names.size();
+}
+
+// ---- shared libraries and clock ------------------------------------------
+
+void *sys_lib_open(const char *path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+void *sys_lib_sym(void *lib, const char *name) { return lib ? dlsym(lib, name) : NULL; }
+
+double sys_seconds(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}

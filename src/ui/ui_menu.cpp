@@ -1,0 +1,4 @@
+// ui_menu.cpp -- the main menu pages.
+#include "ui/ui.h"
+
+void update_menu(float dt) {}
