@@ -38,6 +38,7 @@ struct AppHooks {
 // app_frame.cpp
 //
 void frame_update(float dt);                // advance the current state by one frame
+void frame_quit_check(void);                // Q outside the menu asks the window to close
 void frame_playing(float dt);               // the playing frame, in its fixed order
 void frame_ship_collisions(void);
 void frame_bomber_streams(float dt);

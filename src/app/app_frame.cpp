@@ -264,6 +264,12 @@ void frame_campaign_over(float dt)
     }
 }
 
+// Q leaves the game from any state but the menu; the frame still completes.
+void frame_quit_check(void)
+{
+    if (keys[K_Q] && gameState != 0 && g_app.request_close) g_app.request_close();
+}
+
 void frame_update(float dt)
 {
     switch (gameState) {

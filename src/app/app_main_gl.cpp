@@ -144,7 +144,7 @@ int main(int argc, char **argv)
         }
         dt = d;
         glfwPollEvents();
-        if (keys[K_Q] && gameState != 0) glfwSetWindowShouldClose(win, 1);
+        frame_quit_check();
         gtime += dt;
         frame_update(dt);
         draw_frame();

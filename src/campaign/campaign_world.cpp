@@ -3,6 +3,7 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "app/app.h"
+#include <stdio.h>
 #include <string.h>
 
 Plane    me;
@@ -98,7 +99,8 @@ void world_clear(void)
 
 void af_set_name(Airfield *a, const char *name)
 {
-    strncpy(a->name, name, sizeof a->name - 1);
-    a->name[sizeof a->name - 1] = 0;
-    utf8_cut(a->name, 19);
+    char tmp[64];                           // room to see the character at byte 19
+    snprintf(tmp, sizeof tmp, "%s", name);
+    utf8_cut(tmp, 19);
+    memcpy(a->name, tmp, strlen(tmp) + 1);
 }

@@ -19,4 +19,20 @@ void damage_ship(int i, float dmg, const float at[3]);
 void boom(const float at[3], float size);
 void metal_debris(const float at[3]);
 void ordnance_clear(void);                  // empty every projectile and effect pool
-int  bomb_count(void);                      // live bombs, for the frame's ship collisions
+
+#define MAX_BOMBS 64
+
+// a falling 500 kg bomb or napalm canister
+struct Bomb {
+    float pos[3];               // m
+    float vel[3];               // m/s
+    float life;                 // s until an air burst
+    int   active;               // 1 while falling
+    int   side;                 // 0 player's side, 1 enemy
+    int   kind;                 // 0 bomb, 1 napalm
+};
+
+//
+// ordnance_bombs.cpp
+//
+extern Bomb bombs[MAX_BOMBS];               // bombs and napalm in flight

@@ -1,6 +1,7 @@
 // ordnance_stubs.cpp -- frame calls of the ordnance pools that have not landed yet;
 // each moves to its own file when its pool arrives.
 #include "ordnance/ordnance.h"
+#include <string.h>
 
 void update_bombs(float dt) {}
 void update_fires(float dt) {}
@@ -13,5 +14,7 @@ void update_debris(float dt) {}
 void damage_ship(int i, float dmg, const float at[3]) {}
 void boom(const float at[3], float size) {}
 void metal_debris(const float at[3]) {}
-void ordnance_clear(void) {}
-int  bomb_count(void) { return 0; }
+void ordnance_clear(void)
+{
+    memset(bombs, 0, sizeof bombs);
+}

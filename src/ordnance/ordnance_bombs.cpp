@@ -1,0 +1,4 @@
+// ordnance_bombs.cpp -- the bomb and napalm pool.
+#include "ordnance/ordnance.h"
+
+Bomb bombs[MAX_BOMBS];

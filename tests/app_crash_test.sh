@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The crash log of the real game: a fault replaces "crash.log" with the signal, the
+# address, the step and numbered stack lines; an abort appends its line and exits 3.
+set -u
+KORVA=$1; OUT=$2
+mkdir -p "$OUT" && cd "$OUT" || exit 1
+fail() { echo "FAIL: $*"; [ -f crash.log ] && cat -A crash.log; exit 1; }
+start() {
+  "$KORVA" > stdout.txt 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do grep -q "\[TRACE\] main loop" stdout.txt 2>/dev/null && return; sleep 0.1; done
+  fail "the game did not reach the main loop"
+}
+
+# two aborts append two lines, a fault then replaces the file
+rm -f crash.log
+for i in 1 2; do
+  start
+  kill -ABRT $pid; wait $pid; rc=$?
+  [ $rc -eq 3 ] || fail "abort exit code $rc, not 3"
+done
+[ "$(grep -c $'^ABORT step=main_loop\r$' crash.log)" = 2 ] || fail "two ABORT lines expected"
+
+start
+kill -SEGV $pid; wait $pid
+head -n 1 crash.log | grep -qE $'^CRASH code=0xB addr=0x[0-9A-F]+ step=main_loop\r$' || fail "first line"
+grep -q "ABORT" crash.log && fail "the crash did not replace the file"
+n=$(grep -cE $'^#[0-9]+  /.+\\+0x[0-9A-F]+\r$' crash.log)
+[ "$n" -ge 3 ] || fail "only $n stack lines with module paths"
+grep -qE $'^#0  ' crash.log || fail "stack lines start at #0"
+grep -qF "$(readlink -f "$KORVA")+0x" crash.log || fail "the executable's full path is not named"
+echo PASS
