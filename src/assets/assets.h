@@ -3,6 +3,139 @@
 #pragma once
 #include <stdint.h>
 
+#define MODEL_MATS        16                // materials per model
+#define MODEL_GROUPS      160               // draw groups per model
+#define MODEL_VERT_FLOATS 8                 // position 3, normal 3, uv 2 (32 bytes)
+#define TEX_CAP           2048              // larger images are halved before upload
+#define GLB_MAX_COUNT     4000000           // accessor elements and triangles per primitive
+#define GLB_MAX_TRIS      4000000           // triangles per file, all primitives together
+#define GLB_MAX_DEPTH     64                // node nesting; deeper (or cyclic) graphs stop there
+#define GLB_MAX_VISITS    65536             // node visits per file (shared subtrees multiply)
+#define JSON_MAX_DEPTH    256               // nesting the JSON reader follows
+
+// one material of a model; GL names are plain unsigned ints here
+struct Material {
+    char     name[64];                      // NUL-terminated, at most 63 bytes
+    unsigned tex;                           // GL texture name, 0 when none
+    int      hasTex;                        // 1 when tex is to be used
+    float    color[3];                      // RGB when untextured
+};
+
+// a run of consecutive triangles sharing one material
+struct DrawGroup {
+    int mat;                                // material index
+    int first;                              // first vertex
+    int count;                              // vertices, a multiple of 3
+};
+
+// one loaded model in the game's canonical frame (see model_build)
+struct Model {
+    float     *verts;                       // 8 floats per vertex, 3 vertices per triangle
+    int        vertCount;                   // 3 x triangles
+    Material   mats[MODEL_MATS];
+    int        matCount;                    // 1..16
+    DrawGroup  groups[MODEL_GROUPS];
+    int        groupCount;
+    int        built;                       // 1 once model_build has run
+    float      rotDeg[3];                   // fixed angles about x, y, z (autoOrient 0)
+    float      sizeFactor;                  // set by the caller before loading
+    float      center[3];                   // source point that becomes the origin
+    float      scale;                       // uniform factor after centring
+    float      orient[16];                  // column-major; upper 3x3 used
+    int        genUV;                       // 1 when the builder made the uvs
+    int        darkPart;                    // sub-part in a host's frame, drawn flat dark
+    int        autoOrient;                  // 1 from the geometry, 0 from rotDeg
+    float      centroid[3];                 // mean final position (propeller spin point)
+    unsigned   vbo;                         // GL buffer of verts
+    unsigned   vao;                         // GL vertex array
+    int        glReady;                     // 1 once vbo and vao exist
+    float      deckTop;                     // warship measurement, printed only
+    float      keel;
+    float      island;
+    float      rotFix;
+};
+
+// one JSON value; children in document order, each node owns what it points to
+struct JsonValue {
+    int        kind;                        // 0 object, 1 array, 2 string, 3 number, 4 true, 5 false, 6 null
+    double     number;                      // number value; 1 for true
+    char      *text;                        // decoded string (kind 2)
+    char      *key;                         // member key inside an object
+    JsonValue *firstChild;
+    JsonValue *next;
+};
+
+// readable window on one glTF accessor
+struct AccessorView {
+    const unsigned char *start;             // element 0, component 0
+    const unsigned char *end;               // end of the binary chunk
+    int stride;                             // bytes between elements
+    int compCount;                          // 3 VEC3, 2 VEC2, 1 SCALAR, else 4
+    int compType;                           // glTF component type, 5126 when absent
+    int count;                              // elements
+};
+
+//
+// assets_json.cpp
+//
+const char *jval(const char *p, JsonValue *out);   // read one value; returns the position after it
+const char *jstr(const char *p, char **out);       // p at the opening quote; *out gets a new copy
+void        jfree(JsonValue *v);                   // frees v and everything below it; null is fine
+JsonValue  *jget(const JsonValue *obj, const char *name); // first member by name, or null
+JsonValue  *jat(const JsonValue *arr, int i);      // element i of an array, or null
+int         jlen(const JsonValue *arr);            // elements of an array, 0 for anything else
+int         jtoi(double v);                        // truncation toward zero, saturated, NaN gives 0
+
+//
+// assets_glb.cpp
+//
+void  glb_load(Model *m, const char *path, const Model *host);
+void  glb_load_mem(Model *m, const unsigned char *data, int len, const char *name, const Model *host);
+int   acc_open(const JsonValue *root, const unsigned char *bin, int binLen, int index, AccessorView *v);
+float acc_f(const AccessorView *v, int elem, int comp);
+
+extern int glbSkipMsgs[4];                  // mode, DRACO, no POSITION, POSITION accessor: printed so far
+extern int glbSummaryMsgs;                  // summary lines printed so far (first four files)
+
+//
+// assets_obj.cpp
+//
+void obj_load(Model *m, const char *path, const char *folder, const Model *host);
+
+//
+// assets_model.cpp (headless)
+//
+void  model_build(Model *m, float *verts, int tris, int *triMat, const Model *host, int hasUV);
+void  model_reset(Model *m, const Model *host); // loaders' common reset of the target
+char *read_file_all(const char *path);      // whole regular file plus a NUL, or null
+char *read_file_len(const char *path, int *len); // the same, with its length
+int   mat_clear(const char *name);          // glass, canopy, Canopy, prop, Prop
+void  m_mul(float *out, const float *a, const float *b); // out = a.b, 4x4 column-major
+void  m_dir(float *out, const float *m, const float *v); // upper 3x3 of m times v
+int   cmp_float(const void *a, const void *b); // ascending, for qsort
+
+//
+// assets_image.cpp (headless: decoding and the mip arithmetic)
+//
+typedef void (*tex_level_fn)(int level, int w, int h, const unsigned char *px, void *user);
+unsigned char *tex_decode_mem(const unsigned char *data, int len, int *w, int *h); // RGBA, free()
+unsigned char *tex_decode_file(const char *path, int *w, int *h);
+void           tex_half(int w, int h, const unsigned char *src, unsigned char *dst); // 2x2 mean
+unsigned char *tex_cap(int w, int h, const unsigned char *px, int *ow, int *oh); // null: no halving needed
+int            tex_mip_levels(int w, int h, const unsigned char *px, tex_level_fn fn, void *user);
+unsigned       try_load_tex(const char *folder, const char *name);
+unsigned       tex_make(int w, int h, const unsigned char *px); // through texMakeHook, 0 without GL
+void           tex_delete(unsigned tex);
+
+extern unsigned (*texMakeHook)(int w, int h, const unsigned char *px); // make_texture_mip_cap once GL is linked
+extern void     (*texDeleteHook)(unsigned tex);                        // glDeleteTextures of one name
+
+//
+// assets_texture_gl.cpp (GL side)
+//
+unsigned make_texture_mip(int w, int h, const unsigned char *px);
+unsigned make_texture_mip_cap(int w, int h, const unsigned char *px);
+
 //
 // assets_catalog_gl.cpp (GL side)
 //
