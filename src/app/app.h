@@ -32,6 +32,10 @@ struct AppHooks {
     void (*request_close)(void);            // the window is asked to close
     void (*quality_changed)(int level);     // F11 passes the level to the plug-in
     void (*menu_update)(float dt);          // the menu state's update
+    void (*load_models)(void);              // campaign start: models of the current types
+    void (*clouds_reset)(void);             // campaign start: the cloud layer re-rolled
+    void (*audio_init)(void);               // campaign start: the sound device
+    void (*gl_finish)(void);                // campaign start: wait for the GL pipeline
 };
 
 //
