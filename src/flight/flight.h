@@ -59,3 +59,16 @@ void update_ai(Plane *p, int side, float dt);
 // flight_guns.cpp
 //
 void update_bullets(float dt);
+
+//
+// flight_pose.cpp
+//
+void pose_basis(float yaw, float pitch, float roll, float F[3], float U[3], float R[3]); // U, R may be 0
+int  af_near_own(const float p[3]);         // first own airfield within 700 m, or -1
+
+//
+// flight_deck.cpp -- Pearl Harbor carriers and warships; nothing there on other campaigns
+//
+void carrier_frame_v6(int c, float x, float z, float *along, float *across);
+int  deck_index_v6(float x, float z);       // carrier whose deck covers (x, z), or -1
+int  pearl_solid_v6(const float p[3], int *kind); // 1 inside a hull: kind 2 carrier, 100 + i warship i

@@ -36,3 +36,36 @@ struct Bomb {
 // ordnance_bombs.cpp
 //
 extern Bomb bombs[MAX_BOMBS];               // bombs and napalm in flight
+
+//
+// ordnance_ships.cpp -- the Pearl Harbor fleet's records and the warship measurements
+//
+#define NUM_SHIPS      8                // battleships in the harbour
+#define NUM_CARRIERS   6                // the player's carriers
+#define NUM_SHIP_SLOTS 14               // warship model slots: 0-4 carriers 1-5, 5-12 ships, 13 carrier 6
+
+// one battleship
+struct Ship {
+    float   pos[3];                     // m, y = 0 the sea surface
+    float   hp, hpMax;                  // 6000 at set-up
+    int32_t alive;                      // 1 while afloat
+    float   gunCool;                    // s to the next anti-aircraft volley
+    char    name[24];                   // UTF-8
+    float   heading;                    // degrees, 0 toward +z, 90 toward +x
+    float   speed;                      // m/s
+};
+
+extern Ship        ships[NUM_SHIPS];
+extern const char *SHIP_NAMES[NUM_SHIPS];   // battleship names in index order
+extern float carrierPos[NUM_CARRIERS][3];   // m, current position
+extern float carrierHdg[NUM_CARRIERS];      // degrees, 0
+extern int   carrierDead[NUM_CARRIERS];     // 1 once sunk
+extern float carHL[NUM_CARRIERS];           // deck half length, m (220)
+extern float carHB[NUM_CARRIERS];           // deck half beam, m (26)
+extern float carDeck[NUM_CARRIERS];         // deck height for aircraft, m (28)
+extern float carKeel[NUM_CARRIERS];         // keel height, m (-12)
+extern int   shipRegN;                      // warship models built
+extern float gHL[NUM_SHIP_SLOTS];           // measured half length, m (220)
+extern float gHB[NUM_SHIP_SLOTS];           // measured half beam, m (26)
+extern float gTop[NUM_SHIP_SLOTS];          // highest point, m (40)
+extern float gKeel[NUM_SHIP_SLOTS];         // keel depth, m (-12)

@@ -13,7 +13,31 @@ extern float camPos[3], camTarget[3];       // eye and look-at point
 //
 // render_height.cpp (headless)
 //
-void apply_biome(int b);                    // select the terrain style (drawing side adds fog)
+#define NUM_BIOMES 8
+
+// one landscape style: terrain relief and every landscape colour
+struct Biome {
+    const char *name;                   // UTF-8, shown in the campaign list
+    float heightBias;                   // m, added away from the map centre
+    float groundColor[3];               // level ground at or above 2.5 m
+    float slopeColor[3];                // steep ground, rock cones
+    float shoreColor[3];                // level ground below 2.5 m
+    float waterColor[3];                // the sea
+    float fogColor[3];                  // fog and frame clear colour
+    float skyTopColor[3];               // sky dome at the zenith
+    float skyHorizonColor[3];           // sky dome at the horizon
+    int   treeStyle;                    // 2 snowy trees, else green
+    int   islands;                      // 1 island world, 0 continental relief
+};
+
+float terrain_h(float x, float z);          // ground height, m, at any point
+void  apply_biome(int b);                   // biome = b (0 outside 0..7), g_fogColor, then the GL hook
+int   biome_has_sea(int b);                 // seaplanes may fly here
+const Biome *cur_biome(void);               // row of the current biome (row 0 when out of range)
+
+extern const Biome BIOMES[NUM_BIOMES];      // the eight landscape styles
+extern float g_fogColor[3];                 // fog colour of the current biome, shaders read it
+extern void (*g_biomeGl)(void);             // GL side: fog and clear colour from g_fogColor; 0 headless
 
 //
 // render_grid.cpp (headless: the terrain grid cache rule)
