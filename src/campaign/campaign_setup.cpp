@@ -13,7 +13,9 @@
 #define HQ_AF_OFFSET   950.0f           // headquarters airfield to its bunker, m
 #define CARRIER_AF_Z   14000.0f         // an airfield beyond this z stands for the carriers
 
-static float frand(void) { return (float)rand() / 32767.0f; }
+// u = r / 32767 with r in 0..32767: the C library's rand() may run wider, so only its
+// low 15 bits are used (one call per draw, the order of draws unchanged)
+static float frand(void) { return (float)(rand() & 0x7FFF) / 32767.0f; }
 
 // The airfields, the two bunkers, the reserves and the streams of campaign `level`
 // (1..10). Runs at start-up for the menu background and at every campaign start.
@@ -168,6 +170,8 @@ void park_spot(int af, int n, float out[3])
 }
 
 // Open water for a seaplane: the first sea point on a 4200 m ring round the centre.
+// Without one (the Normandy fields are dry there) the fallback point is lifted clear
+// of the ground, so a seaplane is never put inside a hill.
 void find_water_spot(float out[3])
 {
     for (int i = 0; i < 12; i++) {
@@ -178,7 +182,8 @@ void find_water_spot(float out[3])
             return;
         }
     }
-    out[0] = 0; out[1] = 0.8f; out[2] = -4200.0f;
+    out[0] = 0; out[2] = -4200.0f;
+    out[1] = fmaxf(0.8f, terrain_h(out[0], out[2]) + 0.8f);
 }
 
 // p itself on dry land, else the first dry point of widening rings round it (height

@@ -119,10 +119,8 @@ static void init_world(void)
     rp.pos[0] = 0; rp.pos[1] = -9999.0f; rp.pos[2] = 0;
     rp.alive = 0;
     rp.spec = 0;
-    camShake = 0;
     dmgFlash = 0;
     hitT = 0;
-    boundT = 0;
 
     call_hook(g_app.clouds_reset);
     call_hook(g_app.audio_init);

@@ -289,8 +289,6 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
         glRotatef(gRot[slot], 0, 0, 1);
         glMultMatrixf(g5M[slot]);
         glScalef(scale, scale, scale);
-        const Model *m = shipReg[slot].body;
-        if (m && m->built && m->vertCount > 0) obj_draw(m, tex);
     glPopMatrix();
 }
 
@@ -301,14 +299,13 @@ static float clamp01(float v) { return fminf(fmaxf(v, 0.0f), 1.0f); }
 void draw_ships_v6(void)
 {
     if (!pearlLevel) return;
-    if (!gDone && shipRegN) measure_ships_v6();
     glDisable(GL_TEXTURE_2D);
 
     for (int c = 0; c < NUM_CARRIERS; c++) {
         if (carrierDead[c]) continue;
         int slot = c < 5 ? c : 13;
         float x = carrierPos[c][0], z = carrierPos[c][2];
-        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], carrierHdg[c], texAxis);
+        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], carrierHdg[c], 0);
         float f = clamp01(carrierHp[c] / 800.0f), p[3] = { x, gTop[slot] + 8, z };
         glDisable(GL_LIGHTING);
         bb_quad(p, 2 + 20 * f, 2.5f, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.85f);
@@ -320,7 +317,7 @@ void draw_ships_v6(void)
         if (!s.alive) continue;
         int slot = i + 5;
         float x = s.pos[0], z = s.pos[2];
-        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], s.heading, texAllied);
+        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], s.heading, 0);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glColor4f(0.9f, 0.95f, 1.0f, 0.25f);
