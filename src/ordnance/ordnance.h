@@ -17,6 +17,9 @@ void update_parts(float dt);
 void update_debris(float dt);
 void damage_ship(int i, float dmg, const float at[3]);
 void boom(const float at[3], float size);
+void splash(const float at[3], float size);  // water impact at the surface
+void add_part(const float pos[3], const float vel[3], float life, float size,
+              float r, float g, float b, int kind); // one particle, dropped when full
 void metal_debris(const float at[3]);
 void ordnance_clear(void);                  // empty every projectile and effect pool
 
