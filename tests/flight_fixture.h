@@ -13,7 +13,7 @@ static const float FX_DT = 1.0f / 60.0f;
 
 // own field 0 at (3000, 0); enemy field 1 at (-3000, -3000); enemy headquarters'
 // field 2 at (-3000, 3000). Outside about 4 km from each field lies the sea.
-static void fixture_battle(int spec)
+inline void fixture_battle(int spec)
 {
     world_clear();
     msg_clear();
@@ -44,7 +44,7 @@ static void fixture_battle(int spec)
 }
 
 // the player's stand of an airfield: north-east corner of the parking grid
-static void fixture_on_stand(int af)
+inline void fixture_on_stand(int af)
 {
     me.pos[0] = afs[af].x + 840;
     me.pos[2] = afs[af].z + 440;
@@ -56,7 +56,7 @@ static void fixture_on_stand(int af)
 }
 
 // in the air at (x, y, z) flying level along -Z at v m/s
-static void fixture_in_air(float x, float y, float z, float v)
+inline void fixture_in_air(float x, float y, float z, float v)
 {
     me.pos[0] = x; me.pos[1] = y; me.pos[2] = z;
     me.yaw = me.pitch = me.roll = 0;
@@ -67,16 +67,23 @@ static void fixture_in_air(float x, float y, float z, float v)
 
 // one playing frame as far as the player is concerned: the flight model, then the
 // altitude the next frame's sink rate is measured from
-static void fixture_frame(float dt = FX_DT)
+inline void fixture_frame(float dt = FX_DT)
 {
     update_player(dt);
     prevAlt = me.pos[1];
 }
 
 // the message log holds this text on any of its lines
-static int fixture_said(const char *text)
+inline int fixture_said(const char *text)
 {
     for (int i = 0; i < MSG_LINES; i++)
         if (g_log.msgT[i] > 0 && strstr(g_log.msgs[i], text)) return 1;
     return 0;
+}
+
+// |meVel|, or a floor when the aircraft stands still
+inline float fixture_vlen_or(float floor)
+{
+    float v = sqrtf(meVel[0] * meVel[0] + meVel[1] * meVel[1] + meVel[2] * meVel[2]);
+    return v > floor ? v : floor;
 }
