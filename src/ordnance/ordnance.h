@@ -61,6 +61,7 @@ struct Ship {
 extern Ship        ships[NUM_SHIPS];
 extern const char *SHIP_NAMES[NUM_SHIPS];   // battleship names in index order
 extern float carrierPos[NUM_CARRIERS][3];   // m, current position
+extern float carrierVel[NUM_CARRIERS][3];   // m/s, 0: the carriers lie still (a deck carries what stands on it)
 extern float carrierHdg[NUM_CARRIERS];      // degrees, 0
 extern int   carrierDead[NUM_CARRIERS];     // 1 once sunk
 extern float carHL[NUM_CARRIERS];           // deck half length, m (220)
