@@ -155,6 +155,7 @@ int main(int argc, char **argv)
         gtime += dt;
         frame_update(dt);
         draw_frame();
+        if (gameState == 2 || gameState == 3) uiClick = 0;  // the HUD had its turn
         if (firstFrame) { gfx_load(); firstFrame = 0; }
         gfx_apply_frame();
         glfwSwapBuffers(win);

@@ -121,6 +121,7 @@ static void init_world(void)
     rp.spec = 0;
     dmgFlash = 0;
     hitT = 0;
+    boundT = 0;
 
     call_hook(g_app.clouds_reset);
     call_hook(g_app.audio_init);

@@ -17,6 +17,9 @@ void update_parts(float dt);
 void update_debris(float dt);
 void damage_ship(int i, float dmg, const float at[3]);
 void boom(const float at[3], float size);
+void splash(const float at[3], float size);  // water impact at the surface
+void add_part(const float pos[3], const float vel[3], float life, float size,
+              float r, float g, float b, int kind); // one particle, dropped when full
 void metal_debris(const float at[3]);
 void ordnance_clear(void);                  // empty every projectile and effect pool
 
@@ -58,8 +61,8 @@ struct Ship {
 extern Ship        ships[NUM_SHIPS];
 extern const char *SHIP_NAMES[NUM_SHIPS];   // battleship names in index order
 extern float carrierPos[NUM_CARRIERS][3];   // m, current position
+extern float carrierVel[NUM_CARRIERS][3];   // m/s, 0: the carriers lie still (a deck carries what stands on it)
 extern float carrierBase[NUM_CARRIERS][3];  // m, anchor position
-extern float carrierVel[NUM_CARRIERS][3];   // m/s, always 0: the carriers lie still
 extern float carrierHp[NUM_CARRIERS];       // 800 at set-up
 extern float magPos[2][3];                  // the two ammunition magazines, m
 extern float magHp[2];                      // 400 at set-up

@@ -11,10 +11,10 @@ const char *SHIP_NAMES[NUM_SHIPS] = {
 static_assert(sizeof(SHIP_NAMES) / sizeof(SHIP_NAMES[0]) == NUM_SHIPS, "one name per battleship");
 
 float carrierPos[NUM_CARRIERS][3];
+float carrierVel[NUM_CARRIERS][3];
 float carrierHdg[NUM_CARRIERS];
 int   carrierDead[NUM_CARRIERS];
 float carrierBase[NUM_CARRIERS][3];
-float carrierVel[NUM_CARRIERS][3];
 float carrierHp[NUM_CARRIERS];
 float magPos[2][3];
 float magHp[2];
