@@ -57,7 +57,7 @@ extern void (*g_biomeGl)(void);             // GL side: fog and clear colour fro
 #define TERR_MAX_N     16                   // largest half-size in cells
 #define TERR_ROW       65                   // hgrid row length, 2 * TERR_MAX_N + 1
 #define TERR_FLOATS    9                    // position, normal, colour per vertex
-#define TERR_MAX_VERTS (2 * TERR_MAX_N) * (2 * TERR_MAX_N) * 4
+#define TERR_MAX_VERTS ((2 * TERR_MAX_N) * (2 * TERR_MAX_N) * 4)
 
 void terrain_cache_invalidate(void);        // next frame rebuilds (biome or detail changed)
 int  terrain_grid_update(float camX, float camZ); // rebuilds when the cell or detail changed: 1

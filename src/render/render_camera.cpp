@@ -75,6 +75,10 @@ void camera_basis(const float eye[3], const float target[3])
     cross3(camUp, camRt, camFw);
 }
 
+// 2 rand / 32767 - 1 over the 15-bit range the game's random numbers use (glibc's
+// rand reaches 2^31, which would throw the eye kilometres off)
+static float rand_pm1(void) { return 2.0f * (float)(rand() & 32767) / 32767.0f - 1.0f; }
+
 // Chase or cockpit view: smoothed towards the desired eye and target, then shaken.
 void update_camera(float dt)
 {
@@ -102,9 +106,7 @@ void update_camera(float dt)
     }
 
     camShake *= fmaxf(1.0f - 3.0f * dt, 0.0f);
-    float rz = 2.0f * (float)rand() / 32767.0f - 1.0f;
-    float ry = 2.0f * (float)rand() / 32767.0f - 1.0f;
-    float rx = 2.0f * (float)rand() / 32767.0f - 1.0f;
+    float rz = rand_pm1(), ry = rand_pm1(), rx = rand_pm1();
     float s[3] = { camShake * rx, camShake * ry, camShake * rz };
     float tgt[3];
     for (int i = 0; i < 3; i++) {

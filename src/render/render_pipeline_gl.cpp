@@ -214,11 +214,12 @@ void gfx_load(void)
     if (slash) slash[1] = 0; else exe[0] = 0;
     snprintf(path, sizeof path, "%slumora.so", exe);
     gfxDll = sys_lib_open(path);
-    if (!gfxDll) { printf("[gfx] lumora.dll absent, running vanilla\n"); return; }
+    if (!gfxDll) { printf("[gfx] lumora.dll absent, running vanilla\n"); fflush(stdout); return; }
 
     GfxVersionFn ver = (GfxVersionFn)sys_lib_sym(gfxDll, "gfx_version");
     if (ver && ver() != 1) {
         printf("[gfx] ABI mismatch, plugin disabled\n");
+        fflush(stdout);
         sys_lib_close(gfxDll);
         gfxDll = NULL;
         return;
@@ -240,6 +241,7 @@ void gfx_load(void)
 
     if (init && gfx_apply && init()) {
         printf("[gfx] lumora.dll loaded: enhancement layer online\n");
+        fflush(stdout);
         return;
     }
     gfx_apply = NULL;
@@ -250,6 +252,7 @@ void gfx_load(void)
     sys_lib_close(gfxDll);
     gfxDll = NULL;
     printf("[gfx] plugin init failed, disabled\n");
+    fflush(stdout);
 }
 
 void gfx_set_quality(int level)

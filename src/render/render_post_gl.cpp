@@ -39,17 +39,23 @@ void targets_init(void)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shTex, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
+    glClear(GL_DEPTH_BUFFER_BIT);           // empty until the first shadow pass: no shadow
 
-    // the scene copy keeps GL's default wrap; the bloom sums wrap the same way so
-    // that the two-pass box reads exactly the texels of the one-pass box
+    // both copies clamp at the edges: wrapping would pull the bottom rows of the
+    // picture into the top ones (sharpen, bloom); clamping is separable, so the
+    // two-pass box still reads exactly the texels of the one-pass box
     glGenTextures(1, &scTex);
     glBindTexture(GL_TEXTURE_2D, scTex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenTextures(1, &blTex);
     glBindTexture(GL_TEXTURE_2D, blTex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     size_targets();
     glGenFramebuffers(1, &scFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, scFBO);
