@@ -381,5 +381,5 @@ void app_init_world(void)
     me.alive = 1;
     meOnGround = 0;
     camPos[0] = 2000; camPos[1] = 600; camPos[2] = 4000;
-    memcpy(camTarget, hqs[0].pos, sizeof camTarget);
+    memcpy(camLook, hqs[0].pos, sizeof camLook);
 }

@@ -13,6 +13,9 @@ int       lvl_order[NUM_CAMPAIGNS] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 ModelSet *setPlayer;
 ModelSet *setEnemy;
 
+static_assert(sizeof(Level) == 16, "a levels.cfg record is four int32");
+static_assert(NUM_CAMPAIGNS * sizeof(Level) == LEVELS_FILE_BYTES, "levels.cfg holds the ten records");
+
 // enemy nation and stars of each campaign out of the box
 static const int DEF_NATION[NUM_CAMPAIGNS]     = { 0, 3, 0, 1, 2, 0, 2, 3, 0, 1 };
 static const int DEF_DIFFICULTY[NUM_CAMPAIGNS] = { 1, 1, 2, 2, 2, 3, 3, 3, 3, 3 };

@@ -51,18 +51,29 @@ float terrain_h(float x, float z)
     float r = sqrtf(x * x + z * z);
     float h;
 
+    // the skipped terms below are multiplied by an exact zero, so skipping them
+    // changes no bit of the result
     if (!b->islands) {
-        float a = atan2f(z, x);
         float c = clamp01((r - 4200.0f) / 2500.0f);     // rim of mountains
         float s = clamp01((r - 800.0f) / 200.0f);       // centre plateau blend
-        float n = 110.0f * sinf(0.00023f * x + 1.3f) * cosf(0.00019f * z - 0.6f)
-                + 55.0f * sinf(0.00046f * x - 2.1f) * sinf(0.00053f * z + 0.8f)
-                + 22.0f * sinf(0.0012f * x + 0.5f) * cosf(0.0011f * z + 2.3f)
-                + 7.0f * sinf(0.0042f * x + 1.0f) * sinf(0.0038f * z);
-        h = (n + 80.0f * c + 260.0f * c * fabsf(sinf(2.0f * a + 1.0f))) * s + 0.5f * (1.0f - s);
+        if (s == 0.0f) {
+            h = 0.5f;
+        } else {
+            float n = 110.0f * sinf(0.00023f * x + 1.3f) * cosf(0.00019f * z - 0.6f)
+                    + 55.0f * sinf(0.00046f * x - 2.1f) * sinf(0.00053f * z + 0.8f)
+                    + 22.0f * sinf(0.0012f * x + 0.5f) * cosf(0.0011f * z + 2.3f)
+                    + 7.0f * sinf(0.0042f * x + 1.0f) * sinf(0.0038f * z);
+            float rim = 0.0f;
+            if (c > 0.0f) {
+                float a = atan2f(z, x);
+                rim = 260.0f * c * fabsf(sinf(2.0f * a + 1.0f));
+            }
+            h = (n + 80.0f * c + rim) * s + 0.5f * (1.0f - s);
+        }
     } else {
         float S = smooth(clamp01((r - 800.0f) / 1700.0f));
-        h = S * (18.0f * sinf(0.0009f * x + 2.0f) * sinf(0.0011f * z - 1.0f) - 25.0f) + 0.5f * (1.0f - S);
+        if (S == 0.0f) h = 0.5f;
+        else h = S * (18.0f * sinf(0.0009f * x + 2.0f) * sinf(0.0011f * z - 1.0f) - 25.0f) + 0.5f * (1.0f - S);
     }
     h = h + b->heightBias * clamp01((r - 900.0f) / 600.0f);
 
