@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "render/render.h"
+#include "ordnance/ordnance.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 #include <math.h>
@@ -20,7 +21,7 @@ static const float CLEAR[3] = { 0.10f, 0.30f, 0.12f };
 
 static GLFWwindow *testWin;
 static GLuint fbo, colRb, depRb;
-static float projM[16], viewM[16];
+static float tProj[16], tView[16];
 
 static void normalize3(float *v)
 {
@@ -107,10 +108,10 @@ struct ObjectsGl : ::testing::Test {
     {
         float f = 1.0f / tanf(fovDeg * (float)M_PI / 360.0f), n = 0.5f, fa = 60000.0f;
         float a = (float)FW / (float)FH;
-        memset(projM, 0, sizeof projM);
-        projM[0] = f / a; projM[5] = f;
-        projM[10] = (fa + n) / (n - fa); projM[11] = -1;
-        projM[14] = 2 * fa * n / (n - fa);
+        memset(tProj, 0, sizeof tProj);
+        tProj[0] = f / a; tProj[5] = f;
+        tProj[10] = (fa + n) / (n - fa); tProj[11] = -1;
+        tProj[14] = 2 * fa * n / (n - fa);
         float fw[3] = { tx - ex, ty - ey, tz - ez }, up[3] = { 0, 1, 0 }, rt[3], u[3];
         normalize3(fw);
         cross3(rt, fw, up);
@@ -122,11 +123,11 @@ struct ObjectsGl : ::testing::Test {
         m[12] = -(rt[0] * e[0] + rt[1] * e[1] + rt[2] * e[2]);
         m[13] = -(u[0] * e[0] + u[1] * e[1] + u[2] * e[2]);
         m[14] = fw[0] * e[0] + fw[1] * e[1] + fw[2] * e[2];
-        memcpy(viewM, m, sizeof m);
+        memcpy(tView, m, sizeof m);
         glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(projM);
+        glLoadMatrixf(tProj);
         glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(viewM);
+        glLoadMatrixf(tView);
         float sun[4] = { 0.45f, 0.75f, 0.3f, 0 };
         glLightfv(GL_LIGHT0, GL_POSITION, sun);
         memcpy(camPos, e, sizeof e);
@@ -141,8 +142,8 @@ struct ObjectsGl : ::testing::Test {
     static bool project(float x, float y, float z, int *px, int *py)
     {
         float p[4] = { x, y, z, 1 }, v[4], c[4];
-        for (int r = 0; r < 4; r++) v[r] = viewM[r] * p[0] + viewM[4 + r] * p[1] + viewM[8 + r] * p[2] + viewM[12 + r];
-        for (int r = 0; r < 4; r++) c[r] = projM[r] * v[0] + projM[4 + r] * v[1] + projM[8 + r] * v[2] + projM[12 + r] * v[3];
+        for (int r = 0; r < 4; r++) v[r] = tView[r] * p[0] + tView[4 + r] * p[1] + tView[8 + r] * p[2] + tView[12 + r];
+        for (int r = 0; r < 4; r++) c[r] = tProj[r] * v[0] + tProj[4 + r] * v[1] + tProj[8 + r] * v[2] + tProj[12 + r] * v[3];
         if (c[3] <= 0) return false;
         *px = (int)floorf((c[0] / c[3] * 0.5f + 0.5f) * FW);
         *py = (int)floorf((c[1] / c[3] * 0.5f + 0.5f) * FH);
@@ -157,8 +158,9 @@ struct ObjectsGl : ::testing::Test {
         return px;
     }
 
-    static void save(const std::vector<unsigned char> &px, const char *name)
+    static void save(std::vector<unsigned char> px, const char *name)
     {
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;   // translucent marks drawn opaque
         const char *out = getenv("KORVA_OUT");
         std::string dir = out ? out : ".";
         std::string cmd = "mkdir -p '" + dir + "'";

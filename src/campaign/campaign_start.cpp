@@ -107,7 +107,7 @@ static void init_world(void)
     me.gearAnim = 1;
     meOnGround = 1;
     camPos[0] = p[0]; camPos[1] = p[1] + 10; camPos[2] = p[2] + 30;
-    camTarget[0] = p[0]; camTarget[1] = p[1] + 4; camTarget[2] = p[2] - 40;
+    camLook[0] = p[0]; camLook[1] = p[1] + 4; camLook[2] = p[2] - 40;
     prevAlt = p[1];
 
     for (int i = 0; i < MAX_AI; i++) {
@@ -119,6 +119,7 @@ static void init_world(void)
     rp.pos[0] = 0; rp.pos[1] = -9999.0f; rp.pos[2] = 0;
     rp.alive = 0;
     rp.spec = 0;
+    camShake = 0;
     dmgFlash = 0;
     hitT = 0;
     boundT = 0;
@@ -134,7 +135,7 @@ static void init_world(void)
         find_water_spot(me.pos);
         me.yaw = atan2f(-me.pos[0], -me.pos[2]);
         meOnGround = 1;
-        memcpy(camTarget, me.pos, sizeof camTarget);
+        memcpy(camLook, me.pos, sizeof camLook);
         camPos[0] = me.pos[0]; camPos[1] = me.pos[1] + 6; camPos[2] = me.pos[2] + 21;
     }
 }

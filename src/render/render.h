@@ -104,7 +104,6 @@ void draw_airfields(void);                  // runways, pads, buildings, flags, 
 void draw_hqs(void);                        // the two bunkers with flags and health bars
 void draw_ships_v6(void);                   // Pearl Harbor carriers, battleships, magazines
 void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, float heading, unsigned tex);
-void draw_objects(void);                    // the four above in the frame's order
 
 //
 // render_pipeline_gl.cpp (GL side)
@@ -178,10 +177,6 @@ void disc32(const float c[3], const float u[3], const float v[3], float r); // 3
 // render_hooks_gl.cpp: the other drawers of a frame, empty until their own files hold
 // them (whoever writes one deletes its stub there)
 //
-void draw_scenery(void);
-void draw_airfields(void);
-void draw_hqs(void);
-void draw_ships_v6(void);
 void draw_raids(void);
 void draw_debris(void);
 void draw_fires(void);
@@ -202,3 +197,4 @@ void draw_tac_map(void);                    // the tactical map over it
 //
 void clouds_texture_init(void);
 void clouds_init(void);
+void bb_quad(const float c[3], float hw, float hh, float r, float g, float b, float a); // camera-facing

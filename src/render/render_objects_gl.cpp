@@ -347,12 +347,3 @@ void draw_ships_v6(void)
     }
     glColor4f(1, 1, 1, 1);
 }
-
-// The battlefield objects in the frame's order, right after terrain and ocean.
-void draw_objects(void)
-{
-    draw_scenery();
-    draw_airfields();
-    draw_hqs();
-    draw_ships_v6();
-}
