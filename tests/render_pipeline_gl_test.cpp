@@ -189,8 +189,9 @@ TEST_F(Pipeline, IslandBiomeShowsSkySunIslandAndSea)
     float want[3];
     ASSERT_TRUE(sea_colour(W / 8, H / 10, want));
     expect_rgb(raw.at(W / 8, H / 10), want, 3, "sea");
-    // the island at the centre of the map is sand (shore colour, level and below 2.5 m)
-    float c[3] = { 0, 0.5f, 0 };
+    // the island at the centre of the map is sand (shore colour, level and below 2.5 m),
+    // looked at in front of the two bunkers, which a cleared world puts at the centre
+    float c[3] = { 0, 0.5f, 300 };
     int x, y;
     ASSERT_TRUE(project(c, &x, &y));
     const unsigned char *s = raw.at(x, y);
@@ -390,8 +391,9 @@ TEST_F(Pipeline, FailedProgramsFallBack)
     Pixels fb = frame(1);
     pTerr = keep[0]; pWater = keep[1]; pPost = keep[2];
     save_png(fb, "fallback");
-    // the island still stands (immediate-mode terrain), the backdrop still is sea
-    float c[3] = { 0, 0.5f, 0 };
+    // the island still stands (immediate-mode terrain), the backdrop still is sea;
+    // looked at in front of the two bunkers, which a cleared world puts at the centre
+    float c[3] = { 0, 0.5f, 300 };
     int x, y;
     ASSERT_TRUE(project(c, &x, &y));
     const unsigned char *s = fb.at(x, y);
