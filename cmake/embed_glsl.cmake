@@ -1,4 +1,5 @@
 # Turns each .glsl file into a C string constant GLSL_<name> in one header.
+string(REPLACE "," ";" IN "${IN}")
 set(body "// generated from the .glsl files; do not edit\n#pragma once\n")
 foreach(f ${IN})
   get_filename_component(n ${f} NAME_WE)

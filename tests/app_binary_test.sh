@@ -23,9 +23,12 @@ grep -qE "^models loaded: [0-9]+ \(folder: .+\)$" stdout.txt || fail "models loa
 grep -q "^\[TRACE\] main loop$" stdout.txt || fail "main loop line"
 geom=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
 [ "$geom" = "1280x720" ] || fail "window is $geom, not 1280x720"
-sleep 2
-kill -0 $pid 2>/dev/null || fail "the game did not keep running"
-import -window "$wid" menu.png 2>/dev/null || true
+sleep 1
+# Q in the main menu does nothing: the game keeps running
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key q
+sleep 1
+kill -0 $pid 2>/dev/null || fail "the game did not keep running (or Q in the menu closed it)"
 t0=$(date +%s.%N)
 "$XCLOSE" "$wid"
 for _ in $(seq 20); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
+#include "ordnance/ordnance.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -450,4 +451,65 @@ TEST_F(AppFixture, CampaignOverReturnsToTheCampaignListOnEnter)
     EXPECT_EQ(gameState, 0);
     EXPECT_EQ(menuPage, 4);
     EXPECT_EQ(keys[K_ENTER], 0);
+}
+
+TEST_F(AppFixture, RammingAShipOnPearlHarborKillsThePlayerAndTheRammers)
+{
+    for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
+    ships[2].alive = 1;
+    ships[2].pos[0] = 1000; ships[2].pos[2] = 1000;
+    pearlLevel = 1;
+    me.alive = 1; meOnGround = 0; me.speed = 100;
+    me.pos[0] = 1100; me.pos[1] = 20; me.pos[2] = 1100;     // 141 m away, 20 m up
+    en[0].alive = 1; en[0].speed = 80; en[0].pos[0] = 1000; en[0].pos[1] = 59; en[0].pos[2] = 1219;
+    en[1].alive = 1; en[1].speed = 80; en[1].pos[0] = 1000; en[1].pos[1] = 61; en[1].pos[2] = 1000; // too high
+    en[2].alive = 1; en[2].onGround = 1; en[2].pos[0] = 1000; en[2].pos[2] = 1000;   // on a deck: ignored
+    wing[0].alive = 1; wing[0].mode = 2; wing[0].speed = 100; wing[0].pos[0] = 1000; wing[0].pos[2] = 1000;
+    frame_ship_collisions();
+    EXPECT_EQ(me.alive, 0);
+    EXPECT_EQ(gameState, 3);
+    EXPECT_FLOAT_EQ(me.respawnT, 4.5f);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(en[0].alive, 0);
+    EXPECT_EQ(en[1].alive, 1);
+    EXPECT_EQ(en[2].alive, 1);
+    EXPECT_EQ(wing[0].alive, 0);
+    EXPECT_EQ(score, 50);
+    EXPECT_EQ(killsInLevel, 1);
+    EXPECT_STREQ(g_log.msgs[0], "敌机撞舰坠毁!");
+    EXPECT_STREQ(g_log.msgs[1], "神风命中! 伤害 600!");
+    EXPECT_STREQ(g_log.msgs[2], "以 360 km/h 撞舰! 撞击伤害 300");
+    pearlLevel = 0;
+}
+
+TEST_F(AppFixture, OnlyOwnSideBombsNearAShipAreTakenOut)
+{
+    for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
+    ships[0].alive = 1;
+    bombs[0] = Bomb{ {10, 5, 10}, {0, 0, 0}, 20, 1, 0, 0 };
+    bombs[1] = Bomb{ {10, 5, 10}, {0, 0, 0}, 20, 1, 1, 0 };   // an enemy bomb
+    bombs[2] = Bomb{ {300, 5, 0}, {0, 0, 0}, 20, 1, 0, 1 };   // 300 m off
+    frame_ship_collisions();
+    EXPECT_EQ(bombs[0].active, 0);
+    EXPECT_EQ(bombs[1].active, 1);
+    EXPECT_EQ(bombs[2].active, 1);
+}
+
+TEST(App, SettingsFileReadsOneIntegerOrNothing)
+{
+    struct { const char *content; int ok; int value; } cases[] = {
+        { "0", 1, 0 }, { "3", 1, 3 }, { "", 0, 7 }, { "abc", 0, 7 }, { " 12\n", 1, 12 },
+    };
+    for (auto &c : cases) {
+        FILE *f = fopen("SettingsFileReadsOneIntegerOrNothing.cfg", "wb");
+        fputs(c.content, f);
+        fclose(f);
+        int v = 7;
+        EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), c.ok) << c.content;
+        EXPECT_EQ(v, c.value) << c.content;
+    }
+    remove("SettingsFileReadsOneIntegerOrNothing.cfg");
+    int v = 7;
+    EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), 0);
+    EXPECT_EQ(v, 7);
 }

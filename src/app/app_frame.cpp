@@ -150,9 +150,72 @@ void frame_bomber_streams(float dt)
     }
 }
 
+// First live ship within 220 m horizontally of p, with p between 8 m below and 60 m
+// above the sea; -1 when none.
+static int ship_near(const float p[3])
+{
+    if (!(p[1] > -8.0f && p[1] < 60.0f)) return -1;
+    for (int i = 0; i < NUM_SHIPS; i++) {
+        if (!ships[i].alive) continue;
+        float dx = p[0] - ships[i].pos[0], dz = p[2] - ships[i].pos[2];
+        if (dx * dx + dz * dz < 48400.0f) return i;
+    }
+    return -1;
+}
+
 // Pearl Harbor: bombs, the player and AI aircraft that reach a ship's hull.
 void frame_ship_collisions(void)
 {
+    for (int b = 0; b < MAX_BOMBS; b++) {
+        Bomb *bo = &bombs[b];
+        if (!bo->active || bo->side != 0) continue;
+        int s = ship_near(bo->pos);
+        if (s < 0) continue;
+        damage_ship(s, 1200.0f, bo->pos);
+        boom(bo->pos, 1.8f);
+        bo->active = 0;
+    }
+    if (me.alive && !meOnGround) {
+        int s = ship_near(me.pos);
+        if (s >= 0) {
+            float d = 3.0f * me.speed;
+            metal_debris(me.pos);
+            damage_ship(s, d, me.pos);
+            boom(me.pos, 3.0f);
+            say("以 %.0f km/h 撞舰! 撞击伤害 %.0f", me.speed * 3.6f, d);
+            deaths++;
+            me.alive = 0;
+            me.respawnT = 4.5f;
+            gameState = 3;
+        }
+    }
+    for (int i = 0; i < MAX_AI; i++) {
+        Plane *p = &wing[i];
+        if (!p->alive || p->onGround) continue;
+        int s = ship_near(p->pos);
+        if (s < 0) continue;
+        int kami = p->mode == 2;
+        float d = 3.0f * p->speed * (kami ? 2.0f : 1.0f);
+        metal_debris(p->pos);
+        damage_ship(s, d, p->pos);
+        boom(p->pos, kami ? 4.0f : 2.5f);
+        if (kami) say("神风命中! 伤害 %.0f!", d);
+        p->alive = 0;
+    }
+    for (int i = 0; i < MAX_AI; i++) {
+        Plane *p = &en[i];
+        if (!p->alive || p->onGround) continue;
+        int s = ship_near(p->pos);
+        if (s < 0) continue;
+        metal_debris(p->pos);
+        damage_ship(s, 3.0f * p->speed, p->pos);
+        boom(p->pos, 2.5f);
+        p->alive = 0;
+        score += 50;
+        kills++;
+        killsInLevel++;
+        say("敌机撞舰坠毁!");
+    }
 }
 
 void frame_playing(float dt)
@@ -318,5 +381,5 @@ void app_init_world(void)
     me.alive = 1;
     meOnGround = 0;
     camPos[0] = 2000; camPos[1] = 600; camPos[2] = 4000;
-    memcpy(camTarget, hqs[0].pos, sizeof camTarget);
+    memcpy(camLook, hqs[0].pos, sizeof camLook);
 }

@@ -141,3 +141,11 @@ unsigned make_texture_mip_cap(int w, int h, const unsigned char *px);
 //
 int  ensure_models(void);                   // scan the models folder; returns the aircraft sets
 void wing_textures_init(void);              // the Axis and Allied wing markings
+
+//
+// assets_registry.cpp (headless: the aircraft model sets the catalogue has loaded)
+//
+struct ModelSet;
+int         modelset_count(void);           // sets loaded, 0 before the catalogue runs
+const char *modelset_folder(int i);         // folder name of set i ("" outside 0..count-1)
+ModelSet   *modelset_at(int i);             // set i, or 0 outside 0..count-1

@@ -119,10 +119,16 @@ extern int      pearlLevel;                 // 1 while Pearl Harbor runs
 //
 void setup_campaign(int level);             // airfields, headquarters, reserves, streams
 void gen_ai(Plane *p, int side, int squad, int slot, int homeAf, int spot);
-void park_spot(int af, int spot, float out[3]);
-void find_water_spot(float out[3]);
+void park_spot(int af, int spot, float out[3]);  // apron grid, or a deck on the carrier group
+void find_water_spot(float out[3]);         // open water on the 4200 m ring, height 0.8
+void find_land_near_v6(const float p[3], float out[3]); // p on land, or the nearest dry ring point
 int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
-void start_campaign(int k);                 // campaign-list entry k: the whole start sequence
+
+//
+// campaign_start.cpp
+//
+int  start_campaign(int k);                 // campaign-list entry k: the whole start sequence;
+                                            // 0 when a seaplane is refused (menu note set)
 
 //
 // campaign_capture.cpp
@@ -133,8 +139,51 @@ void save_game(void);
 void load_game(void);                       // "savegame.cfg" at start-up
 
 //
+// campaign_tables.cpp -- the ten fixed campaigns, indexed by campaign index k (number k + 1)
+//
+#define NUM_CAMPAIGNS     10
+#define AFL_PER_CAMPAIGN  8             // airfields of a campaign's layout
+#define PEARL_CAMPAIGN    9             // index of the Pearl Harbor raid
+
+// one airfield of a campaign's starting layout
+struct AfLayout {
+    const char *name;                   // UTF-8 display name
+    float       x, z;                   // m
+    int32_t     owner;                  // 0 player's side, 1 enemy, 2 neutral
+};
+
+extern const char    *campaignNames[NUM_CAMPAIGNS];  // shown in the campaign list
+extern const int      levelBiome[NUM_CAMPAIGNS];     // terrain style, row of BIOMES
+extern const float    HQ_OWN[NUM_CAMPAIGNS][2];      // player's bunker (x, z), m
+extern const float    HQ_ENEMY[NUM_CAMPAIGNS][2];    // enemy bunker (x, z), m
+extern const AfLayout AFL[NUM_CAMPAIGNS][AFL_PER_CAMPAIGN]; // starting airfields
+extern const int      AXIS_ENEMY[NUM_CAMPAIGNS];     // enemy type when the player flies Axis
+
+//
 // campaign_levels.cpp
 //
-void lvl_sort(void);                        // campaign list by difficulty
+// one campaign's editable record; "levels.cfg" holds ten of these, little-endian
+struct Level {
+    int32_t weight;                     // 5..15, secondary sort key
+    int32_t enemyNation;                // 0 German, 1 Italian, 2 Japanese, 3 any Axis type
+    int32_t difficulty;                 // 1..3 stars, primary sort key
+    int32_t spare;                      // 2..4, kept and clamped only
+};
+#define LEVELS_FILE_BYTES 160
+
+struct ModelSet;                        // assets/assets.h
+
+void lv_defaults(void);                     // the built-in table
+void lvl_clamp(Level *l);                   // every field into its range
+int  lvl_load_file(const char *path);       // 1 when the file gave all ten records; clamps, sorts
 void lvl_load(void);                        // "levels.cfg" or the built-in table
-int  enemySpecForLevel(int k);
+int  lvl_key(int k);                        // 100 difficulty + weight
+void lvl_sort(void);                        // campaign list by difficulty
+int  enemySpecForLevel(int k);              // enemy main type; consumes rand()
+int  modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback); // index or -1
+void pick_sets(void);                       // setPlayer, setEnemy from the types and side
+
+extern Level     lvls[NUM_CAMPAIGNS];       // per campaign index
+extern int       lvl_order[NUM_CAMPAIGNS];  // campaign indices in display order
+extern ModelSet *setPlayer;                 // fallback model set of the player's side, or 0
+extern ModelSet *setEnemy;                  // fallback model set of the enemy, or 0

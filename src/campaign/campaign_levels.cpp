@@ -1,6 +1,133 @@
-// campaign_levels.cpp -- the campaign table, "levels.cfg" and the static campaign data.
+// campaign_levels.cpp -- the editable campaign table: its built-in defaults, the file
+// "levels.cfg" it is read from at start, the list order by difficulty, the enemy's
+// main aircraft type for a campaign and the fallback model sets.
 #include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "assets/assets.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
-void lvl_sort(void) {}
-void lvl_load(void) {}
-int  enemySpecForLevel(int k) { return 11; }
+Level     lvls[NUM_CAMPAIGNS];
+int       lvl_order[NUM_CAMPAIGNS] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+ModelSet *setPlayer;
+ModelSet *setEnemy;
+
+static_assert(sizeof(Level) == 16, "a levels.cfg record is four int32");
+static_assert(NUM_CAMPAIGNS * sizeof(Level) == LEVELS_FILE_BYTES, "levels.cfg holds the ten records");
+
+// enemy nation and stars of each campaign out of the box
+static const int DEF_NATION[NUM_CAMPAIGNS]     = { 0, 3, 0, 1, 2, 0, 2, 3, 0, 1 };
+static const int DEF_DIFFICULTY[NUM_CAMPAIGNS] = { 1, 1, 2, 2, 2, 3, 3, 3, 3, 3 };
+
+void lv_defaults(void)
+{
+    for (int k = 0; k < NUM_CAMPAIGNS; k++) {
+        lvls[k].weight = 15;
+        lvls[k].enemyNation = DEF_NATION[k];
+        lvls[k].difficulty = DEF_DIFFICULTY[k];
+        lvls[k].spare = 4;
+    }
+}
+
+void lvl_clamp(Level *l)
+{
+    if (l->weight <= 4) l->weight = 5;
+    if (l->weight > 15) l->weight = 15;
+    if (l->difficulty <= 0) l->difficulty = 1;
+    if (l->difficulty > 3) l->difficulty = 3;
+    if (l->spare <= 1) l->spare = 2;
+    if (l->spare > 4) l->spare = 4;
+    if (l->enemyNation < 0) l->enemyNation = 0;
+    if (l->enemyNation > 3) l->enemyNation = 3;
+}
+
+static int32_t le32(const unsigned char *b)
+{
+    return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+}
+
+// Ten records of four little-endian int32 in campaign order; a missing or short file
+// gives the built-in table. Whatever the source, every value is clamped.
+int lvl_load_file(const char *path)
+{
+    unsigned char buf[LEVELS_FILE_BYTES];
+    size_t got = 0;
+    FILE *f = fopen(path, "rb");
+    if (f) {
+        got = fread(buf, 1, sizeof buf, f);
+        fclose(f);
+    }
+    int ok = got == sizeof buf;
+    if (ok) {
+        for (int k = 0; k < NUM_CAMPAIGNS; k++) {
+            const unsigned char *r = buf + 16 * k;
+            lvls[k].weight = le32(r);
+            lvls[k].enemyNation = le32(r + 4);
+            lvls[k].difficulty = le32(r + 8);
+            lvls[k].spare = le32(r + 12);
+        }
+    } else {
+        lv_defaults();
+    }
+    for (int k = 0; k < NUM_CAMPAIGNS; k++) lvl_clamp(&lvls[k]);
+    lvl_sort();
+    return ok;
+}
+
+void lvl_load(void) { lvl_load_file("levels.cfg"); }
+
+int lvl_key(int k) { return 100 * lvls[k].difficulty + lvls[k].weight; }
+
+// The list's exchange sort: each position against every later one, swapping only
+// when strictly greater. Equal keys keep their order unless a third entry swaps
+// past them, which reverses the pair; the list has always shown them so.
+void lvl_sort(void)
+{
+    for (int i = 0; i < NUM_CAMPAIGNS; i++) lvl_order[i] = i;
+    for (int i = 0; i < NUM_CAMPAIGNS - 1; i++)
+        for (int j = i + 1; j < NUM_CAMPAIGNS; j++)
+            if (lvl_key(lvl_order[i]) > lvl_key(lvl_order[j])) {
+                int t = lvl_order[i];
+                lvl_order[i] = lvl_order[j];
+                lvl_order[j] = t;
+            }
+}
+
+// An Axis player meets the campaign's fixed Allied type; an Allied player meets a
+// random type of the campaign's enemy nation.
+int enemySpecForLevel(int k)
+{
+    if (k < 0 || k >= NUM_CAMPAIGNS) k = 0;
+    if (playerSide == 1) return AXIS_ENEMY[k];
+    switch (lvls[k].enemyNation) {
+    case 0:  return 11 + rand() % 2;       // Bf-109-G, Fw-190A
+    case 1:  return 13 + rand() % 2;       // MC-202, G-55-Centauro
+    case 2:  return 15 + rand() % 4;       // Zero, Ki-84, Ki-43, Ki-30
+    default: return 11 + rand() % 11;      // any Axis type
+    }
+}
+
+// Index of the first of n sets whose folder is `want`, else `fallback`; -1 with no sets.
+int modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback)
+{
+    if (n <= 0) return -1;
+    for (int i = 0; i < n; i++)
+        if (strcmp(folder(i), want) == 0) return i;
+    return fallback;
+}
+
+// The sets drawn for aircraft whose own type's folder was not loaded: the player's
+// type, and the enemy's (the player's own on the Axis side).
+void pick_sets(void)
+{
+    if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = 0;
+    if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = 11;
+    const char *mine = SPEC_FOLDER[playerSpec];
+    const char *theirs = playerSide == 0 ? SPEC_FOLDER[g_enemySpec] : mine;
+    int n = modelset_count();
+    int p = modelset_pick(modelset_folder, n, mine, 0);
+    int e = modelset_pick(modelset_folder, n, theirs, n - 1);
+    setPlayer = p >= 0 ? modelset_at(p) : 0;
+    setEnemy = e >= 0 ? modelset_at(e) : 0;
+}

@@ -13,6 +13,9 @@ void update_parts(float dt) {}
 void update_debris(float dt) {}
 void damage_ship(int i, float dmg, const float at[3]) {}
 void boom(const float at[3], float size) {}
+void splash(const float at[3], float size) {}
+void add_part(const float pos[3], const float vel[3], float life, float size,
+              float r, float g, float b, int kind) {}
 void metal_debris(const float at[3]) {}
 void ordnance_clear(void)
 {

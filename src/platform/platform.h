@@ -24,6 +24,7 @@ int  sys_list_dir(const char *dir, sys_dir_fn fn, void *user);
 // Shared libraries (the plug-in): load by path, look up an export. NULL on failure.
 void *sys_lib_open(const char *path);
 void *sys_lib_sym(void *lib, const char *name);
+void  sys_lib_close(void *lib);             // a plug-in refused after loading
 
 // Monotonic seconds since some fixed point (tests and tools; the game uses GLFW's timer).
 double sys_seconds(void);

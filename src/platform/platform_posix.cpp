@@ -188,6 +188,7 @@ int sys_list_dir(const char *dir, sys_dir_fn fn, void *user)
 
 void *sys_lib_open(const char *path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
 void *sys_lib_sym(void *lib, const char *name) { return lib ? dlsym(lib, name) : NULL; }
+void  sys_lib_close(void *lib) { if (lib) dlclose(lib); }
 
 double sys_seconds(void)
 {

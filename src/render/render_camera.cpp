@@ -1,6 +1,153 @@
-// render_camera.cpp -- the chase, cockpit and menu cameras.
+// render_camera.cpp -- the chase, cockpit and menu cameras, the camera basis the
+// billboards use, and the frame's projection. Headless: plain matrix arithmetic on
+// the world records, so the camera is tested without a window.
 #include "render/render.h"
+#include "app/app.h"
+#include "flight/flight.h"
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
 
-float camPos[3], camTarget[3];
+float camPos[3] = { 2000.0f, 600.0f, 4000.0f }, camLook[3];
+float camEye[3] = { 2000.0f, 600.0f, 4000.0f };
+float camShake;
+float camFw[3], camRt[3], camUp[3];
+float menuCamAngle;
+float viewM[16], projM[16], PV[16];
 
-void update_camera(float dt) {}
+static float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+static void cross3(float out[3], const float a[3], const float b[3])
+{
+    float x = a[1] * b[2] - a[2] * b[1];
+    float y = a[2] * b[0] - a[0] * b[2];
+    float z = a[0] * b[1] - a[1] * b[0];
+    out[0] = x; out[1] = y; out[2] = z;
+}
+
+// Unit vector, or zero when the length is at most 1e-6 (looking straight up or down).
+static void norm3(float v[3])
+{
+    float l = sqrtf(dot3(v, v));
+    if (l <= 1e-6f) { v[0] = v[1] = v[2] = 0.0f; return; }
+    v[0] /= l; v[1] /= l; v[2] /= l;
+}
+
+void m_mul44(float out[16], const float a[16], const float b[16])
+{
+    float r[16];
+    for (int c = 0; c < 4; c++)
+        for (int row = 0; row < 4; row++) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; k++) s += a[k * 4 + row] * b[c * 4 + k];
+            r[c * 4 + row] = s;
+        }
+    memcpy(out, r, sizeof r);
+}
+
+// Look-at with world up +y: rows s, u, -f and the eye moved to the origin.
+void m_lookAt(float out[16], const float eye[3], const float target[3])
+{
+    const float up[3] = { 0.0f, 1.0f, 0.0f };
+    float f[3] = { target[0] - eye[0], target[1] - eye[1], target[2] - eye[2] };
+    norm3(f);
+    float s[3], u[3];
+    cross3(s, f, up);
+    norm3(s);
+    cross3(u, s, f);
+    memset(out, 0, 16 * sizeof(float));
+    out[0] = s[0];  out[4] = s[1];  out[8] = s[2];
+    out[1] = u[0];  out[5] = u[1];  out[9] = u[2];
+    out[2] = -f[0]; out[6] = -f[1]; out[10] = -f[2];
+    out[12] = -dot3(s, eye);
+    out[13] = -dot3(u, eye);
+    out[14] = dot3(f, eye);
+    out[15] = 1.0f;
+}
+
+void camera_basis(const float eye[3], const float target[3])
+{
+    const float up[3] = { 0.0f, 1.0f, 0.0f };
+    for (int i = 0; i < 3; i++) camFw[i] = target[i] - eye[i];
+    norm3(camFw);
+    cross3(camRt, camFw, up);
+    norm3(camRt);
+    cross3(camUp, camRt, camFw);
+}
+
+// 2 rand / 32767 - 1 over the 15-bit range the game's random numbers use (glibc's
+// rand reaches 2^31, which would throw the eye kilometres off)
+static float rand_pm1(void) { return 2.0f * (float)(rand() & 32767) / 32767.0f - 1.0f; }
+
+// Chase or cockpit view: smoothed towards the desired eye and target, then shaken.
+void update_camera(float dt)
+{
+    float F[3], U[3];
+    pose_basis(me.yaw, me.pitch, me.roll, F, U, NULL);
+    const float *P = me.pos;
+    float E[3], T[3], k;
+    if (viewMode == 1) {
+        for (int i = 0; i < 3; i++) {
+            E[i] = P[i] + 0.9f * F[i] + 0.95f * U[i];
+            T[i] = E[i] + 100.0f * F[i];
+        }
+        k = 30.0f * dt;
+    } else {
+        for (int i = 0; i < 3; i++) {
+            E[i] = P[i] - 22.0f * F[i] + 6.0f * U[i];
+            T[i] = P[i] + 45.0f * F[i] + 2.0f * U[i];
+        }
+        k = 14.0f * dt;
+    }
+    k = fminf(fmaxf(k, 0.0f), 1.0f);
+    for (int i = 0; i < 3; i++) {
+        camPos[i] += (E[i] - camPos[i]) * k;
+        camLook[i] += (T[i] - camLook[i]) * k;
+    }
+
+    camShake *= fmaxf(1.0f - 3.0f * dt, 0.0f);
+    float rz = rand_pm1(), ry = rand_pm1(), rx = rand_pm1();
+    float s[3] = { camShake * rx, camShake * ry, camShake * rz };
+    float tgt[3];
+    for (int i = 0; i < 3; i++) {
+        camEye[i] = camPos[i] + s[i];
+        tgt[i] = camLook[i] + s[i];
+    }
+    m_lookAt(viewM, camEye, tgt);
+    camera_basis(camEye, tgt);
+}
+
+// The menu's camera: a slow circle of 2600 m at 500 m around the map centre, looking
+// at bunker 0. Called by the menu state every frame.
+void menu_camera(float dt)
+{
+    menuCamAngle += 0.12f * dt;
+    float E[3] = { 2600.0f * cosf(menuCamAngle), 500.0f, 2600.0f * sinf(menuCamAngle) };
+    float k = fminf(2.0f * dt, 1.0f);
+    for (int i = 0; i < 3; i++) camPos[i] += (E[i] - camPos[i]) * k;
+    memcpy(camLook, hqs[0].pos, sizeof camLook);
+    memcpy(camEye, camPos, sizeof camEye);
+    m_lookAt(viewM, camPos, camLook);
+    camera_basis(camPos, camLook);
+}
+
+float camera_fov(void)
+{
+    float fov = fovBase + 0.04f * me.speed;
+    if ((keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive && gameState == 1) fov *= 0.35f;
+    return fov;
+}
+
+// Perspective with near 0.5 m and far 60000 m for the window's aspect; PV follows.
+void build_projection(void)
+{
+    float f = 1.0f / tanf(camera_fov() * (float)M_PI / 180.0f / 2.0f);
+    float aspect = H > 0 ? (float)W / (float)H : 1.0f;
+    memset(projM, 0, sizeof projM);
+    projM[0] = f / aspect;
+    projM[5] = f;
+    projM[10] = -1.0000167f;
+    projM[11] = -1.0f;
+    projM[14] = -1.0000083f;
+    m_mul44(PV, projM, viewM);
+}

@@ -1,6 +1,85 @@
-// render_grid.cpp -- which 300 m cell the terrain mesh was last built around.
+// render_grid.cpp -- the terrain mesh around the camera: the rule that rebuilds it only
+// when the camera enters another 300 m cell or the detail changes, the height cache
+// and the coloured quads. Headless, so the rule and the colours are tested without GL.
 #include "render/render.h"
+#include "app/app.h"
+#include <math.h>
+#include <stdint.h>
 
-int tIX = 99999, tIZ = 99999;
+int   tIX = 99999, tIZ = 99999;
+int   terrLastN = -1;
+int   terrTV;
+int   terrN;
+float hgrid[TERR_ROW][TERR_ROW];
+float terrVerts[TERR_MAX_VERTS * TERR_FLOATS];
+int   terrRebuilds;
+
+static const float SNOW[3] = { 0.95f, 0.96f, 0.98f };
 
 void terrain_cache_invalidate(void) { tIX = tIZ = 99999; }
+
+static float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// One vertex at grid point (a, b), world (x, z): position, normal from the clamped
+// neighbours (nrmY is 600 for the mesh, 320 for the immediate-mode path), colour by
+// height, slope, snow line and a per-10 m speckle.
+void terrain_vertex(int a, int b, float x, float z, float nrmY, float out[9])
+{
+    int last = terrTV - 1;
+    float h = hgrid[b][a];
+    float l = a > 0 ? hgrid[b][a - 1] : h;
+    float r = a < last ? hgrid[b][a + 1] : h;
+    float d = b > 0 ? hgrid[b - 1][a] : h;
+    float u = b < last ? hgrid[b + 1][a] : h;
+    float n[3] = { l - r, nrmY, d - u };
+    float len = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (int i = 0; i < 3; i++) n[i] /= len;
+
+    const Biome *bm = cur_biome();
+    float t = clamp01((0.75f - n[1]) * 3.5f);
+    const float *base = h >= 2.5f ? bm->groundColor : bm->shoreColor;
+    float c[3];
+    for (int i = 0; i < 3; i++) c[i] = base[i] + (bm->slopeColor[i] - base[i]) * t;
+    if (biome != 2 && biome != 7) {
+        float s = clamp01((h - 180.0f) / 80.0f);
+        for (int i = 0; i < 3; i++) c[i] += (SNOW[i] - c[i]) * s;
+    }
+    uint32_t k = (uint32_t)(int)(x * 0.1f) * 0x165667B1u + (uint32_t)(int)(z * 0.1f) * 0x27D4EB2Fu;
+    k ^= k >> 13;
+    k *= 0x4BF19F61u;
+    k ^= k >> 16;
+    float sp = 0.9f + 0.2f * (float)(k & 0xFFFF) / 65535.0f;
+
+    out[0] = x; out[1] = h; out[2] = z;
+    out[3] = n[0]; out[4] = n[1]; out[5] = n[2];
+    for (int i = 0; i < 3; i++) out[6 + i] = c[i] * sp;
+}
+
+// Called every frame with the camera position; rebuilds heights and quads when the
+// camera's cell or the detail level differs from the cached ones. Returns 1 on a rebuild.
+int terrain_grid_update(float camX, float camZ)
+{
+    int N = terrTN == 12 ? 12 : 16;
+    int cx = (int)floorf(camX / TERR_CELL), cz = (int)floorf(camZ / TERR_CELL);
+    terrTV = 2 * N + 1;
+    if (cx == tIX && cz == tIZ && N == terrLastN) return 0;
+    tIX = cx; tIZ = cz; terrLastN = N;
+
+    float x0 = TERR_CELL * cx - TERR_CELL * N, z0 = TERR_CELL * cz - TERR_CELL * N;
+    for (int j = 0; j <= 2 * N; j++)
+        for (int i = 0; i <= 2 * N; i++)
+            hgrid[j][i] = terrain_h(x0 + TERR_CELL * i, z0 + TERR_CELL * j);
+
+    static const int CORNER[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    float *v = terrVerts;
+    for (int j = 0; j < 2 * N; j++)
+        for (int i = 0; i < 2 * N; i++)
+            for (int c = 0; c < 4; c++) {
+                int a = i + CORNER[c][0], b = j + CORNER[c][1];
+                terrain_vertex(a, b, x0 + TERR_CELL * a, z0 + TERR_CELL * b, 600.0f, v);
+                v += TERR_FLOATS;
+            }
+    terrN = 16 * N * N;
+    terrRebuilds++;
+    return 1;
+}

@@ -1,4 +1,110 @@
-// render_height.cpp -- the closed-form terrain height and the biome table.
+// render_height.cpp -- the closed-form terrain height and the biome table. The ground
+// is one function of (x, z), the biome, the airfields and the bunkers; simulation and
+// drawing both call it, so it stays cheap and in single precision throughout.
 #include "render/render.h"
+#include <math.h>
 
-void apply_biome(int b) { biome = b; }
+const Biome BIOMES[NUM_BIOMES] = {
+//   name           bias    ground              slope               shore               water               fog                 sky top             sky horizon         trees isl
+    {"海峡群岛",    -14.0f, {0.22f,0.38f,0.18f}, {0.45f,0.42f,0.40f}, {0.76f,0.70f,0.48f}, {0.05f,0.18f,0.35f}, {0.65f,0.75f,0.85f}, {0.15f,0.35f,0.70f}, {0.65f,0.75f,0.85f}, 1, 1},
+    {"北非沙漠",     40.0f, {0.72f,0.60f,0.38f}, {0.55f,0.45f,0.32f}, {0.80f,0.70f,0.50f}, {0.10f,0.30f,0.35f}, {0.80f,0.76f,0.66f}, {0.25f,0.45f,0.75f}, {0.80f,0.76f,0.66f}, 0, 0},
+    {"东线雪原",     10.0f, {0.80f,0.82f,0.85f}, {0.55f,0.57f,0.60f}, {0.75f,0.76f,0.78f}, {0.10f,0.25f,0.40f}, {0.75f,0.78f,0.82f}, {0.30f,0.42f,0.65f}, {0.75f,0.78f,0.82f}, 2, 0},
+    {"地中海岛屿",  -10.0f, {0.40f,0.42f,0.25f}, {0.55f,0.52f,0.45f}, {0.78f,0.72f,0.52f}, {0.05f,0.30f,0.38f}, {0.70f,0.78f,0.85f}, {0.18f,0.40f,0.72f}, {0.70f,0.78f,0.85f}, 1, 1},
+    {"热带丛林",    -16.0f, {0.15f,0.35f,0.12f}, {0.40f,0.38f,0.30f}, {0.70f,0.65f,0.45f}, {0.04f,0.25f,0.28f}, {0.70f,0.80f,0.80f}, {0.15f,0.38f,0.60f}, {0.70f,0.80f,0.80f}, 1, 1},
+    {"诺曼底田野",    5.0f, {0.30f,0.42f,0.20f}, {0.48f,0.45f,0.42f}, {0.76f,0.70f,0.50f}, {0.06f,0.20f,0.36f}, {0.68f,0.76f,0.84f}, {0.16f,0.36f,0.70f}, {0.68f,0.76f,0.84f}, 1, 0},
+    {"太平洋环礁",  -20.0f, {0.20f,0.40f,0.18f}, {0.45f,0.42f,0.38f}, {0.82f,0.78f,0.60f}, {0.03f,0.22f,0.35f}, {0.70f,0.80f,0.88f}, {0.12f,0.35f,0.72f}, {0.70f,0.80f,0.88f}, 1, 1},
+    {"柏林寒冬",      8.0f, {0.85f,0.86f,0.88f}, {0.45f,0.46f,0.50f}, {0.70f,0.71f,0.73f}, {0.08f,0.22f,0.38f}, {0.72f,0.75f,0.80f}, {0.25f,0.38f,0.60f}, {0.72f,0.75f,0.80f}, 2, 0},
+};
+static_assert(sizeof(BIOMES) / sizeof(BIOMES[0]) == NUM_BIOMES, "one row per landscape style");
+
+float g_fogColor[3] = { 0.7f, 0.75f, 0.8f };
+void (*g_biomeGl)(void);
+
+static inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+static inline float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
+
+const Biome *cur_biome(void) { return &BIOMES[(biome >= 0 && biome < NUM_BIOMES) ? biome : 0]; }
+
+// Seaplanes need water: the desert, the snowfield and Berlin have none.
+int biome_has_sea(int b) { return b == 0 || b == 3 || b == 4 || b == 5 || b == 6; }
+
+// A flat pad of height 1.5 within `in` m of (px, pz), blended smoothly back into the
+// relief out to `out` m. The square test only skips points certainly outside; the
+// comparisons on the root decide.
+static inline float pad(float h, float x, float z, float px, float pz, float in, float out)
+{
+    float dx = x - px, dz = z - pz;
+    float d2 = dx * dx + dz * dz;
+    if (d2 >= out * out) return h;
+    float d = sqrtf(d2);
+    if (d < in) return 1.5f;
+    if (d < out) {
+        float w = smooth(1.0f - (d - in) / (out - in));
+        return 1.5f * w + (1.0f - w) * h;
+    }
+    return h;
+}
+
+float terrain_h(float x, float z)
+{
+    const Biome *b = cur_biome();
+    float r = sqrtf(x * x + z * z);
+    float h;
+
+    // the skipped terms below are multiplied by an exact zero, so skipping them
+    // changes no bit of the result
+    if (!b->islands) {
+        float c = clamp01((r - 4200.0f) / 2500.0f);     // rim of mountains
+        float s = clamp01((r - 800.0f) / 200.0f);       // centre plateau blend
+        if (s == 0.0f) {
+            h = 0.5f;
+        } else {
+            float n = 110.0f * sinf(0.00023f * x + 1.3f) * cosf(0.00019f * z - 0.6f)
+                    + 55.0f * sinf(0.00046f * x - 2.1f) * sinf(0.00053f * z + 0.8f)
+                    + 22.0f * sinf(0.0012f * x + 0.5f) * cosf(0.0011f * z + 2.3f)
+                    + 7.0f * sinf(0.0042f * x + 1.0f) * sinf(0.0038f * z);
+            float rim = 0.0f;
+            if (c > 0.0f) {
+                float a = atan2f(z, x);
+                rim = 260.0f * c * fabsf(sinf(2.0f * a + 1.0f));
+            }
+            h = (n + 80.0f * c + rim) * s + 0.5f * (1.0f - s);
+        }
+    } else {
+        float S = smooth(clamp01((r - 800.0f) / 1700.0f));
+        if (S == 0.0f) h = 0.5f;
+        else h = S * (18.0f * sinf(0.0009f * x + 2.0f) * sinf(0.0011f * z - 1.0f) - 25.0f) + 0.5f * (1.0f - S);
+    }
+    h = h + b->heightBias * clamp01((r - 900.0f) / 600.0f);
+
+    // airfield pads; an entry beyond z 14000 is the carrier group out at sea
+    int n = naf < MAX_AF ? naf : MAX_AF;
+    for (int i = 0; i < n; i++) {
+        if (afs[i].z > 14000.0f) continue;
+        h = pad(h, x, z, afs[i].x, afs[i].z, 1200.0f, 3000.0f);
+    }
+
+    // bunker pads; on Pearl Harbor the own bunker sits on the carriers' side and flattens nothing
+    if (!pearlLevel) h = pad(h, x, z, hqs[0].pos[0], hqs[0].pos[2], 500.0f, 1400.0f);
+    h = pad(h, x, z, hqs[1].pos[0], hqs[1].pos[2], 500.0f, 1400.0f);
+
+    // the harbour's shore ring around the enemy bunker, 3 m high
+    if (pearlLevel) {
+        float dx = x - hqs[1].pos[0], dz = z - hqs[1].pos[2];
+        float d = sqrtf(dx * dx + dz * dz);
+        if (d < 3600.0f) {
+            float w = clamp01((d - 1600.0f) / 800.0f) * fminf((3600.0f - d) / 700.0f, 1.0f);
+            h = 3.0f * w + (1.0f - w) * h;
+        }
+    }
+    return h;
+}
+
+// Selects the landscape style and its fog colour; the GL side then pushes the colour
+// into the fixed-function fog and the clear colour.
+void apply_biome(int b)
+{
+    biome = (b >= 0 && b < NUM_BIOMES) ? b : 0;
+    for (int i = 0; i < 3; i++) g_fogColor[i] = BIOMES[biome].fogColor[i];
+    if (g_biomeGl) g_biomeGl();
+}

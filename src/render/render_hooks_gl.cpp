@@ -1,0 +1,21 @@
+// render_hooks_gl.cpp -- the frame's other drawers as empty stand-ins, so the pipeline
+// runs before they exist. Whoever writes one of them in its own file deletes its line
+// here (battlefield objects, effects, aircraft and their shadow casters, HUD and menus).
+#include "render/render.h"
+
+void draw_raids(void) {}
+void draw_debris(void) {}
+void draw_fires(void) {}
+void draw_bombs(void) {}
+void draw_ordnance_models(void) {}
+
+void draw_plane_world(const Plane *p, int enemy) {}
+int  draw_plane_caster(const Plane *p, int enemy) { return 0; }
+
+void draw_plane_markers(void) {}
+void draw_bullets(void) {}
+void draw_parts(void) {}
+void draw_clouds(void) {}
+
+void draw_hud(void) {}
+void draw_tac_map(void) {}

@@ -1,0 +1,134 @@
+// render_post_gl.cpp -- the off-screen targets (shadow map, scene copy, bloom sums),
+// the full-screen strip, the resize path and the built-in post pass. The post pass's
+// 5 x 5 bloom box is summed in two passes of five reads (rows into a float target,
+// then columns inside pPost): the same sums at a fraction of the reads.
+#include <GL/glew.h>
+#include "render/render.h"
+#include "app/app.h"
+
+unsigned shFBO, shTex;
+unsigned scFBO, scTex;
+unsigned blFBO, blTex;
+unsigned postVAO, postVBO;
+
+#define SHADOW_SIZE 2048
+
+// Storage of the two window-size colour targets for the current W x H.
+static void size_targets(void)
+{
+    int w = W > 0 ? W : 1, h = H > 0 ? H : 1;
+    glBindTexture(GL_TEXTURE_2D, scTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
+    glBindTexture(GL_TEXTURE_2D, blTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, w, h, 0, GL_RGB, GL_FLOAT, NULL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void targets_init(void)
+{
+    glGenTextures(1, &shTex);
+    glBindTexture(GL_TEXTURE_2D, shTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, NULL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &shFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, shFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glClear(GL_DEPTH_BUFFER_BIT);           // empty until the first shadow pass: no shadow
+
+    // both copies clamp at the edges: wrapping would pull the bottom rows of the
+    // picture into the top ones (sharpen, bloom); clamping is separable, so the
+    // two-pass box still reads exactly the texels of the one-pass box
+    glGenTextures(1, &scTex);
+    glBindTexture(GL_TEXTURE_2D, scTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenTextures(1, &blTex);
+    glBindTexture(GL_TEXTURE_2D, blTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    size_targets();
+    glGenFramebuffers(1, &scFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, scFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scTex, 0);
+    glGenFramebuffers(1, &blFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, blFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blTex, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    static const float QUAD[8] = { -1, -1, 1, -1, -1, 1, 1, 1 };
+    glGenVertexArrays(1, &postVAO);
+    glGenBuffers(1, &postVBO);
+    glBindVertexArray(postVAO);
+    glBindBuffer(GL_ARRAY_BUFFER, postVBO);
+    glBufferData(GL_ARRAY_BUFFER, sizeof QUAD, QUAD, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, (void *)0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// The framebuffer callback's GL half: the scene copy (and the bloom sums) follow the
+// window, so the next post pass covers all of it.
+void gl_resized(void)
+{
+    if (scTex) size_targets();
+    glViewport(0, 0, W, H);
+}
+
+void post_pass(void)
+{
+    if (!scFBO || !pPost) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
+    glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glViewport(0, 0, W, H);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scTex);
+    glBindVertexArray(postVAO);
+    glBindFramebuffer(GL_FRAMEBUFFER, blFBO);
+    if (pBloom) {
+        glUseProgram(pBloom);
+        glUniform1i(bU_Tex, 0);
+        glUniform2f(bU_Res, (float)W, (float)H);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    } else {
+        glClearColor(0, 0, 0, 0);            // no bloom rather than stale sums
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(g_fogColor[0], g_fogColor[1], g_fogColor[2], 1.0f);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, blTex);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(pPost);
+    glUniform1i(qU_Tex, 0);
+    glUniform1i(qU_Bloom, 1);
+    glUniform2f(qU_Res, (float)W, (float)H);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_FOG);
+}

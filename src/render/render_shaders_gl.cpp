@@ -1,0 +1,113 @@
+// render_shaders_gl.cpp -- compiling and linking the game's GLSL 1.30 programs and
+// looking up their uniforms. A program that fails to link stays 0 and its users fall
+// back (immediate-mode terrain, backdrop-only sea, no post pass, fixed-function models).
+#include <GL/glew.h>
+#include "render/render.h"
+#include "shaders_embed.h"
+#include <stdio.h>
+
+unsigned pModel, pTerr, pWater, pDepth, pPost, pBloom;
+int mU_MVP = -1, mU_MV = -1, mU_Tex = -1, mU_HasTex = -1, mU_Color = -1, mU_LightV = -1,
+    mU_FogCol = -1, mU_FogDen = -1;
+int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
+    tU_CamPos = -1, tU_Time = -1;
+int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
+    wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1;
+int dU_MVP = -1;
+int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1;
+int bU_Tex = -1, bU_Res = -1;
+
+// Compiles one stage; a failure prints the start of the log and the shader is still
+// returned, so the link reports the program as a whole.
+unsigned sh_compile(unsigned type, const char *src)
+{
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, NULL);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512];
+        glGetShaderInfoLog(s, sizeof log, NULL, log);
+        printf("shader err:%s\n", log);
+    }
+    return s;
+}
+
+unsigned sh_link(const char *vs, const char *fs, const char *a0, const char *a1, const char *a2)
+{
+    GLuint v = sh_compile(GL_VERTEX_SHADER, vs);
+    GLuint f = sh_compile(GL_FRAGMENT_SHADER, fs);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    if (a0) glBindAttribLocation(p, 0, a0);
+    if (a1) glBindAttribLocation(p, 1, a1);
+    if (a2) glBindAttribLocation(p, 2, a2);
+    glBindFragDataLocation(p, 0, "oC");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512];
+        glGetProgramInfoLog(p, sizeof log, NULL, log);
+        printf("link err:%s\n", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void build_programs(void)
+{
+    pModel = sh_link(GLSL_model_vs, GLSL_model_fs, "aPos", "aNrm", "aUV");
+    pTerr  = sh_link(GLSL_terr_vs, GLSL_terr_fs, "aPos", "aNrm", "aCol");
+    pWater = sh_link(GLSL_water_vs, GLSL_water_fs, "aXZ", NULL, NULL);
+    pDepth = sh_link(GLSL_depth_vs, GLSL_depth_fs, "aPos", NULL, NULL);
+    pPost  = sh_link(GLSL_post_vs, GLSL_post_fs, "aP", NULL, NULL);
+    pBloom = sh_link(GLSL_post_vs, GLSL_bloom_fs, "aP", NULL, NULL);
+    if (pModel) {
+        mU_MVP = glGetUniformLocation(pModel, "uMVP");
+        mU_MV = glGetUniformLocation(pModel, "uMV");
+        mU_Tex = glGetUniformLocation(pModel, "uTex");
+        mU_HasTex = glGetUniformLocation(pModel, "uHasTex");
+        mU_Color = glGetUniformLocation(pModel, "uColor");
+        mU_LightV = glGetUniformLocation(pModel, "uLightV");
+        mU_FogCol = glGetUniformLocation(pModel, "uFogCol");
+        mU_FogDen = glGetUniformLocation(pModel, "uFogDen");
+    }
+    if (pTerr) {
+        tU_MVP = glGetUniformLocation(pTerr, "uMVP");
+        tU_LMVP = glGetUniformLocation(pTerr, "uLMVP");
+        tU_Shadow = glGetUniformLocation(pTerr, "uShadow");
+        tU_Light = glGetUniformLocation(pTerr, "uLight");
+        tU_FogCol = glGetUniformLocation(pTerr, "uFogCol");
+        tU_FogDen = glGetUniformLocation(pTerr, "uFogDen");
+        tU_CamPos = glGetUniformLocation(pTerr, "uCamPos");
+        tU_Time = glGetUniformLocation(pTerr, "uTime");
+    }
+    if (pWater) {
+        wU_MVP = glGetUniformLocation(pWater, "uMVP");
+        wU_LMVP = glGetUniformLocation(pWater, "uLMVP");
+        wU_Time = glGetUniformLocation(pWater, "uTime");
+        wU_Center = glGetUniformLocation(pWater, "uCenter");
+        wU_Shadow = glGetUniformLocation(pWater, "uShadow");
+        wU_Light = glGetUniformLocation(pWater, "uLight");
+        wU_FogCol = glGetUniformLocation(pWater, "uFogCol");
+        wU_FogDen = glGetUniformLocation(pWater, "uFogDen");
+        wU_Cam = glGetUniformLocation(pWater, "uCam");
+        wU_Water = glGetUniformLocation(pWater, "uWater");
+    }
+    if (pDepth) dU_MVP = glGetUniformLocation(pDepth, "uMVP");
+    if (pPost) {
+        qU_Tex = glGetUniformLocation(pPost, "uT");
+        qU_Res = glGetUniformLocation(pPost, "uRes");
+        qU_Bloom = glGetUniformLocation(pPost, "uB");
+    }
+    if (pBloom) {
+        bU_Tex = glGetUniformLocation(pBloom, "uT");
+        bU_Res = glGetUniformLocation(pBloom, "uRes");
+    }
+}

@@ -1,0 +1,74 @@
+// render_sky_gl.cpp -- the sky dome around the camera, the sun's three discs and the
+// 32-segment disc the other drawers reuse.
+#include <GL/glew.h>
+#include "render/render.h"
+#include <math.h>
+
+void disc32(const float c[3], const float u[3], const float v[3], float r)
+{
+    glBegin(GL_TRIANGLE_FAN);
+        glVertex3f(c[0], c[1], c[2]);
+        for (int k = 0; k <= 32; k++) {
+            float t = 2.0f * (float)M_PI * k / 32.0f, ct = cosf(t), st = sinf(t);
+            glVertex3f(c[0] + r * (ct * u[0] + st * v[0]), c[1] + r * (ct * u[1] + st * v[1]),
+                       c[2] + r * (ct * u[2] + st * v[2]));
+        }
+    glEnd();
+}
+
+// Five latitude bands from -20 to 80 degrees, 30 degree longitude steps, horizon colour
+// blending into the zenith colour with the square root of the sine of the latitude.
+static void sky_corner(const Biome *bm, float lat, float lon)
+{
+    float phi = lat * (float)M_PI / 180.0f, lam = lon * (float)M_PI / 180.0f;
+    float t = sqrtf(fmaxf(sinf(phi), 0.0f));
+    glColor3f(bm->skyHorizonColor[0] + (bm->skyTopColor[0] - bm->skyHorizonColor[0]) * t,
+              bm->skyHorizonColor[1] + (bm->skyTopColor[1] - bm->skyHorizonColor[1]) * t,
+              bm->skyHorizonColor[2] + (bm->skyTopColor[2] - bm->skyHorizonColor[2]) * t);
+    glVertex3f(camPos[0] + 9000.0f * cosf(phi) * sinf(lam), camPos[1] + 9000.0f * sinf(phi),
+               camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
+}
+
+void draw_sky(void)
+{
+    const Biome *bm = cur_biome();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_QUADS);
+        for (int lat = -20; lat < 80; lat += 20)
+            for (int lon = 0; lon < 360; lon += 30) {
+                sky_corner(bm, (float)lat, (float)lon);
+                sky_corner(bm, (float)lat, (float)(lon + 30));
+                sky_corner(bm, (float)(lat + 20), (float)(lon + 30));
+                sky_corner(bm, (float)(lat + 20), (float)lon);
+            }
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+}
+
+// 16 km towards (0.75, 1, 0.5) from the camera: two additive glows and the disc, in
+// the plane of the camera's right and up vectors.
+void draw_sun(void)
+{
+    float c[3] = { camPos[0] + 8913.376f, camPos[1] + 11884.502f, camPos[2] + 5942.251f };
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4f(1.0f, 0.55f, 0.25f, 0.1f);
+    disc32(c, camRt, camUp, 2600.0f);
+    glColor4f(1.0f, 0.75f, 0.35f, 0.22f);
+    disc32(c, camRt, camUp, 900.0f);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 0.98f, 0.88f, 1.0f);
+    disc32(c, camRt, camUp, 300.0f);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+    glDepthMask(GL_TRUE);
+}

@@ -1,0 +1,3 @@
+// pDepth fragment stage: depth only, no colour written.
+#version 130
+void main() {}

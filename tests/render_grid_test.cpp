@@ -1,0 +1,149 @@
+// The terrain grid cache rule and the mesh it builds, headless.
+#include <gtest/gtest.h>
+#include "render/render.h"
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include <math.h>
+
+struct Grid : ::testing::Test {
+    void SetUp() override
+    {
+        world_clear();
+        apply_biome(5);
+        terrTN = 16;
+        terrain_cache_invalidate();
+    }
+};
+
+TEST_F(Grid, MovingInsideOneCellNeverRebuilds)
+{
+    EXPECT_EQ(terrain_grid_update(1.0f, 1.0f), 1);
+    int built = terrRebuilds;
+    for (int k = 0; k < 200; k++) {
+        float x = 1.0f + 298.0f * (float)k / 199.0f, z = 299.0f - 1.4f * k;
+        EXPECT_EQ(terrain_grid_update(x, z), 0) << x << " " << z;
+    }
+    EXPECT_EQ(terrRebuilds, built);
+}
+
+TEST_F(Grid, CrossingACellBoundaryRebuildsOnce)
+{
+    struct { float x0, z0, x1, z1; int cx, cz; } CASES[] = {
+        //  from            to              cell after
+        {  299.0f,  10.0f,  301.0f,  10.0f,   1,  0 },
+        {   10.0f, 299.9f,   10.0f, 300.0f,   0,  1 },
+        {    1.0f,   1.0f,   -1.0f,   1.0f,  -1,  0 },
+        { -299.0f,-601.0f, -301.0f,-599.0f,  -2, -2 },
+    };
+    for (auto &c : CASES) {
+        terrain_grid_update(c.x0, c.z0);
+        int built = terrRebuilds;
+        EXPECT_EQ(terrain_grid_update(c.x1, c.z1), 1);
+        EXPECT_EQ(terrain_grid_update(c.x1, c.z1), 0);
+        EXPECT_EQ(terrain_grid_update(c.x1 + 0.05f, c.z1 + 0.05f), 0);
+        EXPECT_EQ(terrRebuilds, built + 1);
+        EXPECT_EQ(tIX, c.cx);
+        EXPECT_EQ(tIZ, c.cz);
+    }
+}
+
+TEST_F(Grid, DetailLevelsGiveTheirVertexCounts)
+{
+    terrain_grid_update(100.0f, 100.0f);
+    EXPECT_EQ(terrN, 4096);
+    EXPECT_EQ(terrTV, 33);
+    terrTN = 12;                            // the settings menu switches to low detail
+    EXPECT_EQ(terrain_grid_update(100.0f, 100.0f), 1);
+    EXPECT_EQ(terrN, 2304);
+    EXPECT_EQ(terrTV, 25);
+    terrTN = 16;
+    EXPECT_EQ(terrain_grid_update(100.0f, 100.0f), 1);
+    EXPECT_EQ(terrN, 4096);
+}
+
+TEST_F(Grid, InvalidatedCacheRebuildsInTheSameCell)
+{
+    terrain_grid_update(100.0f, 100.0f);
+    apply_biome(1);
+    terrain_cache_invalidate();
+    EXPECT_EQ(terrain_grid_update(100.0f, 100.0f), 1);
+}
+
+TEST_F(Grid, MeshSpansTheCellsAroundTheCamera)
+{
+    terrain_grid_update(650.0f, -50.0f);    // cell (2, -1)
+    const float *v = terrVerts;
+    EXPECT_FLOAT_EQ(v[0], 600.0f - 4800.0f);
+    EXPECT_FLOAT_EQ(v[2], -300.0f - 4800.0f);
+    const float *last = terrVerts + (terrN - 2) * TERR_FLOATS; // (i + 1, j + 1) of the last quad
+    EXPECT_FLOAT_EQ(last[0], 600.0f + 4800.0f);
+    EXPECT_FLOAT_EQ(last[2], -300.0f + 4800.0f);
+    for (int k = 0; k < terrN; k += 37) {
+        const float *p = terrVerts + k * TERR_FLOATS;
+        EXPECT_FLOAT_EQ(p[1], terrain_h(p[0], p[2]));
+        EXPECT_NEAR(p[3] * p[3] + p[4] * p[4] + p[5] * p[5], 1.0f, 1e-5f);
+    }
+}
+
+// Colour of one grid point with a given height pattern around it.
+static void colour_at(float h, float slopeStep, float out[9])
+{
+    terrTV = 33;
+    for (int j = 0; j < 33; j++)
+        for (int i = 0; i < 33; i++) hgrid[j][i] = h + slopeStep * (i - 5);
+    terrain_vertex(5, 5, 0.0f, 0.0f, 600.0f, out);
+}
+
+TEST_F(Grid, LowGroundTakesTheShoreColourEvenWhenSteep)
+{
+    const Biome *b = &BIOMES[5];
+    float v[9];
+    colour_at(2.0f, 0.0f, v);               // flat and low: shore, speckled
+    float sp = v[6] / b->shoreColor[0];
+    EXPECT_GE(sp, 0.9f);
+    EXPECT_LE(sp, 1.1f);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(v[6 + i], b->shoreColor[i] * sp, 1e-5f);
+
+    colour_at(2.0f, 400.0f, v);             // steep: the slope colour over the shore base
+    float n = v[4], t = fminf(fmaxf((0.75f - n) * 3.5f, 0.0f), 1.0f);
+    ASSERT_GT(t, 0.0f);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(v[6 + i], (b->shoreColor[i] + (b->slopeColor[i] - b->shoreColor[i]) * t) * sp, 1e-5f);
+
+    colour_at(3.0f, 0.0f, v);               // flat at 3 m: ground
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(v[6 + i], b->groundColor[i] * sp, 1e-5f);
+}
+
+TEST_F(Grid, HighGroundIsSnowCappedExceptOnTheSnowBiomes)
+{
+    struct { int biome; int snow; } CASES[] = { { 0, 1 }, { 1, 1 }, { 2, 0 }, { 5, 1 }, { 7, 0 } };
+    for (auto &c : CASES) {
+        apply_biome(c.biome);
+        float v[9];
+        colour_at(300.0f, 0.0f, v);
+        const float *g = BIOMES[c.biome].groundColor;
+        float sp = c.snow ? v[6] / 0.95f : v[6] / g[0];
+        const float *want = g;
+        static const float SNOW[3] = { 0.95f, 0.96f, 0.98f };
+        if (c.snow) want = SNOW;
+        for (int i = 0; i < 3; i++) EXPECT_NEAR(v[6 + i], want[i] * sp, 1e-5f) << c.biome;
+    }
+}
+
+TEST_F(Grid, SpeckleVariesWithTenMetrePatches)
+{
+    terrTV = 33;
+    for (int j = 0; j < 33; j++)
+        for (int i = 0; i < 33; i++) hgrid[j][i] = 50.0f;
+    float a[9], b[9], c[9];
+    terrain_vertex(5, 5, 1200.0f, 300.0f, 600.0f, a);
+    terrain_vertex(5, 5, 1209.0f, 300.0f, 600.0f, b);   // same 10 m patch
+    terrain_vertex(5, 5, 1500.0f, 600.0f, 600.0f, c);
+    EXPECT_FLOAT_EQ(a[6], b[6]);
+    EXPECT_NE(a[6], c[6]);
+    for (float *v : { a, c }) {
+        float sp = v[6] / BIOMES[5].groundColor[0];
+        EXPECT_GE(sp, 0.9f - 1e-6f);
+        EXPECT_LE(sp, 1.1f + 1e-6f);
+    }
+}

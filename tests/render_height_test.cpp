@@ -1,0 +1,220 @@
+// The terrain height field: plateau, island sea floor, airfield and bunker pads, the
+// Pearl Harbor shore ring, and the biome selection with its fog colour.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <string.h>
+#include "render/render.h"
+
+// every biome, continental and island
+static const int ALL_BIOMES[] = { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+// a world with no airfields and both bunkers far out of the map
+struct Render : ::testing::Test {
+    void SetUp() override
+    {
+        memset(afs, 0, sizeof afs);
+        naf = 0;
+        memset(hqs, 0, sizeof hqs);
+        hqs[0].pos[0] = 0; hqs[0].pos[2] = 60000;
+        hqs[1].pos[0] = 0; hqs[1].pos[2] = -60000;
+        pearlLevel = 0;
+        biome = 0;
+    }
+    void TearDown() override { SetUp(); }
+    void add_af(float x, float z, int owner = 0)
+    {
+        afs[naf].x = x; afs[naf].z = z; afs[naf].owner = owner;
+        naf++;
+    }
+};
+
+// steps 1 to 4 written out again in double precision, to catch a wrong constant
+static double relief_ref(int b, double x, double z)
+{
+    auto cl = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
+    double r = sqrt(x * x + z * z), a = atan2(z, x), h;
+    if (!BIOMES[b].islands) {
+        double c = cl((r - 4200) / 2500), s = cl((r - 800) / 200);
+        double n = 110 * sin(0.00023 * x + 1.3) * cos(0.00019 * z - 0.6)
+                 + 55 * sin(0.00046 * x - 2.1) * sin(0.00053 * z + 0.8)
+                 + 22 * sin(0.0012 * x + 0.5) * cos(0.0011 * z + 2.3)
+                 + 7 * sin(0.0042 * x + 1.0) * sin(0.0038 * z);
+        h = (n + 80 * c + 260 * c * fabs(sin(2 * a + 1))) * s + 0.5 * (1 - s);
+    } else {
+        double u = cl((r - 800) / 1700), S = u * u * (3 - 2 * u);
+        h = S * (18 * sin(0.0009 * x + 2.0) * sin(0.0011 * z - 1.0) - 25) + 0.5 * (1 - S);
+    }
+    return h + BIOMES[b].heightBias * cl((r - 900) / 600);
+}
+
+TEST_F(Render, ReliefFollowsTheHeightFormulaOnEveryBiome)
+{
+    for (int b : ALL_BIOMES) {
+        biome = b;
+        for (float x = -15000; x <= 15000; x += 1370)
+            for (float z = -15000; z <= 15000; z += 1130)
+                ASSERT_NEAR(terrain_h(x, z), relief_ref(b, x, z), 0.01) << b << " at " << x << "," << z;
+    }
+}
+
+TEST_F(Render, CentrePlateauIsHalfAMetreOnEveryBiome)
+{
+    const float pts[][2] = { {0, 0}, {500, -300}, {0, 800}, {-565, 565}, {799, 0} };
+    for (int b : ALL_BIOMES) {
+        biome = b;
+        for (auto &p : pts) EXPECT_EQ(terrain_h(p[0], p[1]), 0.5f) << "biome " << b << " at " << p[0] << "," << p[1];
+    }
+}
+
+TEST_F(Render, IslandBiomesLieBelowSeaLevelFarOut)
+{
+    for (int b : ALL_BIOMES) {
+        if (!BIOMES[b].islands) continue;
+        biome = b;
+        float bias = BIOMES[b].heightBias;
+        for (float r = 2500; r <= 22000; r += 730)
+            for (float a = 0; a < 6.28f; a += 0.37f) {
+                float h = terrain_h(r * cosf(a), r * sinf(a));
+                EXPECT_GE(h, -43 + bias - 1e-3f) << b << " r " << r;
+                EXPECT_LE(h, -7 + bias + 1e-3f) << b << " r " << r;
+                EXPECT_LT(h, 0.0f);
+            }
+    }
+}
+
+TEST_F(Render, AirfieldPadIsOneAndAHalfOutToTwelveHundredMetres)
+{
+    add_af(6000, -9000);
+    // distances from the airfield along +x; 1200 itself takes the blend with weight 1
+    const float flat[] = { 0, 300, 1000, 1199.5f, 1200 };
+    for (int b : ALL_BIOMES) {
+        biome = b;
+        for (float d : flat) EXPECT_EQ(terrain_h(6000 + d, -9000), 1.5f) << "biome " << b << " d " << d;
+        for (float d : flat) EXPECT_EQ(terrain_h(6000, -9000 - d), 1.5f) << "biome " << b << " d " << d;
+    }
+}
+
+TEST_F(Render, AirfieldPadBlendsBackIntoTheReliefByThreeKilometres)
+{
+    biome = 1;                              // desert: high ground to blend from
+    float bare3000 = terrain_h(9000, -9000), bare2100 = terrain_h(8100, -9000);
+    add_af(6000, -9000);
+    EXPECT_EQ(terrain_h(9000, -9000), bare3000);   // 3000 m: untouched
+    float mid = terrain_h(8100, -9000);            // 2100 m: half way, weight 0.5
+    EXPECT_NEAR(mid, 0.5f * 1.5f + 0.5f * bare2100, 1e-3);
+}
+
+TEST_F(Render, AirfieldsBeyondZ14000FlattenNothing)
+{
+    struct { float z; int flattens; } cases[] = {
+        { 16550, 0 },                       // the carrier group's entry
+        { 14000.5f, 0 },
+        { 14000, 1 },                       // only beyond 14000 is skipped
+        { 13000, 1 },
+    };
+    for (int b : { 1, 6 }) {
+        for (auto &c : cases) {
+            SetUp();
+            biome = b;
+            float bare = terrain_h(2000, c.z);
+            add_af(2000, c.z);
+            float h = terrain_h(2000, c.z);
+            if (c.flattens) EXPECT_EQ(h, 1.5f) << c.z;
+            else EXPECT_EQ(h, bare) << c.z;
+        }
+    }
+}
+
+TEST_F(Render, BunkerPadIsOneAndAHalfWithinFiveHundredMetres)
+{
+    hqs[0].pos[0] = -7000; hqs[0].pos[2] = 9000;
+    hqs[1].pos[0] = 7000;  hqs[1].pos[2] = -9000;
+    for (int b : ALL_BIOMES) {
+        biome = b;
+        for (float d : { 0.0f, 250.0f, 499.0f, 500.0f }) {
+            EXPECT_EQ(terrain_h(-7000 + d, 9000), 1.5f) << b << " own d " << d;
+            EXPECT_EQ(terrain_h(7000, -9000 + d), 1.5f) << b << " enemy d " << d;
+        }
+    }
+}
+
+// the Pearl Harbor raid: bunker 1 in the harbour, bunker 0 with the carriers
+struct RenderPearl : Render {
+    void SetUp() override
+    {
+        Render::SetUp();
+        biome = 6;
+        pearlLevel = 1;
+        hqs[0].pos[0] = 2000; hqs[0].pos[2] = 15400;
+        hqs[1].pos[0] = 1400; hqs[1].pos[2] = -7600;
+    }
+};
+
+TEST_F(RenderPearl, ShoreRingIsThreeMetresAt2500MetresFromTheEnemyBunker)
+{
+    for (float a = 0; a < 6.28f; a += 0.3f) {
+        float x = hqs[1].pos[0] + 2500 * cosf(a), z = hqs[1].pos[2] + 2500 * sinf(a);
+        EXPECT_EQ(terrain_h(x, z), 3.0f) << "bearing " << a;
+    }
+    for (float d : { 2400.0f, 2650.0f, 2900.0f })
+        EXPECT_NEAR(terrain_h(hqs[1].pos[0] + d, hqs[1].pos[2]), 3.0f, 1e-4) << d;
+    // water inside and outside the ring
+    EXPECT_LT(terrain_h(hqs[1].pos[0] + 1550, hqs[1].pos[2]), 0.0f);
+    EXPECT_LT(terrain_h(hqs[1].pos[0] + 3650, hqs[1].pos[2]), 0.0f);
+    EXPECT_EQ(terrain_h(hqs[1].pos[0], hqs[1].pos[2]), 1.5f);
+}
+
+TEST_F(RenderPearl, OwnBunkerFlattensNothing)
+{
+    EXPECT_LT(terrain_h(2000, 15400), 0.0f);
+    pearlLevel = 0;
+    EXPECT_EQ(terrain_h(2000, 15400), 1.5f);
+}
+
+TEST_F(Render, BiomeOutsideTheTableReadsAsTheFirst)
+{
+    biome = 0;
+    float h0 = terrain_h(9000, 4000);
+    for (int b : { -1, 8, 99 }) {
+        biome = b;
+        EXPECT_EQ(terrain_h(9000, 4000), h0) << b;
+    }
+}
+
+static int hookCalls;
+static float hookFog[3];
+static void fog_hook(void)
+{
+    hookCalls++;
+    memcpy(hookFog, g_fogColor, sizeof hookFog);
+}
+
+TEST_F(Render, ApplyBiomeSelectsTheStyleAndHandsItsFogToTheGlSide)
+{
+    g_biomeGl = fog_hook;
+    hookCalls = 0;
+    struct { int in, biome; } cases[] = { {6, 6}, {1, 1}, {7, 7}, {0, 0}, {8, 0}, {-2, 0} };
+    for (auto &c : cases) {
+        apply_biome(c.in);
+        EXPECT_EQ(biome, c.biome) << c.in;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(g_fogColor[i], BIOMES[c.biome].fogColor[i]);
+            EXPECT_EQ(hookFog[i], BIOMES[c.biome].fogColor[i]);
+        }
+    }
+    EXPECT_EQ(hookCalls, 6);
+    g_biomeGl = 0;
+    apply_biome(3);                         // headless: no hook, still selects
+    EXPECT_EQ(biome, 3);
+    EXPECT_EQ(g_fogColor[0], 0.70f);
+    apply_biome(0);
+    EXPECT_EQ(g_fogColor[2], 0.85f);        // back in the menu: row 0
+}
+
+TEST_F(Render, SeaplanesFindWaterOnlyWhereTheBiomeHasSea)
+{
+    const int sea[NUM_BIOMES] = { 1, 0, 0, 1, 1, 1, 1, 0 };
+    for (int b = 0; b < NUM_BIOMES; b++) EXPECT_EQ(biome_has_sea(b), sea[b]) << BIOMES[b].name;
+    EXPECT_STREQ(BIOMES[6].name, "太平洋环礁");
+    EXPECT_EQ(BIOMES[2].treeStyle, 2);
+}
