@@ -368,7 +368,7 @@ static void build_body(Mesh &m, const Shape &s, Layout *lay)
         lay->finZ = s.z1 - 0.55f; lay->finY = s.ey + 0.6f * a.finH; lay->finR = 0.3f;
     } else {
         fus_at(s, 0.68f, &mw, &mh, &mc);
-        lay->sideZ = s.z0 + 0.68f * s.L; lay->sideY = mc; lay->sideR = 0.72f * mh;
+        lay->sideZ = s.z0 + 0.68f * s.L; lay->sideY = mc; lay->sideR = 0.92f * mh;
         fus_at(s, 0.9f, &mw, &mh, &mc);
         lay->finZ = s.z1 - 0.1f * s.L; lay->finY = mc + mh * 0.6f + 0.45f * a.finH; lay->finR = 0.28f * a.finH;
     }
