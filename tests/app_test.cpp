@@ -494,3 +494,22 @@ TEST_F(AppFixture, OnlyOwnSideBombsNearAShipAreTakenOut)
     EXPECT_EQ(bombs[1].active, 1);
     EXPECT_EQ(bombs[2].active, 1);
 }
+
+TEST(App, SettingsFileReadsOneIntegerOrNothing)
+{
+    struct { const char *content; int ok; int value; } cases[] = {
+        { "0", 1, 0 }, { "3", 1, 3 }, { "", 0, 7 }, { "abc", 0, 7 }, { " 12\n", 1, 12 },
+    };
+    for (auto &c : cases) {
+        FILE *f = fopen("SettingsFileReadsOneIntegerOrNothing.cfg", "wb");
+        fputs(c.content, f);
+        fclose(f);
+        int v = 7;
+        EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), c.ok) << c.content;
+        EXPECT_EQ(v, c.value) << c.content;
+    }
+    remove("SettingsFileReadsOneIntegerOrNothing.cfg");
+    int v = 7;
+    EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), 0);
+    EXPECT_EQ(v, 7);
+}

@@ -63,6 +63,7 @@ void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
 int  key_pressed(int key, int *prev);       // down now, up last frame; refreshes prev
 void write_int_file(const char *name, int v);
+int  read_int_file(const char *name, int *v); // 1 when the file holds an integer
 void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void msg_clear(void);
 void utf8_cut(char *s, int maxBytes);       // cut to at most maxBytes on a character boundary
