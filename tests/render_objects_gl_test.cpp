@@ -396,3 +396,21 @@ TEST_F(ObjectsGl, PearlHarborShipsShowHealthBarsWithoutModels)
     at(px, carrierPos[0][0], gTop[0] + 8, carrierPos[0][2], rgb);
     EXPECT_LT(dist(rgb, (const float[3]){ 0.5f, 0.6f, 0.2f }), 0.06f);
 }
+
+TEST_F(ObjectsGl, DegenerateQuadGetsAZeroNormal)
+{
+    float p[3] = { 5, 5, 5 }, col[3] = { 0.5f, 0.5f, 0.5f }, n[4] = { 9, 9, 9, 9 };
+    glBegin(GL_QUADS);
+        emit_quad(p, p, p, p, col);
+    glEnd();
+    glGetFloatv(GL_CURRENT_NORMAL, n);
+    EXPECT_FLOAT_EQ(n[0], 0);
+    EXPECT_FLOAT_EQ(n[1], 0);
+    EXPECT_FLOAT_EQ(n[2], 0);
+    float a[3] = { 0, 0, 0 }, b[3] = { 1, 0, 0 }, c[3] = { 1, 0, -1 };   // counter-clockwise from above
+    glBegin(GL_QUADS);
+        emit_quad(a, b, c, c, col);
+    glEnd();
+    glGetFloatv(GL_CURRENT_NORMAL, n);
+    EXPECT_FLOAT_EQ(n[1], 1);
+}
