@@ -258,9 +258,9 @@ static void carrier(Mesh &m, const ShipDef &d)
     mesh_rod(m, v3(0.02f * L, deck - 3.0f, hb * 0.8f), v3(0.02f * L, deck - 6.0f, fw * 0.98f), 2.0f, 10, SM_FUNNEL, UV_PLAIN);
     // island on the starboard side, narrower than the hull
     float ix = 0.12f * L, iz = 0.6f * fw;
-    mesh_box(m, v3(ix, deck + 2.5f, iz), v3(6.0f, 2.5f, 2.2f), SM_STRUCT, UV_PLAIN);
-    mesh_box(m, v3(ix + 1.0f, deck + 6.0f, iz), v3(3.5f, 1.0f, 1.8f), SM_STRUCT, UV_PLAIN);
-    mesh_rod(m, v3(ix - 2.0f, deck + 5.0f, iz), v3(ix - 2.0f, deck + 8.5f, iz), 0.35f, 6, SM_STRUCT, UV_PLAIN);
+    mesh_box(m, v3(ix, deck + 2.5f, iz), v3(9.0f, 2.5f, 2.4f), SM_STRUCT, UV_PLAIN);
+    mesh_box(m, v3(ix + 3.0f, deck + 6.0f, iz), v3(4.0f, 1.0f, 2.0f), SM_STRUCT, UV_PLAIN);
+    mesh_rod(m, v3(ix - 3.0f, deck + 5.0f, iz), v3(ix - 3.0f, deck + 9.0f, iz), 0.4f, 6, SM_STRUCT, UV_PLAIN);
     // stern overhang pillars on the centre line
     for (int k = 0; k < 3; k++)
         mesh_rod(m, v3(x0 + 3.0f + 4.0f * k, deck - 7.0f, 0), v3(x0 + 3.0f + 4.0f * k, deck - 0.8f, 0), 0.6f, 8, SM_STRUCT, UV_PLAIN);
