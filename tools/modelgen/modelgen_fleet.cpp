@@ -6,6 +6,7 @@
 #include "modelgen.h"
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <algorithm>
 
 // ---------------------------------------------------------------- ordnance
@@ -332,6 +333,7 @@ int gen_fleet(const char *outDir)
     const std::vector<MatDef> mats = {{"Hull", {0.42f, 0.44f, 0.46f, 1}}, {"Deck", {0.55f, 0.47f, 0.36f, 1}},
                                       {"Superstructure", {0.5f, 0.52f, 0.54f, 1}}, {"Turrets", {0.38f, 0.4f, 0.42f, 1}},
                                       {"Funnel", {0.2f, 0.2f, 0.22f, 1}}, {"BootTopping", {0.1f, 0.1f, 0.1f, 1}}};
+    int band[2][2] = {{24, -1}, {24, -1}};
     for (int i = 0; i < MG_WARSHIPS; i++) {
         const ShipDef &d = SHIPS[i];
         Mesh m;
@@ -340,8 +342,11 @@ int gen_fleet(const char *outDir)
         std::vector<V3> built;
         for (const Vtx &v : m.v) built.push_back(vmul(to_final(bf, v3(v.p[0], v.p[1], v.p[2])), 26.0f));
         ShipMeasure r = measure(built);
-        printf("[modelgen] %-17s tris=%5d L=%d B=%d H=%d deckband=%2d/24 upright=%d yaw=%3d skew up %.3f beam %.3f ends %.1f/%.1f\n",
-               d.file, glb_count_tris(m), r.L, r.B, r.H, r.k, r.upright, r.yaw, r.skewUp, r.skewBeam, r.front, r.back);
+        if (getenv("MODELGEN_VERBOSE"))
+            printf("[modelgen] %-17s tris=%5d L=%d B=%d H=%d deckband=%2d/24 upright=%d yaw=%3d skew up %.3f beam %.3f ends %.1f/%.1f\n",
+                   d.file, glb_count_tris(m), r.L, r.B, r.H, r.k, r.upright, r.yaw, r.skewUp, r.skewBeam, r.front, r.back);
+        band[d.carrier][0] = std::min(band[d.carrier][0], r.k);
+        band[d.carrier][1] = std::max(band[d.carrier][1], r.k);
         if (!bf.identity || r.H != 1 || r.L != 0 || !r.upright || !r.uprightStrict || r.yaw != 0) {
             fprintf(stderr, "[modelgen] %s would not measure upright and bow first\n", d.file);
             return -1;
@@ -351,5 +356,7 @@ int gen_fleet(const char *outDir)
         snprintf(path, sizeof path, "%s/%s.glb", dir, d.file);
         if (glb_write(path, m, mats)) return -1;
     }
+    printf("[modelgen] %d warships upright and bow first; deck bands: carriers %d..%d, battleships %d..%d of 24\n",
+           MG_WARSHIPS, band[1][0], band[1][1], band[0][0], band[0][1]);
     return MG_WARSHIPS;
 }
