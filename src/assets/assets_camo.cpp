@@ -1,6 +1,7 @@
 // assets_camo.cpp -- the pixels of the two generated camouflage patterns: the
 // per-folder livery given to textured bodies without a texture.png, and the shared
 // wing pattern passed to the drawer as fallback. Headless; the GL side uploads them.
+#include <stddef.h>
 #include "assets/assets.h"
 
 // integer hash of a seed, all unsigned 32-bit
