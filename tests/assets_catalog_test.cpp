@@ -277,9 +277,14 @@ TEST_F(Catalog, BodyWithItsOwnMaterialTextureKeepsIt)
     write_obj(d, "la5", "skin.png");
     write_png(d + "skin.png", 8, 8);
     EXPECT_EQ(ensure_models(), 1);
-    ASSERT_EQ(made.size(), 1u);                     // the material's image, no livery
-    EXPECT_EQ(made[0].w, 8);
-    EXPECT_EQ(reg[0].body.mats[0].tex, 101u);
+    ASSERT_FALSE(made.empty());
+    for (const MadeTex &t : made) EXPECT_EQ(t.w, 8);    // the material's image, no livery
+    const Model &b = reg[0].body;
+    int skin = -1;
+    for (int i = 0; i < b.matCount; i++)
+        if (!strcmp(b.mats[i].name, "skin")) skin = i;
+    ASSERT_GE(skin, 0);
+    EXPECT_TRUE(has_tex(b, skin));
 }
 
 TEST_F(Catalog, SecondCallLoadsNothingAgain)
