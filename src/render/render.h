@@ -182,7 +182,7 @@ void      aircraft_matrix(const Plane *p, float out[16]); // columns right, up, 
 // render_aircraft_gl.cpp (GL side)
 //
 void draw_plane_world(const Plane *p, int enemy);  // model-view holds the view matrix; left as it was
-int  draw_plane_caster(const Plane *p, int enemy); // body into the shadow map with pDepth current;
+int  draw_plane_caster(const Plane *p, int enemy); // the body's triangles with the current program;
                                                    // 0 when it has no model
 void draw_prop_at(const float p[3], float a, float r); // built-in hub, blades and blur disc
 void disc(const float c[3], const float u[3], const float v[3], float r); // 10-segment fan

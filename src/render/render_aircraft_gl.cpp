@@ -163,18 +163,15 @@ void draw_plane_world(const Plane *p, int enemy)
     glColor3f(1, 1, 1);
 }
 
-// One shadow caster with pDepth current: the body's triangles through shMVP times
-// the aircraft's model matrix. 0 when the aircraft has no model to cast.
+// One shadow caster: shadow_plane has made pDepth current and uploaded the light
+// matrix times the aircraft's placement; this draws the body's triangles. 0 when the
+// aircraft has no model to cast.
 int draw_plane_caster(const Plane *p, int enemy)
 {
     ModelSet *s = aircraft_set(p->spec, enemy);
     if (!s || !model_usable(&s->body)) return 0;
     obj_ensure_gl(&s->body);
     if (!s->body.glReady) return 0;
-    float M[16], mvp[16];
-    aircraft_matrix(p, M);
-    m_mul(mvp, shMVP, M);
-    glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
     glBindVertexArray(s->body.vao);
     glDrawArrays(GL_TRIANGLES, 0, s->body.vertCount);
     glBindVertexArray(0);
