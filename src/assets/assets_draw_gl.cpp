@@ -36,17 +36,16 @@ static void draw_shader(Model *m, unsigned fallback)
 {
     if (!m->glReady) obj_ensure_gl(m);
     if (!m->glReady) return;
-    float mv[16], p[16], mvp[16], light[3], fog[4];
+    float mv[16], p[16], mvp[16], light[3];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     m_mul(mvp, p, mv);
     m_dir(light, mv, MODEL_LIGHT);
-    glGetFloatv(GL_FOG_COLOR, fog);
     glUseProgram(pModel);
     glUniformMatrix4fv(mU_MVP, 1, GL_FALSE, mvp);
     glUniformMatrix4fv(mU_MV, 1, GL_FALSE, mv);
     glUniform3fv(mU_LightV, 1, light);
-    glUniform3fv(mU_FogCol, 1, fog);
+    glUniform3fv(mU_FogCol, 1, g_fogColor);
     glUniform1f(mU_FogDen, MODEL_FOG_DEN);
     glUniform1i(mU_Tex, 0);
     glActiveTexture(GL_TEXTURE0);

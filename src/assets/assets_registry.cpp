@@ -59,9 +59,11 @@ static void scan_entry(const char *name, int isDir, void *user)
     if (c->kind < 0 || scan_kind(name) == c->kind) snprintf(c->hit, sizeof c->hit, "%s", name);
 }
 
-// Finds the first file of a kind in a folder. Returns 1 with the full path in out.
-// Prints "[scan] miss" when the folder holds no file of the extension at all, with
-// the error code the search gives (2 for an empty result, as on the first system).
+// Finds the first file (by name) of a kind in a folder. Returns 1 with the full path
+// in out. Prints "[scan] miss" when the folder holds no file of the extension at all,
+// with the search's error code: 2 for no such file, 3 for a folder that cannot be
+// read. Names are taken as the bytes the file system gives, so the "[scan] mbw fail"
+// of a failed code-page conversion never arises here.
 static int scan_dir(const char *dir, const char *ext, int kind, char *out, int quiet)
 {
     ScanCtx c;
