@@ -152,9 +152,6 @@ void draw_debris(void);
 void draw_fires(void);
 void draw_bombs(void);
 void draw_ordnance_models(void);
-void draw_plane_world(const Plane *p, int enemy);  // model-view holds the view matrix
-int  draw_plane_caster(const Plane *p, int enemy); // the model's triangles with the current
-                                                   // program; 0 when it has no model
 void draw_plane_markers(void);
 void draw_bullets(void);
 void draw_parts(void);
