@@ -29,7 +29,6 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key q
 sleep 1
 kill -0 $pid 2>/dev/null || fail "the game did not keep running (or Q in the menu closed it)"
-import -window "$wid" menu.png 2>/dev/null || true
 t0=$(date +%s.%N)
 "$XCLOSE" "$wid"
 for _ in $(seq 20); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done

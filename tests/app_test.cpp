@@ -494,3 +494,45 @@ TEST_F(AppFixture, OnlyOwnSideBombsNearAShipAreTakenOut)
     EXPECT_EQ(bombs[1].active, 1);
     EXPECT_EQ(bombs[2].active, 1);
 }
+
+TEST(App, SettingsFileReadsOneIntegerOrNothing)
+{
+    struct { const char *content; int ok; int value; } cases[] = {
+        { "0", 1, 0 }, { "3", 1, 3 }, { "", 0, 7 }, { "abc", 0, 7 }, { " 12\n", 1, 12 },
+    };
+    for (auto &c : cases) {
+        FILE *f = fopen("SettingsFileReadsOneIntegerOrNothing.cfg", "wb");
+        fputs(c.content, f);
+        fclose(f);
+        int v = 7;
+        EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), c.ok) << c.content;
+        EXPECT_EQ(v, c.value) << c.content;
+    }
+    remove("SettingsFileReadsOneIntegerOrNothing.cfg");
+    int v = 7;
+    EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), 0);
+    EXPECT_EQ(v, 7);
+}
+
+TEST_F(AppFixture, SideWithoutAirfieldReinforcesFromAirfieldZero)
+{
+    naf = 3;
+    for (int i = 0; i < naf; i++) { afs[i].owner = 0; afs[i].x = 1000.0f * i; }
+    reserve[1] = 5;
+    reserve[0] = 0;
+    for (int i = 0; i < 4; i++) en[i].alive = 1;     // the first free record is en[4]
+    resT = 0;
+    frame_playing(0.02f);
+    EXPECT_EQ(reserve[1], 4);
+    ASSERT_EQ(en[4].alive, 1);
+    EXPECT_EQ(en[4].homeAf, 0);
+    EXPECT_GE(en[4].launchT, 1.0f);
+    EXPECT_LE(en[4].launchT, 5.0f);
+    EXPECT_EQ(en[5].alive, 0);                      // one aircraft per side per tick
+    // the freed record is the next one used
+    en[2].alive = 0;
+    resT = 0;
+    frame_playing(0.02f);
+    EXPECT_EQ(en[2].alive, 1);
+    EXPECT_EQ(reserve[1], 3);
+}

@@ -32,6 +32,10 @@ struct AppHooks {
     void (*request_close)(void);            // the window is asked to close
     void (*quality_changed)(int level);     // F11 passes the level to the plug-in
     void (*menu_update)(float dt);          // the menu state's update
+    void (*load_models)(void);              // campaign start: models of the current types
+    void (*clouds_reset)(void);             // campaign start: the cloud layer re-rolled
+    void (*audio_init)(void);               // campaign start: the sound device
+    void (*gl_finish)(void);                // campaign start: wait for the GL pipeline
 };
 
 //
@@ -59,6 +63,7 @@ void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
 int  key_pressed(int key, int *prev);       // down now, up last frame; refreshes prev
 void write_int_file(const char *name, int v);
+int  read_int_file(const char *name, int *v); // 1 when the file holds an integer
 void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void msg_clear(void);
 void utf8_cut(char *s, int maxBytes);       // cut to at most maxBytes on a character boundary

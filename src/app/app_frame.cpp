@@ -38,7 +38,7 @@ static const char *QUALITY_NAMES[4] = {
     "关闭(原画)", "电影色调", "色调+软阴影+材质增强", "全开(含体积云)",
 };
 
-static float frand(void) { return (float)rand() / 32767.0f; }
+static float frand(void) { return (float)(rand() & 0x7FFF) / 32767.0f; } // 15-bit draws, whatever RAND_MAX is
 
 // Frame length after capping: above 0.05 s runs 0.05 s; below 0.016 s is not run.
 float frame_cap(double elapsed, int *run)

@@ -77,6 +77,16 @@ void write_int_file(const char *name, int v)
 
 // Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence: the cut moves
 // back over continuation bytes to the start of the character it would split.
+// Reads one decimal integer from a settings file; 0 when missing or not a number.
+int read_int_file(const char *name, int *v)
+{
+    FILE *f = fopen(name, "rb");
+    if (!f) return 0;
+    int ok = fscanf(f, "%d", v) == 1;
+    fclose(f);
+    return ok;
+}
+
 void utf8_cut(char *s, int maxBytes)
 {
     int n = (int)strlen(s);

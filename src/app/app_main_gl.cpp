@@ -10,6 +10,7 @@
 #include "assets/assets.h"
 #include "ui/ui.h"
 #include "net/net.h"
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include <stdio.h>
 #include <string.h>
@@ -28,6 +29,8 @@ static void hook_cursor(int on)
     if (on) glfwSetCursorPos(win, W / 2.0, H / 2.0);
 }
 static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
+static void hook_models(void) { ensure_models(); }
+static void hook_finish(void) { glFinish(); }
 
 // Looks for "models" beside the executable, in the working directory, then in the
 // executable's parent folder; the first that exists sets g_exeDir.
@@ -97,6 +100,10 @@ int main(int argc, char **argv)
     g_app.request_close = hook_close;
     g_app.quality_changed = gfx_set_quality;
     g_app.menu_update = update_menu;
+    g_app.load_models = hook_models;
+    g_app.clouds_reset = clouds_init;
+    g_app.audio_init = snd_init;
+    g_app.gl_finish = hook_finish;
 
     setstep("init_gl");
     init_gl();

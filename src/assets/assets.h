@@ -11,6 +11,7 @@
 #define GLB_MAX_TRIS      4000000           // triangles per file, all primitives together
 #define GLB_MAX_DEPTH     64                // node nesting; deeper (or cyclic) graphs stop there
 #define GLB_MAX_VISITS    65536             // node visits per file (shared subtrees multiply)
+#define GLB_MAX_WORK      (1 << 22)         // JSON members the node walk may read per file
 #define JSON_MAX_DEPTH    256               // nesting the JSON reader follows
 
 // one material of a model; GL names are plain unsigned ints here

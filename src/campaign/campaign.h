@@ -119,10 +119,16 @@ extern int      pearlLevel;                 // 1 while Pearl Harbor runs
 //
 void setup_campaign(int level);             // airfields, headquarters, reserves, streams
 void gen_ai(Plane *p, int side, int squad, int slot, int homeAf, int spot);
-void park_spot(int af, int spot, float out[3]);
-void find_water_spot(float out[3]);
+void park_spot(int af, int spot, float out[3]);  // apron grid, or a deck on the carrier group
+void find_water_spot(float out[3]);         // open water on the 4200 m ring, height 0.8
+void find_land_near_v6(const float p[3], float out[3]); // p on land, or the nearest dry ring point
 int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
-void start_campaign(int k);                 // campaign-list entry k: the whole start sequence
+
+//
+// campaign_start.cpp
+//
+int  start_campaign(int k);                 // campaign-list entry k: the whole start sequence;
+                                            // 0 when a seaplane is refused (menu note set)
 
 //
 // campaign_capture.cpp

@@ -1,10 +1,223 @@
-// campaign_setup.cpp -- battle set-up: airfields, headquarters, squadrons, reserves,
-// bomber streams and the placement of aircraft on aprons, decks and water.
+// campaign_setup.cpp -- battle set-up: airfields, headquarters, reserves and bomber
+// streams of a campaign, the AI aircraft generator, and the placement of aircraft on
+// aprons, carrier decks, open water and dry land. The start sequence that uses all of
+// this lives in campaign_start.cpp.
 #include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "ordnance/ordnance.h"
+#include "render/render.h"
+#include "app/app.h"
+#include <math.h>
+#include <stdlib.h>
 
-void setup_campaign(int level) {}
-void gen_ai(Plane *p, int side, int squad, int slot, int homeAf, int spot) {}
-void park_spot(int af, int spot, float out[3]) { out[0] = out[1] = out[2] = 0; }
-void find_water_spot(float out[3]) { out[0] = out[1] = out[2] = 0; }
-int  af_index_owned(int n) { return 0; }
-void start_campaign(int k) {}
+#define HQ_AF_OFFSET   950.0f           // headquarters airfield to its bunker, m
+#define CARRIER_AF_Z   14000.0f         // an airfield beyond this z stands for the carriers
+
+// u = r / 32767 with r in 0..32767: the C library's rand() may run wider, so only its
+// low 15 bits are used (one call per draw, the order of draws unchanged)
+static float frand(void) { return (float)(rand() & 0x7FFF) / 32767.0f; }
+
+// The airfields, the two bunkers, the reserves and the streams of campaign `level`
+// (1..10). Runs at start-up for the menu background and at every campaign start.
+void setup_campaign(int level)
+{
+    int k = (level - 1) % NUM_CAMPAIGNS;
+    if (k < 0) k += NUM_CAMPAIGNS;
+    int pearl = k == PEARL_CAMPAIGN;
+
+    for (int i = 0; i < AFL_PER_CAMPAIGN; i++) {
+        const AfLayout &l = AFL[k][i];
+        Airfield *a = &afs[i];
+        a->x = l.x;
+        a->z = l.z;
+        a->owner = l.owner;
+        a->capture[0] = a->capture[1] = 0;
+        af_set_name(a, l.name);
+    }
+    naf = AFL_PER_CAMPAIGN;
+
+    for (int s = 0; s < 2; s++) {
+        const float *p = s == 0 ? HQ_OWN[k] : HQ_ENEMY[k];
+        hqs[s].pos[0] = p[0];
+        hqs[s].pos[1] = 2.0f;
+        hqs[s].pos[2] = p[1];
+        hqs[s].hp = hqs[s].hpMax = 2500.0f;
+    }
+
+    reserve[0] = reserve[1] = 200 + 10 * level;
+    strength[0] = strength[1] = 0;
+
+    // the own headquarters airfield: north of the bunker, or out with the carriers
+    float ownAfX, ownAfZ;
+    if (pearl) {
+        hqs[1].pos[0] += 1400.0f;
+        hqs[1].pos[2] += 900.0f;
+        hqs[0].pos[0] = 2000.0f; hqs[0].pos[1] = 2.0f; hqs[0].pos[2] = 15600.0f;
+        ownAfX = 2000.0f;
+        ownAfZ = 16550.0f;
+    } else {
+        ownAfX = hqs[0].pos[0];
+        ownAfZ = hqs[0].pos[2] + HQ_AF_OFFSET;
+    }
+
+    Airfield *a = &afs[8];
+    a->x = ownAfX; a->z = ownAfZ; a->owner = 0;
+    a->capture[0] = a->capture[1] = 0;
+    af_set_name(a, "我方总部机场");
+    a = &afs[9];
+    a->x = hqs[1].pos[0]; a->z = hqs[1].pos[2] - HQ_AF_OFFSET; a->owner = 1;
+    a->capture[0] = a->capture[1] = 0;
+    af_set_name(a, "敌方总部机场");
+    hqAf[0] = 8;
+    hqAf[1] = 9;
+    naf = 10;
+
+    // distant bomber streams: four draws each, always in this order
+    for (int i = 0; i < NUM_RAIDS; i++) {
+        Raid *r = &raids[i];
+        r->side = i % 2;
+        r->count = (7 * i) % 24 + 36;
+        r->speed = 85.0f + 15.0f * (float)(i % 3);
+        float u1 = frand(), u2 = frand(), u3 = frand(), u4 = frand();
+        float z = 6000.0f + 6000.0f * u1;
+        r->pos[0] = (u3 - 0.5f) * 16000.0f;
+        r->pos[1] = 700.0f + 900.0f * u2;
+        r->pos[2] = r->side == 0 ? z : -z;
+        float dx = (u4 - 0.5f) * 0.6f, dz = r->side == 0 ? -1.0f : 1.0f;
+        float len = sqrtf(dx * dx + dz * dz);
+        r->dir[0] = len > 0 ? dx / len : 0;
+        r->dir[1] = 0;
+        r->dir[2] = len > 0 ? dz / len : 0;
+    }
+
+    deployIdx = 0;
+    campaignWon = 0;
+    mapOpen = 0;
+    loadoutOpen = 0;
+}
+
+// Aircraft type of an AI record from its side, squadron and slot.
+static int gen_ai_type(int side, int q, int t)
+{
+    int bomberSlot = q <= 5 && t <= 3;
+    int axis = playerSide == 1;
+    if (side == 0) {
+        if (bomberSlot) return (pearlLevel || axis) ? 18 : 10;
+        if (q == 0 && (t == 4 || t == 5)) {         // the player's wingmen
+            if (pearlLevel) return 15;
+            if (spec_is_bomber(playerSpec)) return axis ? 11 : 0;
+            return playerSpec;
+        }
+        if (pearlLevel) return q % 2 == 0 ? 15 : 17;
+        return axis ? 11 : 0;
+    }
+    if (bomberSlot) return pearlLevel ? 8 : (axis ? 10 : 18);
+    if (pearlLevel) return q % 2 == 0 ? 8 : 6;
+    return g_enemySpec;
+}
+
+// Turns a free record into a parked AI aircraft of squadron q, slot t, at spot n of
+// airfield h. Also the reinforcement generator of the playing frame.
+void gen_ai(Plane *p, int side, int q, int t, int h, int n)
+{
+    p->alive = 1;
+    p->spec = gen_ai_type(side, q, t);
+    plane_parts_init(p);
+    p->squad = q;
+    p->slot = t;
+    p->homeAf = h;
+    p->parkSpot = n;
+
+    int bomberSlot = q <= 5 && t <= 3;
+    p->role = bomberSlot ? 2 : (q <= 5 ? 0 : 3);
+    p->bombsLeft = bomberSlot ? 4 : 0;
+
+    p->onGround = 1;
+    p->gearAnim = 1;
+    p->gearDown = 1;
+    p->pitch = p->roll = p->speed = p->throttle = 0;
+    p->yaw = side == 0 ? 0.0f : (float)M_PI;
+    park_spot(h, n, p->pos);
+    p->aiState = 0;
+
+    p->launchT = 1.4f * (float)(t + 6 * q) + 3.0f + 2.0f * (float)side;
+    if (q > 5) p->launchT += 20.0f;
+
+    p->aiTimerA = 0;
+    p->aiTimerB = 4.0f + 4.0f * frand();
+    p->mode = 0;
+    p->diving = 0;
+}
+
+// Parking spot n of airfield af: a deck place on the carrier group, otherwise the
+// apron grid east of the field (eight columns 60 m apart, rows 220 m apart).
+void park_spot(int af, int n, float out[3])
+{
+    if (af < 0 || af >= MAX_AF) af = 0;
+    const Airfield &a = afs[af];
+    if (a.z > CARRIER_AF_Z) {
+        int c = n / 6;
+        if (n > 35) c = 5;
+        if (c < 0) c = 0;
+        out[0] = carrierPos[c][0] - 0.3f * carHB[c];
+        out[1] = carDeck[c];
+        out[2] = carrierPos[c][2] + (0.24f * (float)(n % 6) - 0.6f) * carHL[c];
+        return;
+    }
+    out[0] = a.x + 420.0f + 60.0f * (float)(n % 8);
+    out[2] = a.z + 220.0f * (float)(n / 8 - 2);
+    out[1] = terrain_h(out[0], out[2]) + 2.0f;
+}
+
+// Open water for a seaplane: the first sea point on a 4200 m ring round the centre.
+// Without one (the Normandy fields are dry there) the fallback point is lifted clear
+// of the ground, so a seaplane is never put inside a hill.
+void find_water_spot(float out[3])
+{
+    for (int i = 0; i < 12; i++) {
+        float a = (float)i * (float)M_PI / 6.0f;
+        float x = 4200.0f * cosf(a), z = 4200.0f * sinf(a);
+        if (terrain_h(x, z) < 0) {
+            out[0] = x; out[1] = 0.8f; out[2] = z;
+            return;
+        }
+    }
+    out[0] = 0; out[2] = -4200.0f;
+    out[1] = fmaxf(0.8f, terrain_h(out[0], out[2]) + 0.8f);
+}
+
+// p itself on dry land, else the first dry point of widening rings round it (height
+// 0), else p. Places the Pearl Harbor magazines.
+void find_land_near_v6(const float p[3], float out[3])
+{
+    float px = p[0], py = p[1], pz = p[2];
+    if (terrain_h(px, pz) > 1.0f) {
+        out[0] = px; out[1] = py; out[2] = pz;
+        return;
+    }
+    for (int ring = 1; ring <= 23; ring++) {
+        float r = 150.0f * (float)ring;
+        for (int j = 0; j < 9; j++) {
+            float a = 0.7f * (float)j;
+            float x = px + r * cosf(a), z = pz + r * sinf(a);
+            if (terrain_h(x, z) > 1.0f) {
+                out[0] = x; out[1] = 0; out[2] = z;
+                return;
+            }
+        }
+    }
+    out[0] = px; out[1] = py; out[2] = pz;
+}
+
+// The n-th airfield of side 0 (from 0); too few gives the first, none gives 0.
+int af_index_owned(int n)
+{
+    int first = -1, seen = 0;
+    for (int i = 0; i < naf; i++) {
+        if (afs[i].owner != 0) continue;
+        if (first < 0) first = i;
+        if (seen == n) return i;
+        seen++;
+    }
+    return first >= 0 ? first : 0;
+}

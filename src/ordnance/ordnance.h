@@ -62,6 +62,11 @@ extern Ship        ships[NUM_SHIPS];
 extern const char *SHIP_NAMES[NUM_SHIPS];   // battleship names in index order
 extern float carrierPos[NUM_CARRIERS][3];   // m, current position
 extern float carrierVel[NUM_CARRIERS][3];   // m/s, 0: the carriers lie still (a deck carries what stands on it)
+extern float carrierBase[NUM_CARRIERS][3];  // m, anchor position
+extern float carrierHp[NUM_CARRIERS];       // 800 at set-up
+extern float magPos[2][3];                  // the two ammunition magazines, m
+extern float magHp[2];                      // 400 at set-up
+extern float pearlCalm;                     // above 0 until the harbour is first attacked
 extern float carrierHdg[NUM_CARRIERS];      // degrees, 0
 extern int   carrierDead[NUM_CARRIERS];     // 1 once sunk
 extern float carHL[NUM_CARRIERS];           // deck half length, m (220)
@@ -73,3 +78,9 @@ extern float gHL[NUM_SHIP_SLOTS];           // measured half length, m (220)
 extern float gHB[NUM_SHIP_SLOTS];           // measured half beam, m (26)
 extern float gTop[NUM_SHIP_SLOTS];          // highest point, m (40)
 extern float gKeel[NUM_SHIP_SLOTS];         // keel depth, m (-12)
+extern float gScale[NUM_SHIP_SLOTS];        // model units to metres (1.8)
+extern float gYoff[NUM_SHIP_SLOTS];         // vertical offset after scaling, m (0)
+extern float gYaw[NUM_SHIP_SLOTS];          // turn about the vertical, degrees (0)
+extern float gRot[NUM_SHIP_SLOTS];          // turn about the length axis, degrees (0)
+extern float g5M[NUM_SHIP_SLOTS][16];       // model axes to ship axes, column-major (identity)
+extern int   gDone;                         // 1 once the measurement has run

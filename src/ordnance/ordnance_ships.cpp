@@ -14,6 +14,11 @@ float carrierPos[NUM_CARRIERS][3];
 float carrierVel[NUM_CARRIERS][3];
 float carrierHdg[NUM_CARRIERS];
 int   carrierDead[NUM_CARRIERS];
+float carrierBase[NUM_CARRIERS][3];
+float carrierHp[NUM_CARRIERS];
+float magPos[2][3];
+float magHp[2];
+float pearlCalm;
 
 // deck sizes of a carrier without a measured model
 #define DEF_CAR_HL    220.0f
@@ -33,3 +38,11 @@ float gHL[NUM_SHIP_SLOTS]   = SLOTS14(220.0f);
 float gHB[NUM_SHIP_SLOTS]   = SLOTS14(26.0f);
 float gTop[NUM_SHIP_SLOTS]  = SLOTS14(40.0f);
 float gKeel[NUM_SHIP_SLOTS] = SLOTS14(-12.0f);
+float gScale[NUM_SHIP_SLOTS] = SLOTS14(1.8f);
+float gYoff[NUM_SHIP_SLOTS];
+float gYaw[NUM_SHIP_SLOTS];
+float gRot[NUM_SHIP_SLOTS];
+#define IDENT16 { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
+float g5M[NUM_SHIP_SLOTS][16] = { IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16,
+                                  IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16 };
+int   gDone;

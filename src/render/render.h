@@ -72,6 +72,40 @@ extern float terrVerts[TERR_MAX_VERTS * TERR_FLOATS]; // the mesh, quads
 extern int   terrRebuilds;                  // rebuilds so far (the renderer re-uploads on change)
 
 //
+// render_scenery.cpp (headless: where the scenery stands)
+//
+enum { SCN_NONE, SCN_TREE, SCN_ROCK, SCN_BUSH, SCN_GRASS };
+
+// one scenery object as the cell hash places it
+struct SceneryObj {
+    float    x, y, z;                   // m, y the ground height
+    float    s;                         // size factor (1 for grass)
+    uint32_t h;                         // the cell's hash, source of the remaining draws
+    int      kind;                      // SCN_
+};
+
+uint32_t cell_mix(uint32_t k);              // the hash's mixing step
+uint32_t cell_hash(int i, int j);           // hash of grid cell (i, j)
+float    cell_u(uint32_t h, int b);         // 16 bits of h from bit b, in [0, 1]
+int      near_base(float x, float z);       // within 1300 m of an airfield or 700 m of a bunker
+int      scenery_cell(int i, int j, SceneryObj *o);  // 120 m cell's tree, rock or bush; 0 none
+int      grass_cell(int i, int j, float cx, float cz, SceneryObj *o); // 40 m cell's tuft near (cx, cz)
+float    tree_tint(float x, float z);       // 0..1 foliage tint of the tree at (x, z)
+float    tree_face_shade(float x, int n);   // 0.9..1.1 shade of cone face n
+
+//
+// render_objects_gl.cpp (GL side: ground objects, immediate mode, lit by the sun)
+//
+void emit_quad(const float a[3], const float b[3], const float c[3], const float d[3], const float col[3]);
+void draw_box(const float c[3], float sx, float sy, float sz, const float side[3], const float top[3]);
+void draw_pyramid(const float base[3], float w, float d, float h, const float col[3]);
+void draw_scenery(void);                    // trees, rocks, bushes and grass round the camera
+void draw_airfields(void);                  // runways, pads, buildings, flags, banners
+void draw_hqs(void);                        // the two bunkers with flags and health bars
+void draw_ships_v6(void);                   // Pearl Harbor carriers, battleships, magazines
+void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, float heading, unsigned tex);
+
+//
 // render_pipeline_gl.cpp (GL side)
 //
 #define FOG_DENSITY 2.2e-5f                 // exponential-squared, per metre
@@ -143,10 +177,6 @@ void disc32(const float c[3], const float u[3], const float v[3], float r); // 3
 // render_hooks_gl.cpp: the other drawers of a frame, empty until their own files hold
 // them (whoever writes one deletes its stub there)
 //
-void draw_scenery(void);
-void draw_airfields(void);
-void draw_hqs(void);
-void draw_ships_v6(void);
 void draw_raids(void);
 void draw_debris(void);
 void draw_fires(void);
@@ -164,6 +194,7 @@ void draw_tac_map(void);                    // the tactical map over it
 //
 void clouds_texture_init(void);
 void clouds_init(void);
+void bb_quad(const float c[3], float hw, float hh, float r, float g, float b, float a); // camera-facing
 
 //
 // render_aircraft.cpp (headless: the model-set, range and placement rules of aircraft)

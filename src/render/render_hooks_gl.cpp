@@ -3,11 +3,6 @@
 // here (battlefield objects, effects, aircraft and their shadow casters, HUD and menus).
 #include "render/render.h"
 
-void draw_scenery(void) {}
-void draw_airfields(void) {}
-void draw_hqs(void) {}
-void draw_ships_v6(void) {}
-
 void draw_raids(void) {}
 void draw_debris(void) {}
 void draw_fires(void) {}

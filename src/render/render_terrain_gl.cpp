@@ -84,9 +84,11 @@ void draw_terrain(void)
         return;
     }
 
+    // corners counter-clockwise seen from above: with two-sided lighting the other
+    // winding shows the quads' back faces and leaves the ground lit by ambient alone
     int N = terrLastN;
     float x0 = TERR_CELL * tIX - TERR_CELL * N, z0 = TERR_CELL * tIZ - TERR_CELL * N;
-    static const int CORNER[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    static const int CORNER[4][2] = { { 0, 0 }, { 0, 1 }, { 1, 1 }, { 1, 0 } };
     glBegin(GL_QUADS);
         for (int j = 0; j < 2 * N; j++)
             for (int i = 0; i < 2 * N; i++)

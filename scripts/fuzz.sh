@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the model-file fuzz targets with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a while.
+#   scripts/fuzz.sh [seconds per target] [json|glb|obj ...]
+# Targets run side by side. New inputs go to build-fuzz/corpus/<target>; the seeds in
+# tests/fuzz/corpus/<target> are only read. A crash leaves build-fuzz/artifacts/ and
+# a non-zero exit.
+set -u
+cd "$(dirname "$0")/.."
+SECS=${1:-20}
+shift || true
+TARGETS=${*:-json glb obj}
+OUT=${FUZZ_OUT:-build-fuzz}
+CXX=${FUZZ_CXX:-clang++}
+mkdir -p "$OUT/obj" "$OUT/artifacts"
+STB=/usr/include/stb
+[ -f "$STB/stb_image.h" ] || STB=/usr/include
+FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+LIB="json glb obj model image"
+
+# compile the loaders once, only what changed
+pids=""
+for f in $LIB; do
+  src=src/assets/assets_$f.cpp o=$OUT/obj/assets_$f.o
+  if [ ! -f "$o" ] || [ "$src" -nt "$o" ] || [ src/assets/assets.h -nt "$o" ]; then
+    $CXX $FLAGS -fsanitize=fuzzer-no-link -c "$src" -o "$o" & pids="$pids $!"
+  fi
+done
+for p in $pids; do wait "$p" || { echo "[fuzz] build failed"; exit 1; }; done
+objs=""
+for f in $LIB; do objs="$objs $OUT/obj/assets_$f.o"; done
+pids=""
+for t in $TARGETS; do
+  $CXX $FLAGS -fsanitize=fuzzer -Itests/fuzz tests/fuzz/fuzz_$t.cpp tests/fuzz/fuzz_platform.cpp $objs -o "$OUT/fuzz_$t" & pids="$pids $!"
+done
+for p in $pids; do wait "$p" || { echo "[fuzz] link failed"; exit 1; }; done
+
+pids=""
+for t in $TARGETS; do
+  mkdir -p "$OUT/corpus/$t"
+  "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=4096 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" \
+    "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"
+done
+rc=0
+set -- $TARGETS
+for p in $pids; do
+  t=$1; shift
+  if wait "$p"; then
+    echo "[fuzz] $t clean: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$OUT/$t.log" | grep -o '[0-9]*$') runs in ${SECS}s"
+  else
+    echo "[fuzz] $t FAILED, see $OUT/$t.log"; tail -40 "$OUT/$t.log"; rc=1
+  fi
+done
+exit $rc

@@ -1,0 +1,137 @@
+// assets_image.cpp -- model texture images without GL: decoding with stb_image, the
+// 2x2 box filter of the mip chain and the halving of oversized images, and the
+// texture-file search of the loaders. The GL upload sits behind texMakeHook, which
+// assets_texture_gl.cpp fills, so the loaders and their tests run headless.
+#include "assets/assets.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192            // a side past this is a corrupt or hostile header
+#if __has_include(<stb/stb_image.h>)
+#include <stb/stb_image.h>
+#else
+#include <stb_image.h>
+#endif
+
+unsigned (*texMakeHook)(int w, int h, const unsigned char *px);
+void (*texDeleteHook)(unsigned tex);
+
+unsigned char *tex_decode_mem(const unsigned char *data, int len, int *w, int *h)
+{
+    *w = *h = 0;
+    if (!data || len < 1) return 0;
+    int n = 0;
+    unsigned char *px = stbi_load_from_memory(data, len, w, h, &n, 4);
+    if (!px) *w = *h = 0;
+    return px;
+}
+
+unsigned char *tex_decode_file(const char *path, int *w, int *h)
+{
+    int len = 0;
+    char *data = read_file_len(path, &len);
+    *w = *h = 0;
+    if (!data) return 0;
+    unsigned char *px = tex_decode_mem((const unsigned char *)data, len, w, h);
+    free(data);
+    return px;
+}
+
+static int half_side(int s) { return s / 2 > 1 ? s / 2 : 1; }
+
+// one level down: each pixel the truncated mean of a 2x2 block, the last column or
+// row standing in for one past the edge
+void tex_half(int w, int h, const unsigned char *src, unsigned char *dst)
+{
+    int nw = half_side(w), nh = half_side(h);
+    for (int y = 0; y < nh; y++) {
+        int y0 = 2 * y < h ? 2 * y : h - 1, y1 = 2 * y + 1 < h ? 2 * y + 1 : h - 1;
+        for (int x = 0; x < nw; x++) {
+            int x0 = 2 * x < w ? 2 * x : w - 1, x1 = 2 * x + 1 < w ? 2 * x + 1 : w - 1;
+            const unsigned char *a = src + ((size_t)y0 * w + x0) * 4, *b = src + ((size_t)y0 * w + x1) * 4,
+                                *c = src + ((size_t)y1 * w + x0) * 4, *d = src + ((size_t)y1 * w + x1) * 4;
+            unsigned char *o = dst + ((size_t)y * nw + x) * 4;
+            for (int k = 0; k < 4; k++) o[k] = (unsigned char)((a[k] + b[k] + c[k] + d[k]) >> 2);
+        }
+    }
+}
+
+// Halves a copy while the larger side exceeds TEX_CAP. Null when the image already
+// fits (or the first copy cannot be made); otherwise the caller frees the result.
+unsigned char *tex_cap(int w, int h, const unsigned char *px, int *ow, int *oh)
+{
+    *ow = w;
+    *oh = h;
+    unsigned char *cur = 0;
+    const unsigned char *src = px;
+    while ((*ow > TEX_CAP || *oh > TEX_CAP) && *ow > 0 && *oh > 0) {
+        int nw = half_side(*ow), nh = half_side(*oh);
+        unsigned char *n = (unsigned char *)malloc((size_t)nw * nh * 4);
+        if (!n) break;
+        tex_half(*ow, *oh, src, n);
+        free(cur);
+        cur = n;
+        src = n;
+        *ow = nw;
+        *oh = nh;
+    }
+    if (!cur) { *ow = w; *oh = h; }
+    return cur;
+}
+
+// The whole mip chain, level 0 first, down to and including 1x1; fn receives each
+// level. Returns the levels made, 0 when the working buffers cannot be had.
+int tex_mip_levels(int w, int h, const unsigned char *px, tex_level_fn fn, void *user)
+{
+    if (w < 1 || h < 1 || !px) return 0;
+    size_t bytes = (size_t)w * h * 4;
+    unsigned char *a = (unsigned char *)malloc(bytes), *b = (unsigned char *)malloc(bytes);
+    if (!a || !b) { free(a); free(b); return 0; }
+    memcpy(a, px, bytes);
+    int level = 0;
+    for (;;) {
+        fn(level++, w, h, a, user);
+        if (w == 1 && h == 1) break;
+        tex_half(w, h, a, b);
+        w = half_side(w);
+        h = half_side(h);
+        unsigned char *t = a; a = b; b = t;
+    }
+    free(a);
+    free(b);
+    return level;
+}
+
+unsigned tex_make(int w, int h, const unsigned char *px)
+{
+    if (!texMakeHook || !px || w < 1 || h < 1) return 0;
+    return texMakeHook(w, h, px);
+}
+
+void tex_delete(unsigned tex)
+{
+    if (tex && texDeleteHook) texDeleteHook(tex);
+}
+
+// folder + name; a missing or undecodable file is tried once more as .png
+unsigned try_load_tex(const char *folder, const char *name)
+{
+    char path[512];
+    snprintf(path, sizeof path, "%s%s", folder ? folder : "", name ? name : "");
+    int w, h;
+    unsigned char *px = tex_decode_file(path, &w, &h);
+    size_t n = strlen(path);
+    if (!px && n >= 5) {
+        memcpy(path + n - 4, ".png", 4);
+        px = tex_decode_file(path, &w, &h);
+    }
+    if (!px) return 0;
+    unsigned tex = tex_make(w, h, px);
+    free(px);
+    return tex;
+}

@@ -1,0 +1,86 @@
+// assets_image_test.cpp -- texture images without GL: the mip chain's box filter, the
+// halving of oversized images and decoding.
+#include "assets/assets.h"
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+struct Level { int level, w, h; std::vector<unsigned char> px; };
+
+static void record(int level, int w, int h, const unsigned char *px, void *user)
+{
+    auto *v = (std::vector<Level> *)user;
+    v->push_back({level, w, h, std::vector<unsigned char>(px, px + (size_t)w * h * 4)});
+}
+
+TEST(Image, ThreeByOneGivesTwoLevelsAveragingTheFirstTwoPixels)
+{
+    const unsigned char px[12] = {10, 20, 30, 255, 21, 41, 61, 0, 200, 200, 200, 200};
+    std::vector<Level> lv;
+    EXPECT_EQ(tex_mip_levels(3, 1, px, record, &lv), 2);
+    ASSERT_EQ(lv.size(), 2u);
+    EXPECT_EQ(lv[0].w, 3);
+    EXPECT_EQ(memcmp(lv[0].px.data(), px, 12), 0);
+    EXPECT_EQ(lv[1].w, 1);
+    EXPECT_EQ(lv[1].h, 1);
+    // (a + b + a + b) >> 2 per channel: the row below the last is the last row again
+    const unsigned char want[4] = {15, 30, 45, 127};
+    EXPECT_EQ(memcmp(lv[1].px.data(), want, 4), 0);
+}
+
+TEST(Image, OversizedImageIsHalvedOnceThenMippedToOneByOne)
+{
+    int w = 4096, h = 1024;
+    std::vector<unsigned char> px((size_t)w * h * 4);
+    for (size_t i = 0; i < px.size(); i++) px[i] = (unsigned char)(i * 7 / 3);
+    int cw, ch;
+    unsigned char *cap = tex_cap(w, h, px.data(), &cw, &ch);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cw, 2048);
+    EXPECT_EQ(ch, 512);
+    // the first pixel of the halved copy is the mean of the 2x2 block
+    for (int k = 0; k < 4; k++) {
+        int s = px[k] + px[4 + k] + px[(size_t)w * 4 + k] + px[(size_t)w * 4 + 4 + k];
+        EXPECT_EQ(cap[k], s >> 2);
+    }
+    std::vector<Level> lv;
+    EXPECT_EQ(tex_mip_levels(cw, ch, cap, record, &lv), 12);
+    const int ws[12] = {2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1};
+    const int hs[12] = {512, 256, 128, 64, 32, 16, 8, 4, 2, 1, 1, 1};
+    for (int i = 0; i < 12; i++) {
+        EXPECT_EQ(lv[i].level, i);
+        EXPECT_EQ(lv[i].w, ws[i]);
+        EXPECT_EQ(lv[i].h, hs[i]);
+    }
+    free(cap);
+    int sw, sh;
+    EXPECT_EQ(tex_cap(2048, 16, px.data(), &sw, &sh), nullptr);   // fits: no copy
+    EXPECT_EQ(sw, 2048);
+}
+
+TEST(Image, TallThinImagesKeepASideOfOne)
+{
+    std::vector<unsigned char> px((size_t)1 * 5000 * 4, 9);
+    int cw, ch;
+    unsigned char *cap = tex_cap(1, 5000, px.data(), &cw, &ch);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cw, 1);
+    EXPECT_EQ(ch, 1250);
+    EXPECT_EQ(cap[0], 9);
+    free(cap);
+}
+
+TEST(Image, DecodingRejectsGarbageAndTexturesNeedTheGlSide)
+{
+    int w = 5, h = 5;
+    const unsigned char junk[16] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    EXPECT_EQ(tex_decode_mem(junk, sizeof junk, &w, &h), nullptr);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(tex_decode_mem(junk, 0, &w, &h), nullptr);
+    EXPECT_EQ(tex_decode_file("no/such.png", &w, &h), nullptr);
+    texMakeHook = 0;
+    EXPECT_EQ(tex_make(1, 1, junk), 0u);
+    EXPECT_EQ(try_load_tex("no/", "such.jpg"), 0u);
+    tex_delete(5);                              // without the GL side: nothing to do
+}

@@ -1,0 +1,21 @@
+// fuzz_platform.cpp -- the one platform call the loaders make, for the fuzz targets
+// (the real platform layer brings the crash handlers and the rest of the game along).
+#include "platform/platform.h"
+#include <dirent.h>
+#include <string.h>
+
+// the folder search of the texture fallback, without the rest of the platform layer
+int sys_list_dir(const char *dir, sys_dir_fn fn, void *user)
+{
+    DIR *d = opendir(dir);
+    if (!d) return -1;
+    int n = 0;
+    while (struct dirent *e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        fn(e->d_name, e->d_type == DT_DIR, user);
+        n++;
+    }
+    closedir(d);
+    return n;
+}
+

@@ -1,0 +1,420 @@
+// The real frame pipeline in a window under the test display: sky, sun, terrain and
+// sea of three biomes, the post pass after resizes and against the one-pass bloom,
+// the fall-backs of failed programs, and the plug-in's absent line. Every picture is
+// written as a PNG into $KORVA_OUT.
+#include <gtest/gtest.h>
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include "render/render.h"
+#include "app/app.h"
+#include "campaign/campaign.h"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+static GLFWwindow *twin;
+
+struct Pixels {
+    int w, h;
+    std::vector<unsigned char> rgb;
+    const unsigned char *at(int x, int y) const { return &rgb[(size_t)(y * w + x) * 3]; }
+};
+
+static Pixels grab(void)
+{
+    Pixels p;
+    p.w = W; p.h = H;
+    p.rgb.resize((size_t)W * H * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+    return p;
+}
+
+static void save_png(const Pixels &p, const char *name)
+{
+    const char *out = getenv("KORVA_OUT");
+    std::string dir = out ? out : KORVA_BIN_DIR "/test-out";
+    std::string cmd = "mkdir -p '" + dir + "'";
+    if (system(cmd.c_str()) != 0) return;
+    std::string path = dir + "/render_pipeline_gl_test_" + name + ".png";
+    stbi_flip_vertically_on_write(1);
+    stbi_write_png(path.c_str(), p.w, p.h, 3, p.rgb.data(), p.w * 3);
+}
+
+static void wait_size(int w, int h)
+{
+    glfwSetWindowSize(twin, w, h);
+    for (int k = 0; k < 200; k++) {
+        glfwPollEvents();
+        glfwGetFramebufferSize(twin, &W, &H);
+        if (W == w && H == h) break;
+        glfwWaitEventsTimeout(0.01);
+    }
+    gl_resized();
+}
+
+struct Pipeline : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(glfwInit());
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
+        glfwWindowHint(GLFW_SAMPLES, 4);
+        twin = glfwCreateWindow(1280, 720, "render_pipeline_gl_test", NULL, NULL);
+        ASSERT_TRUE(twin != NULL);
+        glfwMakeContextCurrent(twin);
+        glfwSwapInterval(0);
+        glewExperimental = GL_TRUE;
+        ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
+        glGetError();
+        glfwGetFramebufferSize(twin, &W, &H);
+        init_gl();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(twin != NULL);
+        wait_size(1280, 720);
+        world_clear();
+        memset(keys, 0, sizeof keys);
+        gameState = 0;
+        me.alive = 0;
+        me.speed = 0;
+        fovBase = 66;
+        terrTN = 16;
+        gtime = 1.0f;
+    }
+    // camera at eye looking at target, biome b, cache invalid
+    void view(int b, float ex, float ey, float ez, float tx, float ty, float tz)
+    {
+        apply_biome(b);
+        terrain_cache_invalidate();
+        float e[3] = { ex, ey, ez }, t[3] = { tx, ty, tz };
+        memcpy(camPos, e, sizeof camPos);
+        memcpy(camEye, e, sizeof camEye);
+        memcpy(camLook, t, sizeof camLook);
+        m_lookAt(viewM, e, t);
+        camera_basis(e, t);
+    }
+    // one frame; post = 0 draws it without the post program
+    Pixels frame(int post)
+    {
+        unsigned keep = pPost;
+        if (!post) pPost = 0;
+        draw_frame();
+        pPost = keep;
+        Pixels p = grab();
+        glfwSwapBuffers(twin);
+        return p;
+    }
+    // window position of a world point for the current PV; false behind the camera
+    bool project(const float w[3], int *x, int *y)
+    {
+        float c[4];
+        for (int r = 0; r < 4; r++) c[r] = PV[r] * w[0] + PV[4 + r] * w[1] + PV[8 + r] * w[2] + PV[12 + r];
+        if (c[3] <= 0) return false;
+        *x = (int)((c[0] / c[3] * 0.5f + 0.5f) * W);
+        *y = (int)((c[1] / c[3] * 0.5f + 0.5f) * H);
+        return *x >= 0 && *x < W && *y >= 0 && *y < H;
+    }
+};
+
+static void expect_rgb(const unsigned char *px, const float want[3], int tol, const char *what)
+{
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR((int)px[i], (int)lroundf(fminf(fmaxf(want[i], 0.0f), 1.0f) * 255.0f), tol)
+            << what << " channel " << i;
+}
+
+// share of pixels in rows [y0, y1) that pass the test
+template <class F> static float share(const Pixels &p, int y0, int y1, F f)
+{
+    int n = 0, all = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < p.w; x += 2, all++)
+            if (f(p.at(x, y))) n++;
+    return (float)n / (float)all;
+}
+
+static bool bluish(const unsigned char *c) { return c[2] > c[0] + 10 && c[2] >= c[1]; }
+
+// The sea at a window pixel as the water program computes it, for an empty shadow map.
+static bool sea_colour(int px, int py, float out[3])
+{
+    float ndc[2] = { 2.0f * (px + 0.5f) / W - 1.0f, 2.0f * (py + 0.5f) / H - 1.0f };
+    float vd[3] = { ndc[0] / projM[0], ndc[1] / projM[5], -1.0f };
+    float d[3];
+    for (int i = 0; i < 3; i++) d[i] = viewM[i * 4 + 0] * vd[0] + viewM[i * 4 + 1] * vd[1] + viewM[i * 4 + 2] * vd[2];
+    if (d[1] >= 0) return false;
+    float t = -camPos[1] / d[1];
+    float P[3] = { camPos[0] + t * d[0], 0.0f, camPos[2] + t * d[2] };
+    float V[3] = { camPos[0] - P[0], camPos[1], camPos[2] - P[2] };
+    float dist = sqrtf(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
+    for (int i = 0; i < 3; i++) V[i] /= dist;
+    float L[3] = { 0.45f, 0.75f, 0.3f }, ll = sqrtf(0.45f * 0.45f + 0.75f * 0.75f + 0.09f);
+    for (int i = 0; i < 3; i++) L[i] /= ll;
+    float Hv[3] = { L[0] + V[0], L[1] + V[1], L[2] + V[2] };
+    float hl = sqrtf(Hv[0] * Hv[0] + Hv[1] * Hv[1] + Hv[2] * Hv[2]);
+    float spec = powf(fmaxf(Hv[1] / hl, 0.0f), 240.0f) * 0.55f;
+    float fres = powf(1.0f - fmaxf(V[1], 0.0f), 3.0f);
+    float k = powf(fminf(fmaxf(V[1], 0.0f), 1.0f), 0.6f);
+    const float SKYR[3] = { 0.32f, 0.48f, 0.72f }, GL_[3] = { 1.0f, 0.97f, 0.85f };
+    float f = fminf(fmaxf(1.0f - expf(-FOG_DENSITY * FOG_DENSITY * dist * dist), 0.0f), 1.0f);
+    const Biome *b = cur_biome();
+    for (int i = 0; i < 3; i++) {
+        float sky = g_fogColor[i] + (SKYR[i] - g_fogColor[i]) * k;
+        float c = b->waterColor[i] * (0.32f + 0.68f * L[1]) + sky * fres * 0.95f + GL_[i] * spec;
+        out[i] = c + (g_fogColor[i] - c) * f;
+    }
+    return true;
+}
+
+TEST_F(Pipeline, IslandBiomeShowsSkySunIslandAndSea)
+{
+    view(0, 0, 700, 3000, 0, 0, 0);
+    Pixels post = frame(1), raw = frame(0);
+    save_png(post, "island");
+    save_png(raw, "island_raw");
+    // lower third: mostly sea, in the sea colour the water program computes
+    EXPECT_GT(share(post, 0, H / 3, bluish), 0.6f);
+    float want[3];
+    ASSERT_TRUE(sea_colour(W / 8, H / 10, want));
+    expect_rgb(raw.at(W / 8, H / 10), want, 3, "sea");
+    // the island at the centre of the map is sand (shore colour, level and below 2.5 m),
+    // looked at in front of the two bunkers, which a cleared world puts at the centre
+    float c[3] = { 0, 0.5f, 300 };
+    int x, y;
+    ASSERT_TRUE(project(c, &x, &y));
+    const unsigned char *s = raw.at(x, y);
+    EXPECT_GT(s[0], s[2] + 40);
+    EXPECT_GT(s[1], s[2] + 30);
+    // upper rows: the biome's sky, between horizon and zenith colours
+    const Biome *b = &BIOMES[0];
+    const unsigned char *k = raw.at(W / 2, H - 2);
+    for (int i = 0; i < 3; i++) {
+        float lo = fminf(b->skyHorizonColor[i], b->skyTopColor[i]) * 255 - 3;
+        float hi = fmaxf(b->skyHorizonColor[i], b->skyTopColor[i]) * 255 + 3;
+        EXPECT_GE(k[i], lo);
+        EXPECT_LE(k[i], hi);
+    }
+}
+
+TEST_F(Pipeline, SkyDomeAndSunSitWhereTheyBelong)
+{
+    // looking north-east and up: a sky corner at 40 degrees and the sun
+    view(5, 0, 800, 0, 8913.376f, 800 + 11884.502f, 5942.251f);
+    Pixels raw = frame(0), post = frame(1);
+    save_png(post, "sun");
+    int x, y;
+    float sun[3] = { 8913.376f, 800 + 11884.502f, 5942.251f };
+    ASSERT_TRUE(project(sun, &x, &y));
+    EXPECT_NEAR(x, W / 2, 1);
+    EXPECT_NEAR(y, H / 2, 1);
+    const float DISC[3] = { 1.0f, 0.98f, 0.88f };
+    expect_rgb(raw.at(x, y), DISC, 2, "sun disc");
+    // the glows add 0.1 + 0.22 of their red 600 m off the centre, 0.1 at 1500 m
+    auto off = [&](float m) { return raw.at(x + (int)(W * 0.5f * projM[0] * m / 16000.0f), y); };
+    int sky = off(3500)[0];
+    EXPECT_NEAR(off(600)[0] - sky, 82, 8);
+    EXPECT_NEAR(off(1500)[0] - sky, 26, 6);
+    // a sky vertex at latitude 40, longitude 30: its colour exactly
+    const Biome *b = &BIOMES[5];
+    float phi = 40 * (float)M_PI / 180, lam = 30 * (float)M_PI / 180;
+    float cv[3] = { 9000 * cosf(phi) * sinf(lam), 800 + 9000 * sinf(phi), 9000 * cosf(phi) * cosf(lam) };
+    ASSERT_TRUE(project(cv, &x, &y));
+    float t = sqrtf(sinf(phi)), want[3];
+    for (int i = 0; i < 3; i++) want[i] = b->skyHorizonColor[i] + (b->skyTopColor[i] - b->skyHorizonColor[i]) * t;
+    expect_rgb(raw.at(x, y), want, 3, "sky corner");
+}
+
+TEST_F(Pipeline, ContinentalBiomeShowsGreenCountry)
+{
+    view(5, -5200, 700, -5200, -1500, 0, -1500);
+    Pixels post = frame(1), raw = frame(0);
+    save_png(post, "continental");
+    save_png(raw, "continental_raw");
+    auto green = [](const unsigned char *c) { return c[1] > c[0] && c[1] > c[2]; };
+    EXPECT_GT(share(raw, 0, H / 3, green), 0.6f);
+    EXPECT_GT(share(post, 0, H / 3, green), 0.6f);
+    // sky above the hills
+    EXPECT_GT(share(raw, H - 40, H, bluish), 0.9f);
+}
+
+TEST_F(Pipeline, DesertHasNoSea)
+{
+    view(1, 0, 700, 3000, 0, 0, 0);
+    Pixels post = frame(1), raw = frame(0);
+    save_png(post, "desert");
+    save_png(raw, "desert_raw");
+    auto sand = [](const unsigned char *c) { return c[0] > c[1] && c[1] > c[2]; };
+    EXPECT_GT(share(raw, 0, H / 2, sand), 0.97f);
+    EXPECT_EQ(share(raw, 0, H / 3, bluish), 0.0f);
+    // the same view on the island biome: the sea fills the same rows
+    view(0, 0, 700, 3000, 0, 0, 0);
+    EXPECT_GT(share(frame(0), 0, H / 3, bluish), 0.6f);
+}
+
+// The post program over a uniform grey picture: every pixel is graded and vignetted
+// by its own distance from the centre.
+static void expect_post_covers(const Pixels &p)
+{
+    int bad = 0;
+    for (int y = 0; y < p.h; y += 3)
+        for (int x = 0; x < p.w; x += 3) {
+            float u[2] = { (x + 0.5f) / p.w - 0.5f, (y + 0.5f) / p.h - 0.5f };
+            float r2 = u[0] * u[0] + u[1] * u[1];
+            float xx = 1.06f * 0.5f;
+            float c = fminf(fmaxf(xx * (2.51f * xx + 0.03f) / (xx * (2.43f * xx + 0.59f) + 0.14f), 0.0f), 1.0f);
+            c = powf(c, 0.95f);
+            float rgb[3] = { c * 1.03f, c, c * 0.97f };
+            float l = rgb[0] * 0.299f + rgb[1] * 0.587f + rgb[2] * 0.114f;
+            for (int i = 0; i < 3; i++) {
+                float v = (l + (rgb[i] - l) * 1.12f) * (1.0f - 0.5f * r2);
+                int want = (int)lroundf(fminf(fmaxf(v, 0.0f), 1.0f) * 255.0f);
+                if (abs((int)p.at(x, y)[i] - want) > 2) bad++;
+            }
+        }
+    EXPECT_EQ(bad, 0) << p.w << " x " << p.h;
+}
+
+TEST_F(Pipeline, PostPassCoversTheWholeWindowAfterAResize)
+{
+    struct { int w, h; } SIZES[] = { { 1280, 720 }, { 960, 540 }, { 1200, 780 }, { 1280, 720 } };
+    for (auto &s : SIZES) {
+        wait_size(s.w, s.h);
+        ASSERT_EQ(W, s.w);
+        ASSERT_EQ(H, s.h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, W, H);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        apply_biome_gl();
+        post_pass();
+        Pixels p = grab();
+        glfwSwapBuffers(twin);
+        expect_post_covers(p);
+        if (s.w == 960) {
+            view(3, 0, 700, 3000, 0, 0, 0);
+            save_png(frame(1), "resized_960x540");
+        }
+    }
+}
+
+// The post arithmetic in one pass with all 33 reads, for comparison.
+static const char *DIRECT_FS =
+    "#version 130\n"
+    "in vec2 vU; uniform sampler2D uT; uniform vec2 uRes; out vec4 oC;\n"
+    "void main() {\n"
+    "  vec2 px = 1.0 / uRes; vec2 u = vU; vec2 dv = u - 0.5; float r2 = dot(dv, dv);\n"
+    "  vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texture(uT, u).g, texture(uT, u - dv * r2 * 0.006).b);\n"
+    "  vec3 b = vec3(0.0);\n"
+    "  for (int y = -2; y <= 2; y++) for (int x = -2; x <= 2; x++)\n"
+    "    b += max(texture(uT, u + vec2(x, y) * px * 2.0).rgb - 0.70, 0.0);\n"
+    "  c += 1.35 * (b / 25.0);\n"
+    "  vec3 nb = (texture(uT, u + vec2(px.x, 0.0)).rgb + texture(uT, u - vec2(px.x, 0.0)).rgb +\n"
+    "             texture(uT, u + vec2(0.0, px.y)).rgb + texture(uT, u - vec2(0.0, px.y)).rgb) * 0.25;\n"
+    "  c = c + (c - nb) * 0.55;\n"
+    "  vec3 x = 1.06 * c;\n"
+    "  c = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"
+    "  c = pow(c, vec3(0.95)); c *= vec3(1.03, 1.0, 0.97);\n"
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114)); c = mix(vec3(l), c, 1.12);\n"
+    "  c *= 1.0 - 0.50 * r2; oC = vec4(c, 1.0);\n"
+    "}\n";
+
+static const char *DIRECT_VS =
+    "#version 130\nin vec2 aP; out vec2 vU;\n"
+    "void main() { vU = aP * 0.5 + 0.5; gl_Position = vec4(aP, 0.0, 1.0); }\n";
+
+TEST_F(Pipeline, TwoPassBloomMatchesTheDirectBoxSum)
+{
+    // the sun and a bright desert give the bloom plenty to sum
+    view(1, 0, 300, 0, 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f);
+    Pixels raw = frame(0);
+    draw_frame();                           // the picture with the two-pass post
+    Pixels two = grab();
+    glfwSwapBuffers(twin);
+
+    GLuint direct = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
+    ASSERT_NE(direct, 0u);
+    unsigned keep = pPost;
+    pPost = 0;
+    draw_frame();
+    pPost = keep;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
+    glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(direct);
+    glUniform1i(glGetUniformLocation(direct, "uT"), 0);
+    glUniform2f(glGetUniformLocation(direct, "uRes"), (float)W, (float)H);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scTex);
+    glBindVertexArray(postVAO);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+    Pixels one = grab();
+    glfwSwapBuffers(twin);
+    save_png(two, "bloom_two_pass");
+
+    int worst = 0, bloomed = 0;
+    for (size_t i = 0; i < one.rgb.size(); i++) worst = std::max(worst, abs((int)one.rgb[i] - (int)two.rgb[i]));
+    for (size_t i = 0; i < raw.rgb.size(); i += 3) if (raw.rgb[i] > 200) bloomed++;
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(bloomed, 100);                // the comparison did cover bright pixels
+}
+
+TEST_F(Pipeline, FailedProgramsFallBack)
+{
+    testing::internal::CaptureStdout();
+    unsigned bad = sh_link(DIRECT_VS, "#version 130\nvoid main() { oops; }\n", "aP", NULL, NULL);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bad, 0u);
+    EXPECT_NE(out.find("shader err:"), std::string::npos);
+    EXPECT_NE(out.find("link err:"), std::string::npos);
+
+    view(0, 0, 700, 3000, 0, 0, 0);
+    Pixels good = frame(0);
+    unsigned keep[3] = { pTerr, pWater, pPost };
+    pTerr = pWater = pPost = 0;             // as after failed links
+    Pixels fb = frame(1);
+    pTerr = keep[0]; pWater = keep[1]; pPost = keep[2];
+    save_png(fb, "fallback");
+    // the island still stands (immediate-mode terrain), the backdrop still is sea;
+    // looked at in front of the two bunkers, which a cleared world puts at the centre
+    float c[3] = { 0, 0.5f, 300 };
+    int x, y;
+    ASSERT_TRUE(project(c, &x, &y));
+    const unsigned char *s = fb.at(x, y);
+    EXPECT_GT(s[0], s[2] + 40);
+    EXPECT_GT(s[0] + s[1] + s[2], 3 * 150);   // lit by the sun, not by ambient alone
+    EXPECT_GT(share(fb, 0, H / 3, bluish), 0.6f);
+    // no post pass: the sky is the raw dome
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(fb.at(W / 2, H - 2)[i], good.at(W / 2, H - 2)[i], 1);
+}
+
+TEST_F(Pipeline, PluginAbsentLineOnceAfterTheFirstFrame)
+{
+    frame(1);
+    testing::internal::CaptureStdout();
+    gfx_load();
+    gfx_load();
+    gfx_apply_frame();
+    gfx_set_quality(3);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[gfx] lumora.dll absent, running vanilla\n");
+    EXPECT_EQ(gfx_booted, 1);
+    EXPECT_TRUE(gfxDll == NULL);
+    EXPECT_EQ(gfxQuality, 2);
+}
