@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -114,7 +115,8 @@ protected:
         wing_textures_init();
 
         // Spitfire-MkI: body, propeller and gear models; P-51-Mustang: body only
-        base = testing::TempDir() + "render_aircraft_gl_test/";
+        // one folder per process: ctest runs the cases of this file side by side
+        base = testing::TempDir() + "render_aircraft_gl_test_" + std::to_string(getpid()) + "/";
         std::string cmd = "rm -rf '" + base + "' && mkdir -p '" + base + "models/Spitfire-MkI' '" +
                           base + "models/P-51-Mustang'";
         ASSERT_EQ(system(cmd.c_str()), 0);
@@ -134,7 +136,13 @@ protected:
         snprintf(g_exeDir, sizeof g_exeDir, "%s", base.c_str());
         ASSERT_EQ(ensure_models(), 2);
     }
-    static void TearDownTestSuite() { glfwDestroyWindow(testWin); glfwTerminate(); }
+    static void TearDownTestSuite()
+    {
+        glfwDestroyWindow(testWin);
+        glfwTerminate();
+        std::string cmd = "rm -rf '" + base + "'";
+        if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", base.c_str());
+    }
 
     Plane p;
     void SetUp() override
