@@ -513,3 +513,26 @@ TEST(App, SettingsFileReadsOneIntegerOrNothing)
     EXPECT_EQ(read_int_file("SettingsFileReadsOneIntegerOrNothing.cfg", &v), 0);
     EXPECT_EQ(v, 7);
 }
+
+TEST_F(AppFixture, SideWithoutAirfieldReinforcesFromAirfieldZero)
+{
+    naf = 3;
+    for (int i = 0; i < naf; i++) { afs[i].owner = 0; afs[i].x = 1000.0f * i; }
+    reserve[1] = 5;
+    reserve[0] = 0;
+    for (int i = 0; i < 4; i++) en[i].alive = 1;     // the first free record is en[4]
+    resT = 0;
+    frame_playing(0.02f);
+    EXPECT_EQ(reserve[1], 4);
+    ASSERT_EQ(en[4].alive, 1);
+    EXPECT_EQ(en[4].homeAf, 0);
+    EXPECT_GE(en[4].launchT, 1.0f);
+    EXPECT_LE(en[4].launchT, 5.0f);
+    EXPECT_EQ(en[5].alive, 0);                      // one aircraft per side per tick
+    // the freed record is the next one used
+    en[2].alive = 0;
+    resT = 0;
+    frame_playing(0.02f);
+    EXPECT_EQ(en[2].alive, 1);
+    EXPECT_EQ(reserve[1], 3);
+}
