@@ -397,6 +397,23 @@ TEST(Glb, CyclicAndExplodingNodeGraphsStop)
     drop(m);
 }
 
+TEST(Glb, SharedSubtreesWithLongPrimitiveListsStopWithinTheWorkBudget)
+{
+    quiet();
+    // every node visit re-reads 3000 primitives that name an accessor that fails
+    std::string j = "{\"scenes\":[{\"nodes\":[0]}],\"nodes\":[";
+    for (int i = 0; i < 40; i++)
+        j += std::string(i ? "," : "") + "{\"mesh\":0,\"children\":[" + std::to_string(i + 1) + "," +
+             std::to_string(i + 1) + "]}";
+    j += "],\"meshes\":[{\"primitives\":[";
+    for (int i = 0; i < 3000; i++) j += std::string(i ? "," : "") + "{\"attributes\":{\"POSITION\":1}}";
+    j += "]}],\"accessors\":[{\"count\":3},{\"sparse\":1}]}";
+    Model *m = fresh();
+    load(m, glb_bytes(j, TRI));
+    EXPECT_EQ(m->built, 0);
+    drop(m);
+}
+
 TEST(Glb, ChunkWalkStopsAtAnOverrunningChunkAndLaterChunksWin)
 {
     quiet();

@@ -91,3 +91,41 @@ TEST(Flight, FlyingIntoAHullOrABattleshipOverADeckKills)
         EXPECT_TRUE(fixture_said(c.msg));
     }
 }
+
+// Rolling off the bow nose level: the aircraft leaves from deck height. Fast enough it
+// flies on (the take-off message, still well above the sea a second later); slow and
+// throttled back it drops the 28 m and crashes at the surface.
+TEST(Flight, RollingOffTheBowLeavesFromDeckHeight)
+{
+    struct { float v; int gear, flies; } cases[] = { { 62, 5, 1 }, { 40, 0, 0 } };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "v " << c.v);
+        fixture_carrier();
+        ASSERT_LT(terrain_h(2000, 16400 - 240), -5.0f);       // deep water past the bow
+        fixture_in_air(2000, 30, 16400 - 200, c.v);           // 20 m short of the bow
+        meOnGround = 1;
+        meGear = c.gear;
+        gearShiftT = 1;
+        prevAlt = me.pos[1];
+        int f = 0;
+        while (meOnGround && f++ < 120) fixture_frame();
+        ASSERT_EQ(meOnGround, 0);
+        EXPECT_GT(me.pos[1], 25.0f);                          // left from the deck, not the sea floor
+        if (c.flies) {
+            EXPECT_TRUE(fixture_said("离地起飞! 按 G 收起起落架"));
+            for (int k = 0; k < 60; k++) fixture_frame();
+            EXPECT_EQ(me.alive, 1);
+            EXPECT_GT(me.pos[1], 5.0f);
+        } else {
+            float lowest = me.pos[1];
+            while (me.alive && f++ < 600) {
+                lowest = me.pos[1];
+                fixture_frame();
+            }
+            EXPECT_EQ(me.alive, 0);
+            EXPECT_GT(lowest, 0.9f);                          // fell all the way down
+            EXPECT_GT(me.pos[1], -10.0f);                     // and met the water at the surface
+            EXPECT_TRUE(fixture_said("坠入海中!"));
+        }
+    }
+}

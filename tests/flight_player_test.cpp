@@ -139,18 +139,32 @@ TEST(Flight, BankLevelsByItselfAndKeepsTurning)
     EXPECT_NEAR(me.roll, powf(1.0f - 0.6f * FX_DT, 60), 1e-4f);
 }
 
+// A lost wing leaves its side without lift: that wing tip drops (the right tip's
+// height follows R.y of the basis); with both gone the wings stay level.
 TEST(Flight, OneWingGoneRollsTowardIt)
 {
-    fixture_battle(0);
-    fixture_in_air(0, 1500, 0, 120);
-    me.partDead[PART_RWING] = 1;
-    fixture_frame();
-    EXPECT_NEAR(me.roll, 0.9f * FX_DT, 1e-6f);
-    me.roll = 0;
-    me.partDead[PART_RWING] = 0;
-    me.partDead[PART_LWING] = 1;
-    fixture_frame();
-    EXPECT_NEAR(me.roll, -0.9f * FX_DT, 1e-6f);
+    struct { int deadL, deadR; float roll; } cases[] = {
+        { 0, 1, -0.9f * FX_DT },        // right wing gone: right tip down
+        { 1, 0,  0.9f * FX_DT },        // left wing gone: left tip down, right tip up
+        { 1, 1,  0.0f },
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "left dead " << c.deadL << " right dead " << c.deadR);
+        fixture_battle(0);
+        fixture_in_air(0, 1500, 0, 120);
+        me.partDead[PART_LWING] = c.deadL;
+        me.partDead[PART_RWING] = c.deadR;
+        fixture_frame();
+        EXPECT_NEAR(me.roll, c.roll, 1e-6f);
+        float F[3], U[3], R[3];
+        pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
+        if (c.deadR && !c.deadL) {
+            EXPECT_LT(R[1], 0.0f);
+        }
+        if (c.deadL && !c.deadR) {
+            EXPECT_GT(R[1], 0.0f);
+        }
+    }
 }
 
 TEST(Flight, LevelFlightHoldsItsHeightRoughly)

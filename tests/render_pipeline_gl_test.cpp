@@ -42,7 +42,7 @@ static Pixels grab(void)
 static void save_png(const Pixels &p, const char *name)
 {
     const char *out = getenv("KORVA_OUT");
-    std::string dir = out ? out : ".";
+    std::string dir = out ? out : KORVA_BIN_DIR "/test-out";
     std::string cmd = "mkdir -p '" + dir + "'";
     if (system(cmd.c_str()) != 0) return;
     std::string path = dir + "/render_pipeline_gl_test_" + name + ".png";

@@ -126,6 +126,7 @@ int main(int argc, char **argv)
     setup_campaign(currentLevel);
     setstep("ensure_models");
     int nsets = ensure_models();
+    pick_sets();
     printf("models loaded: %d (folder: %s)\n", nsets, g_exeDir);
 
     app_init_world();

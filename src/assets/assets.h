@@ -11,6 +11,7 @@
 #define GLB_MAX_TRIS      4000000           // triangles per file, all primitives together
 #define GLB_MAX_DEPTH     64                // node nesting; deeper (or cyclic) graphs stop there
 #define GLB_MAX_VISITS    65536             // node visits per file (shared subtrees multiply)
+#define GLB_MAX_WORK      (1 << 22)         // JSON members the node walk may read per file
 #define JSON_MAX_DEPTH    256               // nesting the JSON reader follows
 
 // one material of a model; GL names are plain unsigned ints here
@@ -139,13 +140,74 @@ unsigned make_texture_mip_cap(int w, int h, const unsigned char *px);
 //
 // assets_catalog_gl.cpp (GL side)
 //
-int  ensure_models(void);                   // scan the models folder; returns the aircraft sets
-void wing_textures_init(void);              // the Axis and Allied wing markings
+void build_wing_tex(unsigned *out);         // the shared camouflage into a new texture
+void wing_textures_init(void);              // start-up: texAxis, then texAllied
+
+extern unsigned texAxis, texAllied;         // the shared camouflage, fallback of the drawers
 
 //
-// assets_registry.cpp (headless: the aircraft model sets the catalogue has loaded)
+// assets_registry.cpp (headless: the aircraft model catalogue and the ordnance models)
 //
-struct ModelSet;
+#define MAX_SETS             24             // registered aircraft sets
+#define MODEL_FOLDER_COUNT   21             // type folders tried, in MODEL_FOLDERS order
+#define MODEL_ALLIED_FOLDERS 11             // the first ones are Allied types
+#define SCAN_PATH            600            // bytes of a scanned path
+
+// kinds of model file, from keywords in the file name
+enum { KIND_BODY, KIND_PROP, KIND_GEAR, KIND_FLOATS, KIND_STRUTS, KIND_TAIL };
+
+// one aircraft type's models; exists only when body was built
+struct ModelSet {
+    Model body, prop, gear, floats, struts, tail;
+    char  name[64];                         // the type folder name
+};
+
+int       ensure_models(void);              // the catalogue (restarts at slot 0); returns regN
+int       scan_kind(const char *name);      // KIND_ of a file name
+int       scan_glb(const char *folder, int kind, char *out); // first .glb of the kind: 1, path in out
+int       scan_obj(const char *folder, int kind, char *out); // the same for .obj
+void      ensure_aab_model(void);           // first call only: the air-burst bomb
+void      ensure_rs132_model(void);         // first call only: the rocket
+int       model_usable(const Model *m);     // built and has vertices
+ModelSet *model_set_find(const char *folder); // first registered set of the folder, or 0
 int         modelset_count(void);           // sets loaded, 0 before the catalogue runs
 const char *modelset_folder(int i);         // folder name of set i ("" outside 0..count-1)
 ModelSet   *modelset_at(int i);             // set i, or 0 outside 0..count-1
+
+extern const char *MODEL_FOLDERS[MODEL_FOLDER_COUNT]; // type folders, Allied first
+extern ModelSet    reg[MAX_SETS];           // the aircraft sets
+extern int         regN;                    // sets registered
+extern Model       aabModel, rktModel;      // air-burst bomb and RS-132 rocket
+extern int         aabModelTried, rktModelTried; // their one load attempt was made
+
+//
+// assets_camo.cpp (headless: the camouflage pixels)
+//
+#define CAMO_SIZE     256                   // both patterns are square
+#define CAMO_BLOTCHES 18                    // per-folder livery
+#define WING_BLOTCHES 26                    // shared wing pattern
+
+float    camo_u(uint32_t s);                // hash of s as 0..1 (16 bits)
+uint32_t camo_h(uint32_t s);                // hash of s, 32 bits
+void     camo_fill(uint8_t *px, int allied); // the livery of a type folder, RGBA
+void     wing_fill(uint8_t *px);            // the shared wing pattern, RGBA
+
+//
+// assets_draw.cpp (headless: what a draw group looks like and covers)
+//
+#define MODEL_VERT_BYTES (MODEL_VERT_FLOATS * 4)
+
+struct GroupLook {
+    unsigned tex;                           // texture to bind when textured
+    int      textured;                      // 1 draws tex times white
+    float    color[3];                      // RGB
+};
+
+void group_look(const Model *m, int g, unsigned fallback, GroupLook *out); // colour rule
+int  group_range(const Model *m, int g, int *first, int *count); // 1 when the group draws
+
+//
+// assets_draw_gl.cpp (GL side)
+//
+void obj_ensure_gl(Model *m);               // vertex buffer and array, once
+void obj_draw(Model *m, unsigned fallback); // the model in the current modelview frame

@@ -2,7 +2,8 @@
 // base-colour images, the node walk of the first scene and its triangle primitives,
 // flattened to world-space triangles for model_build. Every byte of a model file is
 // outside input: offsets, counts and indices are checked before any read, and the
-// node walk is bounded in depth and in visits so a cyclic graph cannot run away.
+// node walk is bounded in depth, in visits and in JSON members read, so a cyclic or
+// self-multiplying graph cannot run away.
 #include "assets/assets.h"
 #include <math.h>
 #include <stdint.h>
@@ -20,6 +21,11 @@ struct GlbContext {
     int                  nodeN;
     JsonValue          **meshes;            // "meshes" elements by index
     int                  meshN;
+    JsonValue          **accs;              // "accessors" elements by index
+    int                  accN;
+    JsonValue          **views;             // "bufferViews" elements by index
+    int                  viewN;
+    int64_t              work;              // JSON members looked at by the walk
     const unsigned char *bin;
     int                  binLen;
     float               *v;                 // 24 floats per triangle
@@ -59,16 +65,14 @@ static void skip_msg(int which, const char *fmt, int arg)
     printf(fmt, arg);
 }
 
-int acc_open(const JsonValue *root, const unsigned char *bin, int binLen, int index, AccessorView *v)
+// the accessor a with its buffer view (null when it names none or a missing one)
+static int acc_from(const JsonValue *a, const JsonValue *view, int hasView, const unsigned char *bin,
+                    int binLen, AccessorView *v)
 {
     memset(v, 0, sizeof *v);
-    if (!root || root->kind != 0) return 0;
-    JsonValue *a = jat(jget(root, "accessors"), index);
     if (!a || a->kind != 0) return 0;
     int64_t viewOff = 0, viewStride = 0;
-    JsonValue *bv = jget(a, "bufferView");
-    if (is_num(bv)) {
-        JsonValue *view = jat(jget(root, "bufferViews"), jtoi(bv->number));
+    if (hasView) {
         viewOff = num_i(jget(view, "byteOffset"), 0);
         viewStride = num_i(jget(view, "byteStride"), 0);
     }
@@ -91,6 +95,37 @@ int acc_open(const JsonValue *root, const unsigned char *bin, int binLen, int in
     v->count = count < 0 ? 0 : count;
     if (jget(a, "sparse")) return 0;
     return 1;
+}
+
+int acc_open(const JsonValue *root, const unsigned char *bin, int binLen, int index, AccessorView *v)
+{
+    memset(v, 0, sizeof *v);
+    if (!root || root->kind != 0) return 0;
+    JsonValue *a = jat(jget(root, "accessors"), index);
+    JsonValue *bv = jget(a, "bufferView");
+    JsonValue *view = is_num(bv) ? jat(jget(root, "bufferViews"), jtoi(bv->number)) : 0;
+    return acc_from(a, view, view != 0, bin, binLen, v);
+}
+
+static int members(const JsonValue *v)
+{
+    int n = 0;
+    if (v && (v->kind == 0 || v->kind == 1))
+        for (JsonValue *c = v->firstChild; c; c = c->next) n++;
+    return n;
+}
+
+// acc_open through the load's index tables, counting the members it reads
+static int acc_open_ctx(GlbContext *c, int index, AccessorView *v)
+{
+    memset(v, 0, sizeof *v);
+    if (index < 0 || index >= c->accN) return 0;
+    JsonValue *a = c->accs[index];
+    JsonValue *bv = jget(a, "bufferView");
+    int vi = is_num(bv) ? jtoi(bv->number) : -1;
+    JsonValue *view = (vi >= 0 && vi < c->viewN) ? c->views[vi] : 0;
+    c->work += members(a) + members(view);
+    return acc_from(a, view, view != 0, c->bin, c->binLen, v);
 }
 
 float acc_f(const AccessorView *v, int elem, int comp)
@@ -136,29 +171,33 @@ static int grow(GlbContext *c, int add)
 static void read_primitive(GlbContext *c, const JsonValue *prim, const float *W)
 {
     if (!prim || prim->kind != 0) return;
+    if (c->work >= GLB_MAX_WORK) return;
     JsonValue *attr = jget(prim, "attributes");
+    c->work += 1 + members(prim) + members(attr);
     if (!attr) return;
     JsonValue *mode = jget(prim, "mode");
     if (is_num(mode) && jtoi(mode->number) != 4) {
         skip_msg(0, "[glb] skip: mode=%d\n", jtoi(mode->number));
         return;
     }
-    if (jget(jget(prim, "extensions"), "KHR_draco_mesh_compression")) {
+    JsonValue *ext = jget(prim, "extensions");
+    c->work += members(ext);
+    if (jget(ext, "KHR_draco_mesh_compression")) {
         skip_msg(1, "[glb] skip: DRACO compressed\n", 0);
         return;
     }
     JsonValue *pos = jget(attr, "POSITION");
     if (!is_num(pos)) { skip_msg(2, "[glb] skip: no POSITION\n", 0); return; }
     AccessorView P, N, T, I;
-    if (!acc_open(c->root, c->bin, c->binLen, jtoi(pos->number), &P)) {
+    if (!acc_open_ctx(c, jtoi(pos->number), &P)) {
         skip_msg(3, "[glb] skip: POSITION accessor fail\n", 0);
         return;
     }
     if (P.count < 3) return;
     JsonValue *nrm = jget(attr, "NORMAL"), *uv = jget(attr, "TEXCOORD_0"), *ind = jget(prim, "indices");
-    int hasN = is_num(nrm) && acc_open(c->root, c->bin, c->binLen, jtoi(nrm->number), &N);
-    int hasT = is_num(uv) && acc_open(c->root, c->bin, c->binLen, jtoi(uv->number), &T);
-    int hasI = is_num(ind) && acc_open(c->root, c->bin, c->binLen, jtoi(ind->number), &I);
+    int hasN = is_num(nrm) && acc_open_ctx(c, jtoi(nrm->number), &N);
+    int hasT = is_num(uv) && acc_open_ctx(c, jtoi(uv->number), &T);
+    int hasI = is_num(ind) && acc_open_ctx(c, jtoi(ind->number), &I);
     int corners = hasI ? I.count : P.count;
     int tris = corners / 3;
     if (tris < 1 || tris > GLB_MAX_COUNT) return;
@@ -243,9 +282,10 @@ static void node_matrix(const JsonValue *node, float *L)
 static void glb_node(GlbContext *c, int index, const float *P, int depth)
 {
     if (index < 0 || index >= c->nodeN) return;
-    if (depth >= GLB_MAX_DEPTH || c->visits >= GLB_MAX_VISITS) return;
+    if (depth >= GLB_MAX_DEPTH || c->visits >= GLB_MAX_VISITS || c->work >= GLB_MAX_WORK) return;
     c->visits++;
     const JsonValue *node = c->nodes[index];
+    c->work += 1 + members(node);
     if (node->kind != 0) return;
     float L[16], W[16];
     node_matrix(node, L);
@@ -255,11 +295,13 @@ static void glb_node(GlbContext *c, int index, const float *P, int depth)
         int mi = jtoi(mesh->number);
         if (mi >= 0 && mi < c->meshN) {
             JsonValue *prims = jget(c->meshes[mi], "primitives");
+            c->work += members(c->meshes[mi]) + members(prims);
             if (prims && prims->kind == 1)
                 for (JsonValue *p = prims->firstChild; p; p = p->next) read_primitive(c, p, W);
         }
     }
     JsonValue *kids = jget(node, "children");
+    c->work += members(kids);
     if (kids && kids->kind == 1)
         for (JsonValue *k = kids->firstChild; k; k = k->next)
             if (is_num(k)) glb_node(c, jtoi(k->number), W, depth + 1);
@@ -346,6 +388,8 @@ void glb_load_mem(Model *m, const unsigned char *data, int len, const char *name
     JsonValue *nodes = jget(root, "nodes"), *meshes = jget(root, "meshes");
     c.nodes = index_array(nodes, &c.nodeN);
     c.meshes = index_array(meshes, &c.meshN);
+    c.accs = index_array(jget(root, "accessors"), &c.accN);
+    c.views = index_array(jget(root, "bufferViews"), &c.viewN);
 
     read_materials(&c);
     static const float I[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -377,6 +421,8 @@ void glb_load_mem(Model *m, const unsigned char *data, int len, const char *name
         }
     free(c.nodes);
     free(c.meshes);
+    free(c.accs);
+    free(c.views);
     jfree(root);
     free(text);
 }

@@ -2,6 +2,7 @@
 // the CPU with the box filter of assets_image.cpp and uploaded level by level.
 // Linking this file gives the headless loaders their texture maker (texMakeHook).
 #include "assets/assets.h"
+#include "render/render.h"
 #include <GL/glew.h>
 #include <stdlib.h>
 
@@ -9,10 +10,6 @@
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
 #endif
 
-// The anisotropy level is set up with the GL state at start (render pipeline). Until
-// that file defines it, this weak default keeps textures isotropic.
-extern float g_aniso;
-__attribute__((weak)) float g_aniso = 1.0f;
 
 static void upload_level(int level, int w, int h, const unsigned char *px, void *user)
 {

@@ -49,11 +49,14 @@ static void take_off(const PlayerFrame *f)
 // ground level, with 4 m/s^2 of rolling resistance.
 void player_ground_roll(const PlayerFrame *f, float dt)
 {
+    // a land aircraft whose frame began over water has rolled off the shore or off a
+    // deck's edge: it leaves from the height it had, not from the sea floor
+    int rolledOff = f->cls != CLS_SEAPLANE && f->g < 0.3f && f->deck == -1;
     float s = fmaxf(f->v + (f->T - f->D - 4.0f) * dt, 0.0f);
     for (int i = 0; i < 3; i++) meVel[i] = s * f->F[i];
     me.pos[0] += meVel[0] * dt;
     me.pos[2] += meVel[2] * dt;
-    me.pos[1] = f->g + 2.0f;
+    if (!rolledOff) me.pos[1] = f->g + 2.0f;
 
     int c = deck_index_v6(me.pos[0], me.pos[2]);
     if (c != -1)
@@ -61,11 +64,10 @@ void player_ground_roll(const PlayerFrame *f, float dt)
 
     capture_by_standing(dt);
 
-    if (f->cls == CLS_SEAPLANE || f->g >= 0.3f || f->deck != -1) {
+    if (!rolledOff) {
         if (s > 55.0f && me.pitch > 0.1f) take_off(f);
     } else {
-        // a land aircraft that rolled off the shore: airborne at once, and falling
-        // unless it already had flying speed
+        // airborne at once, and falling unless it already had flying speed
         meOnGround = 0;
         me.pitch = 0.15f;
         if (s > 55.0f) take_off(f);

@@ -96,8 +96,10 @@ static void attitude(const PlaneSpec &sp, float p, float q, float r, float v, fl
     me.roll = clampf(me.roll + 3.2f * q * k * dt, -3.1f, 3.1f);
     if (fabsf(q) < 0.001f) me.roll *= fmaxf(1.0f - 0.6f * dt, 0.0f);
     me.yaw += (0.8f * r * k + 1.05f * sinf(me.roll) * k) * dt;
-    if (deadL && !deadR) me.roll -= 0.9f * dt;
-    if (deadR && !deadL) me.roll += 0.9f * dt;
+    // the side without a wing has no lift and drops: positive roll lifts the right
+    // wing, so a lost left wing rolls positive and a lost right wing negative
+    if (deadL && !deadR) me.roll += 0.9f * dt;
+    if (deadR && !deadL) me.roll -= 0.9f * dt;
 }
 
 static int finite_state(void)

@@ -182,9 +182,6 @@ void draw_debris(void);
 void draw_fires(void);
 void draw_bombs(void);
 void draw_ordnance_models(void);
-void draw_plane_world(const Plane *p, int enemy);  // model-view holds the view matrix
-int  draw_plane_caster(const Plane *p, int enemy); // the model's triangles with the current
-                                                   // program; 0 when it has no model
 void draw_plane_markers(void);
 void draw_bullets(void);
 void draw_parts(void);
@@ -198,3 +195,22 @@ void draw_tac_map(void);                    // the tactical map over it
 void clouds_texture_init(void);
 void clouds_init(void);
 void bb_quad(const float c[3], float hw, float hh, float r, float g, float b, float a); // camera-facing
+
+//
+// render_aircraft.cpp (headless: the model-set, range and placement rules of aircraft)
+//
+#define AIRCRAFT_DRAW_RANGE 15000.0f        // m from the camera; farther aircraft are not drawn
+
+struct ModelSet;
+ModelSet *aircraft_set(int type, int enemy); // own folder's set, else the side's fallback, else set 0
+int       aircraft_in_range(const Plane *p); // within AIRCRAFT_DRAW_RANGE of camPos
+void      aircraft_matrix(const Plane *p, float out[16]); // columns right, up, back, position
+
+//
+// render_aircraft_gl.cpp (GL side)
+//
+void draw_plane_world(const Plane *p, int enemy);  // model-view holds the view matrix; left as it was
+int  draw_plane_caster(const Plane *p, int enemy); // the body's triangles with the current program;
+                                                   // 0 when it has no model
+void draw_prop_at(const float p[3], float a, float r); // built-in hub, blades and blur disc
+void disc(const float c[3], const float u[3], const float v[3], float r); // 10-segment fan

@@ -9,9 +9,6 @@ void draw_fires(void) {}
 void draw_bombs(void) {}
 void draw_ordnance_models(void) {}
 
-void draw_plane_world(const Plane *p, int enemy) {}
-int  draw_plane_caster(const Plane *p, int enemy) { return 0; }
-
 void draw_plane_markers(void) {}
 void draw_bullets(void) {}
 void draw_parts(void) {}

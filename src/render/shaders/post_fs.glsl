@@ -1,5 +1,8 @@
 // pPost: chromatic fringe, bloom, sharpen, filmic tone map, grading and vignette over
-// the scene copy uT. The bloom's horizontal sums come ready in uB (pBloom).
+// the scene copy uT. The bloom's horizontal sums come ready in uB (pBloom). Reads that
+// land on texel centres (the green channel, the bloom rows, the sharpen neighbours) are
+// unfiltered fetches clamped at the edges, the same values as filtered reads there;
+// only the fringe's red and blue fall between texels and are filtered.
 #version 130
 in vec2 vU;
 uniform sampler2D uT;
@@ -8,19 +11,23 @@ uniform vec2 uRes;
 out vec4 oC;
 void main()
 {
-    vec2 px = 1.0 / uRes;
     vec2 u = vU;
+    ivec2 ip = ivec2(u * uRes);
+    ivec2 mx = ivec2(uRes) - 1;
     vec2 dv = u - 0.5;
     float r2 = dot(dv, dv);
-    vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texture(uT, u).g, texture(uT, u - dv * r2 * 0.006).b);
+    vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texelFetch(uT, ip, 0).g,
+                  texture(uT, u - dv * r2 * 0.006).b);
 
     vec3 b = vec3(0.0);
     for (int y = -2; y <= 2; y++)
-        b += texture(uB, u + vec2(0.0, float(y)) * px * 2.0).rgb;
+        b += texelFetch(uB, ivec2(ip.x, clamp(ip.y + 2 * y, 0, mx.y)), 0).rgb;
     c += 1.35 * (b / 25.0);
 
-    vec3 nb = (texture(uT, u + vec2(px.x, 0.0)).rgb + texture(uT, u - vec2(px.x, 0.0)).rgb +
-               texture(uT, u + vec2(0.0, px.y)).rgb + texture(uT, u - vec2(0.0, px.y)).rgb) * 0.25;
+    vec3 nb = (texelFetch(uT, ivec2(min(ip.x + 1, mx.x), ip.y), 0).rgb +
+               texelFetch(uT, ivec2(max(ip.x - 1, 0), ip.y), 0).rgb +
+               texelFetch(uT, ivec2(ip.x, min(ip.y + 1, mx.y)), 0).rgb +
+               texelFetch(uT, ivec2(ip.x, max(ip.y - 1, 0)), 0).rgb) * 0.25;
     c = c + (c - nb) * 0.55;
 
     vec3 x = 1.06 * c;

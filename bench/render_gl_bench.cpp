@@ -1,0 +1,163 @@
+// Cost of a whole frame of the picture at 1280 x 720 with 4 samples: the menu orbit
+// over campaign 1 and the chase view low over the sea, each beside the floor of the
+// same run (clear and swap alone, the post pass alone). Each benchmark iteration is one
+// frame, timed to the end of the swap; the closing lines give the median per frame.
+// The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
+#include <benchmark/benchmark.h>
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include "render/render.h"
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include <algorithm>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+static GLFWwindow *bwin;
+enum { S_MENU, S_CHASE, S_CLEAR, S_POST, NUM_SCENES };
+static std::vector<double> samples[NUM_SCENES];     // ms per frame
+
+static double now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+static void swap_and_wait(void)
+{
+    glfwSwapBuffers(bwin);
+    glFinish();
+}
+
+// One frame of a scene; returns its wall time in ms.
+static double scene_frame(int scene)
+{
+    const float fdt = 1.0f / 60.0f;
+    double t0 = now_ms();
+    switch (scene) {
+    case S_MENU:
+        gtime += fdt;
+        menu_camera(fdt);
+        draw_frame();
+        break;
+    case S_CHASE:
+        gtime += fdt;
+        me.pos[2] -= me.speed * fdt;        // straight and level at 60 m, heading north
+        if (me.pos[2] < -14000.0f) me.pos[2] = 14000.0f;
+        update_camera(fdt);
+        draw_frame();
+        break;
+    case S_CLEAR:
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case S_POST:
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        post_pass();
+        break;
+    }
+    swap_and_wait();
+    return now_ms() - t0;
+}
+
+static void scene_setup(int scene)
+{
+    world_clear();
+    gameState = 0;
+    apply_biome(0);
+    terrain_cache_invalidate();
+    lvl_load();
+    setup_campaign(1);
+    app_init_world();
+    gtime = 1.0f;
+    if (scene == S_CHASE) {
+        gameState = 1;
+        viewMode = 0;
+        me.alive = 1;
+        me.pos[0] = 6000; me.pos[1] = 60; me.pos[2] = 9000;
+        me.yaw = me.pitch = me.roll = 0;
+        me.speed = 120;
+        for (int k = 0; k < 60; k++) update_camera(0.05f);   // settle behind the aircraft
+    }
+}
+
+static void BM_Frame(benchmark::State &state)
+{
+    int scene = (int)state.range(0);
+    scene_setup(scene);
+    for (int k = 0; k < 10; k++) scene_frame(scene);          // warm the caches and buffers
+    for (auto _ : state) {
+        double ms = scene_frame(scene);
+        samples[scene].push_back(ms);
+        state.SetIterationTime(ms * 1e-3);
+    }
+}
+BENCHMARK(BM_Frame)->Name("BM_MenuOrbitFrame")->Arg(S_MENU)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame)->Name("BM_ChaseLowOverSeaFrame")->Arg(S_CHASE)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame)->Name("BM_ClearAndSwapFloor")->Arg(S_CLEAR)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+static double median(std::vector<double> v)
+{
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int main(int argc, char **argv)
+{
+    if (!glfwInit()) { printf("[bench] no display\n"); return 1; }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    bwin = glfwCreateWindow(1280, 720, "render_gl_bench", NULL, NULL);
+    if (!bwin) { printf("[bench] window failed\n"); return 1; }
+    glfwMakeContextCurrent(bwin);
+    glfwSwapInterval(0);                    // measure the work, not the display's rate
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) { printf("[bench] GLEW init failed\n"); return 1; }
+    glGetError();
+    glfwGetFramebufferSize(bwin, &W, &H);
+    int samplesPerPixel = 0;
+    glGetIntegerv(GL_SAMPLES, &samplesPerPixel);
+    init_gl();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const char *lp = getenv("LP_NUM_THREADS");
+    char threads[32];
+    snprintf(threads, sizeof threads, "%s", lp ? lp : "default");
+    double floorClear = median(samples[S_CLEAR]), floorPost = median(samples[S_POST]);
+    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: menu orbit over campaign 1 %.2f ms/frame "
+           "(floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H, samplesPerPixel, threads,
+           median(samples[S_MENU]), floorClear, floorPost);
+    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: chase view low over the sea %.2f ms/frame "
+           "(floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H, samplesPerPixel, threads,
+           median(samples[S_CHASE]), floorClear, floorPost);
+    fflush(stdout);
+    glfwTerminate();
+
+    // once more on two rasteriser threads, in a fresh process (llvmpipe reads it at start)
+    if (!lp) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("LP_NUM_THREADS", "2", 1);
+            execv("/proc/self/exe", argv);
+            _exit(127);
+        }
+        int st = 0;
+        if (pid > 0) waitpid(pid, &st, 0);
+        return pid > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : 1;
+    }
+    return 0;
+}

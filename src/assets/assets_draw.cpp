@@ -1,0 +1,45 @@
+// assets_draw.cpp -- what one draw group of a model looks like and which vertices it
+// covers: the colour rules and the range rule both drawing paths share. Headless.
+#include "assets/assets.h"
+#include <string.h>
+
+static void rgb(float *c, float r, float g, float b) { c[0] = r; c[1] = g; c[2] = b; }
+
+// Clear parts always draw in their fixed colours, dark sub-parts flat dark; otherwise
+// the material's texture, the caller's fallback for generated uvs, or the colour.
+void group_look(const Model *m, int g, unsigned fallback, GroupLook *out)
+{
+    int mi = (g >= 0 && g < m->groupCount && g < MODEL_GROUPS) ? m->groups[g].mat : 0;
+    if (mi < 0 || mi >= MODEL_MATS) mi = 0;
+    const Material *mat = &m->mats[mi];
+    out->tex = 0;
+    out->textured = 0;
+    if (mat_clear(mat->name)) {
+        if (strstr(mat->name, "prop") || strstr(mat->name, "Prop")) rgb(out->color, 0.1f, 0.09f, 0.08f);
+        else                                                        rgb(out->color, 0.16f, 0.2f, 0.26f);
+    } else if (m->darkPart) {
+        rgb(out->color, 0.13f, 0.13f, 0.15f);
+    } else if (mat->hasTex) {
+        out->tex = mat->tex;
+        out->textured = 1;
+        rgb(out->color, 1, 1, 1);
+    } else if (m->genUV && fallback) {
+        out->tex = fallback;
+        out->textured = 1;
+        rgb(out->color, 1, 1, 1);
+    } else {
+        rgb(out->color, mat->color[0], mat->color[1], mat->color[2]);
+    }
+}
+
+// The vertices a group draws: only when it starts inside the model, cut at its end.
+int group_range(const Model *m, int g, int *first, int *count)
+{
+    if (g < 0 || g >= m->groupCount || g >= MODEL_GROUPS) return 0;
+    int f = m->groups[g].first, c = m->groups[g].count;
+    if (f < 0 || f >= m->vertCount || c < 1) return 0;
+    if (c > m->vertCount - f) c = m->vertCount - f;
+    *first = f;
+    *count = c;
+    return 1;
+}

@@ -1,0 +1,179 @@
+// render_aircraft_gl.cpp -- one aircraft in the scene: its model set placed by the
+// aircraft's pose, the landing gear scaled by its extension, and the propeller as a
+// spinning model or the built-in hub, blades and blur disc. Also its shadow caster.
+#include <GL/glew.h>
+#include <math.h>
+#include "render/render.h"
+#include "assets/assets.h"
+#include "flight/flight.h"
+
+static const float RAD2DEG = 57.29578f;
+
+static void cross3(const float *a, const float *b, float *o)
+{
+    o[0] = a[1] * b[2] - a[2] * b[1];
+    o[1] = a[2] * b[0] - a[0] * b[2];
+    o[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// face normal of three corners, zero when they are degenerate
+static void face_normal(const float *a, const float *b, const float *c)
+{
+    float e1[3] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] };
+    float e2[3] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
+    float n[3];
+    cross3(e1, e2, n);
+    float l = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (l > 1e-12f) { n[0] /= l; n[1] /= l; n[2] /= l; }
+    else            { n[0] = n[1] = n[2] = 0; }
+    glNormal3fv(n);
+}
+
+// a 10-segment fan in the plane spanned by u and v
+void disc(const float c[3], const float u[3], const float v[3], float r)
+{
+    float n[3];
+    cross3(u, v, n);
+    glBegin(GL_TRIANGLE_FAN);
+        glNormal3fv(n);
+        glVertex3fv(c);
+        for (int k = 0; k <= 10; k++) {
+            float t = (float)k * 6.2831853f / 10.0f, ct = cosf(t), st = sinf(t);
+            glVertex3f(c[0] + r * (ct * u[0] + st * v[0]), c[1] + r * (ct * u[1] + st * v[1]),
+                       c[2] + r * (ct * u[2] + st * v[2]));
+        }
+    glEnd();
+}
+
+// The built-in propeller at p (model space, forward -z): spinner cone, three blades
+// at angle a, and a faint disc for the blur of the turning blades.
+void draw_prop_at(const float p[3], float a, float r)
+{
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.35f, 0.33f, 0.33f);
+    float apex[3] = { p[0], p[1], p[2] - 0.35f };
+    glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 8; k++) {
+            float a0 = (float)k * 0.78539816f, a1 = (float)(k + 1) * 0.78539816f;
+            float b0[3] = { p[0] + 0.34f * r * cosf(a0), p[1] + 0.34f * r * sinf(a0), p[2] + 0.6f };
+            float b1[3] = { p[0] + 0.34f * r * cosf(a1), p[1] + 0.34f * r * sinf(a1), p[2] + 0.6f };
+            face_normal(apex, b0, b1);
+            glVertex3fv(apex); glVertex3fv(b0); glVertex3fv(b1);
+        }
+    glEnd();
+    glColor3f(0.13f, 0.12f, 0.12f);
+    glBegin(GL_QUADS);
+        for (int k = 0; k < 3; k++) {
+            float t = a + (float)k * 2.0944f, d[2] = { cosf(t), sinf(t) }, s[2] = { -d[1], d[0] };
+            float tip[2] = { p[0] + 1.85f * r * d[0], p[1] + 1.85f * r * d[1] };
+            float q[4][3] = {
+                { p[0] - 0.05f * s[0], p[1] - 0.05f * s[1], p[2] },
+                { p[0] + 0.05f * s[0], p[1] + 0.05f * s[1], p[2] },
+                { tip[0] + 0.13f * s[0], tip[1] + 0.13f * s[1], p[2] },
+                { tip[0] - 0.13f * s[0], tip[1] - 0.13f * s[1], p[2] },
+            };
+            face_normal(q[0], q[1], q[2]);
+            for (int i = 0; i < 4; i++) glVertex3fv(q[i]);
+        }
+    glEnd();
+    static const float X[3] = { 1, 0, 0 }, Y[3] = { 0, 1, 0 };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.75f, 0.72f, 0.65f, 0.1f);
+    disc(p, X, Y, 1.9f * r);
+    glDisable(GL_BLEND);
+}
+
+// struts and wheels for sets without a gear model; g is the extension 0..1
+static void draw_builtin_gear(float g)
+{
+    float a = 0.4f + 1.8f * g, b = -0.35f - 0.9f * g, tz = -0.5f - 0.8f * g;
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(5.0f);
+    glColor3f(0.16f, 0.16f, 0.18f);
+    glBegin(GL_LINES);
+        glVertex3f(1.05f, -0.35f, -0.9f);  glVertex3f(a, b, -0.95f);
+        glVertex3f(-1.05f, -0.35f, -0.9f); glVertex3f(-a, b, -0.95f);
+        glVertex3f(0.55f, -0.3f, -0.55f);  glVertex3f(a, b, -0.95f);
+        glVertex3f(-0.55f, -0.3f, -0.55f); glVertex3f(-a, b, -0.95f);
+        glVertex3f(0, -0.45f, 3.9f);       glVertex3f(0, tz, 4.2f);
+    glEnd();
+    glLineWidth(1.0f);
+    static const float U[3] = { 0, 1, 0 }, V[3] = { 0, 0, 1 };
+    const float wr[3] = { a, b, -0.95f }, wl[3] = { -a, b, -0.95f }, wt[3] = { 0, tz, 4.2f };
+    glColor3f(0.07f, 0.07f, 0.08f);
+    disc(wr, U, V, 0.55f);
+    disc(wl, U, V, 0.55f);
+    disc(wt, U, V, 0.25f);
+    glColor3f(0.35f, 0.35f, 0.38f);
+    disc(wr, U, V, 0.2f);
+    disc(wl, U, V, 0.2f);
+}
+
+// Draws one aircraft; enemy 1 for the enemy array and the LAN peer. The model-view
+// stack holds the view matrix and is left as it was.
+void draw_plane_world(const Plane *p, int enemy)
+{
+    unsigned fb = enemy ? texAxis : texAllied;
+    if (!aircraft_in_range(p)) return;
+    ModelSet *s = aircraft_set(p->spec, enemy);
+    if (!s || !s->body.built) return;
+    const PlaneSpec *sp = &SPECS[(p->spec >= 0 && p->spec < NUM_SPECS) ? p->spec : 0];
+    float M[16];
+    aircraft_matrix(p, M);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMultMatrixf(M);
+    Model *parts[4] = { &s->body, &s->floats, &s->struts, &s->tail };
+    for (int i = 0; i < 4; i++)
+        if (model_usable(parts[i])) obj_draw(parts[i], fb);
+    float g = p->gearAnim;
+    if (g > 0.03f) {
+        if (model_usable(&s->gear)) {
+            // the gear rises and narrows as it retracts
+            glPushMatrix();
+            glTranslatef(0, 0.35f * (1 - g), 0);
+            glScalef(0.3f + 0.7f * g, 1, 1);
+            obj_draw(&s->gear, fb);
+            glPopMatrix();
+        } else if (!enemy) {
+            draw_builtin_gear(g);
+        }
+    }
+    if (!p->partDead[PART_ENGINE]) {
+        if (model_usable(&s->prop)) {
+            const float *c = s->prop.centroid;
+            glPushMatrix();
+            glTranslatef(c[0], c[1], c[2]);
+            glRotatef(p->propAngle * RAD2DEG, 0, 0, 1);
+            glTranslatef(-c[0], -c[1], -c[2]);
+            obj_draw(&s->prop, fb);
+            glPopMatrix();
+        } else if (sp->engines == 2) {
+            const float l[3] = { 2.6f, sp->engineHeight, sp->engineStation - 2.5f };
+            const float r[3] = { -2.6f, sp->engineHeight, sp->engineStation - 2.5f };
+            draw_prop_at(l, p->propAngle, 0.85f);
+            draw_prop_at(r, p->propAngle + 1.0f, 0.85f);
+        } else {
+            const float c[3] = { 0, 0, -5.5f * sp->lengthFactor - 0.5f };
+            draw_prop_at(c, p->propAngle, 1.0f);
+        }
+    }
+    glPopMatrix();
+    glColor3f(1, 1, 1);
+}
+
+// One shadow caster: shadow_plane has made pDepth current and uploaded the light
+// matrix times the aircraft's placement; this draws the body's triangles. 0 when the
+// aircraft has no model to cast.
+int draw_plane_caster(const Plane *p, int enemy)
+{
+    ModelSet *s = aircraft_set(p->spec, enemy);
+    if (!s || !model_usable(&s->body)) return 0;
+    obj_ensure_gl(&s->body);
+    if (!s->body.glReady) return 0;
+    glBindVertexArray(s->body.vao);
+    glDrawArrays(GL_TRIANGLES, 0, s->body.vertCount);
+    glBindVertexArray(0);
+    return 1;
+}

@@ -1,0 +1,193 @@
+// models_load_test.cpp -- the generated model pack read back through the game's
+// own GLB loader and model build: each aircraft body keeps its axes (span x, up
+// y, nose -z, fin +z), its sub-parts line up in the body's frame, the twin's
+// nacelles sit under the built-in propellers, the ordnance points along +x for
+// the drawer's quarter turn, and the fleet loads slot by slot.
+#include "assets/assets.h"
+#include "flight/flight.h"
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+static std::string models_dir() { return std::string(KORVA_BIN_DIR) + "/models"; }
+
+struct Box { float mn[3], mx[3]; };
+
+static Box box_of(const Model &m)
+{
+    Box b = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (int i = 0; i < m.vertCount; i++)
+        for (int a = 0; a < 3; a++) {
+            float v = m.verts[i * 8 + a];
+            b.mn[a] = fminf(b.mn[a], v);
+            b.mx[a] = fmaxf(b.mx[a], v);
+        }
+    return b;
+}
+
+static void load(Model *m, const std::string &path, const Model *host, float size = 1.0f)
+{
+    memset(m, 0, sizeof *m);
+    m->sizeFactor = size;
+    glb_load(m, path.c_str(), host);
+}
+
+// the 21 distinct folders of the aircraft table
+static std::vector<std::string> folders()
+{
+    std::vector<std::string> f;
+    for (int i = 0; i < NUM_SPECS; i++)
+        if (std::find(f.begin(), f.end(), SPEC_FOLDER[i]) == f.end()) f.push_back(SPEC_FOLDER[i]);
+    return f;
+}
+
+static int twin_type(const std::string &folder)
+{
+    for (int i = 0; i < NUM_SPECS; i++)
+        if (folder == SPEC_FOLDER[i] && SPECS[i].engines == 2) return i;
+    return -1;
+}
+
+TEST(Models, EveryFolderOfTheAircraftTableHasABody)
+{
+    EXPECT_EQ(folders().size(), 21u);
+    for (const std::string &f : folders()) {
+        static Model body;
+        load(&body, models_dir() + "/" + f + "/" + f + ".glb", nullptr);
+        EXPECT_TRUE(body.built) << f;
+        EXPECT_GT(body.vertCount, 3 * 1500) << f;
+        EXPECT_LT(body.vertCount, 3 * 6000) << f;
+    }
+}
+
+TEST(Models, BodiesKeepSpanXUpYNoseForwardFinAft)
+{
+    for (const std::string &f : folders()) {
+        static Model body;
+        load(&body, models_dir() + "/" + f + "/" + f + ".glb", nullptr);
+        ASSERT_TRUE(body.built) << f;
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 3; c++)
+                EXPECT_EQ(body.orient[c * 4 + r], r == c ? 1.0f : 0.0f) << f << " orient " << r << c;
+        Box b = box_of(body);
+        float ex = b.mx[0] - b.mn[0], ey = b.mx[1] - b.mn[1], ez = b.mx[2] - b.mn[2];
+        EXPECT_GT(ex, ez) << f << ": span along x";
+        EXPECT_GT(ez, ey) << f << ": length along z";
+        // the highest point is the fin, toward +z; the canopy sits forward of it
+        int top = 0, canopyN = 0;
+        double canopyZ = 0, canopyY = 0;
+        for (int i = 0; i < body.vertCount; i++)
+            if (body.verts[i * 8 + 1] > body.verts[top * 8 + 1]) top = i;
+        for (int g = 0; g < body.groupCount; g++) {
+            if (!strstr(body.mats[body.groups[g].mat].name, "Canopy")) continue;
+            for (int i = body.groups[g].first; i < body.groups[g].first + body.groups[g].count; i++, canopyN++) {
+                canopyZ += body.verts[i * 8 + 2];
+                canopyY += body.verts[i * 8 + 1];
+            }
+        }
+        EXPECT_GT(body.verts[top * 8 + 2], 0.25f * ez) << f << ": fin toward +z";
+        ASSERT_GT(canopyN, 0) << f << ": a canopy material";
+        EXPECT_TRUE(mat_clear("Canopy"));
+        EXPECT_LT(canopyZ / canopyN, 0.5f * ez * 0.5f) << f << ": canopy ahead of the tail";
+        EXPECT_GT(canopyY / canopyN, 0) << f << ": canopy on top";
+        // livery coordinates come from the file and stay on the texture
+        EXPECT_EQ(body.genUV, 0) << f;
+        for (int i = 0; i < body.vertCount; i++) {
+            float u = body.verts[i * 8 + 6], v = body.verts[i * 8 + 7];
+            ASSERT_TRUE(u >= 0 && u <= 1 && v >= 0 && v <= 1) << f << " uv " << u << " " << v;
+        }
+    }
+}
+
+TEST(Models, PropellerAndGearLineUpWithTheBody)
+{
+    for (const std::string &f : folders()) {
+        static Model body, prop, gear;
+        std::string d = models_dir() + "/" + f + "/";
+        load(&body, d + f + ".glb", nullptr);
+        ASSERT_TRUE(body.built) << f;
+        Box bb = box_of(body);
+        load(&gear, d + f + "-Gear.glb", &body);
+        ASSERT_TRUE(gear.built) << f;
+        EXPECT_EQ(gear.darkPart, 1);
+        EXPECT_EQ(memcmp(gear.center, body.center, sizeof body.center), 0) << f;
+        // wheels stand on the line the game parks aircraft at (ground + 2 m)
+        Box gb = box_of(gear);
+        EXPECT_NEAR(gb.mn[1], -2.0f, 0.06f) << f;
+        EXPECT_LT(gb.mx[0] - gb.mn[0], bb.mx[0] - bb.mn[0]) << f;
+        if (twin_type(f) >= 0) {
+            FILE *p = fopen((d + f + "-Prop.glb").c_str(), "rb");
+            EXPECT_EQ(p, nullptr) << f << ": twins use the built-in propellers";
+            if (p) fclose(p);
+            continue;
+        }
+        load(&prop, d + f + "-Prop.glb", &body);
+        ASSERT_TRUE(prop.built) << f;
+        // the propeller spins about its centroid: on the centre line, at the nose
+        EXPECT_NEAR(prop.centroid[0], 0.0f, 0.03f) << f;
+        EXPECT_LT(prop.centroid[2], bb.mn[2] + 0.5f) << f << ": propeller at the nose (-z)";
+        Box pb = box_of(prop);
+        EXPECT_GT(pb.mn[1], -2.0f) << f << ": blade tips clear the ground";
+        bool named = false;
+        for (int i = 0; i < prop.matCount; i++) named |= mat_clear(prop.mats[i].name) != 0;
+        EXPECT_TRUE(named) << f << ": blades drawn in the propeller colour";
+    }
+}
+
+TEST(Models, TwinNacellesSitUnderTheBuiltInPropellers)
+{
+    int t = twin_type("P-38-Lightning");
+    ASSERT_GE(t, 0);
+    static Model body;
+    load(&body, models_dir() + "/P-38-Lightning/P-38-Lightning.glb", nullptr);
+    ASSERT_TRUE(body.built);
+    // the drawer spins blades at (+-2.6, engineHeight, engineStation - 2.5), spinner back 0.6 behind
+    float hy = SPECS[t].engineHeight, hz = SPECS[t].engineStation - 2.5f;
+    for (int side = -1; side <= 1; side += 2) {
+        float front = 1e9f;
+        for (int i = 0; i < body.vertCount; i++) {
+            const float *v = body.verts + i * 8;
+            float dx = v[0] - side * 2.6f, dy = v[1] - hy;
+            if (dx * dx + dy * dy < 0.6f * 0.6f) front = fminf(front, v[2]);
+        }
+        EXPECT_NEAR(front, hz + 0.6f, 0.15f) << "nacelle front, side " << side;
+    }
+}
+
+TEST(Models, FloatplaneFloatsAndStrutsUnderTheWings)
+{
+    static Model body, fl, st;
+    std::string d = models_dir() + "/E13A-Jake/";
+    load(&body, d + "E13A-Jake.glb", nullptr);
+    ASSERT_TRUE(body.built);
+    load(&fl, d + "E13A-Jake-Floats.glb", &body);
+    load(&st, d + "E13A-Jake-Struts.glb", &body);
+    ASSERT_TRUE(fl.built && st.built);
+    Box bb = box_of(body), fb = box_of(fl), sb = box_of(st);
+    EXPECT_LT(fb.mx[1], bb.mn[1] + 0.3f);
+    EXPECT_LT(fb.mn[1], -1.7f);
+    EXPECT_GT(sb.mx[1], fb.mx[1]);
+    EXPECT_EQ(fl.genUV, 0);
+}
+
+TEST(Models, OrdnancePointsAlongPlusXForTheDrawersQuarterTurn)
+{
+    const char *files[2] = {"/Ki-30-Bomber/Type3-AA-Bomb/Type3-AA-Bomb.glb", "/Il-2/RS-132/RS-132.glb"};
+    for (const char *f : files) {
+        static Model m;
+        load(&m, models_dir() + f, nullptr);
+        ASSERT_TRUE(m.built) << f;
+        Box b = box_of(m);
+        EXPECT_GT(b.mx[0] - b.mn[0], 2 * (b.mx[2] - b.mn[2])) << f;
+        // fins at the tail (-x): the widest vertices lie behind the middle
+        float wide = 0, wideX = 0;
+        for (int i = 0; i < m.vertCount; i++) {
+            float r = fabsf(m.verts[i * 8 + 2]);
+            if (r > wide) { wide = r; wideX = m.verts[i * 8]; }
+        }
+        EXPECT_LT(wideX, 0) << f;
+    }
+}

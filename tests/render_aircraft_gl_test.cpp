@@ -1,0 +1,244 @@
+// Aircraft drawn by draw_plane_world from a small models folder written by the test:
+// the propeller turns between frames, the gear retracts, a dead engine stops the
+// propeller, and the built-in propeller and gear stand in where the set has none.
+// Screenshots go to $KORVA_OUT.
+#include <gtest/gtest.h>
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#include "assets/assets.h"
+#include "render/render.h"
+#include "flight/flight.h"
+#include "app/app.h"
+
+static const int SHOT = 320;
+static GLFWwindow *testWin;
+static std::string base;
+
+static std::string out_dir()
+{
+    const char *o = getenv("KORVA_OUT");
+    std::string d = o && *o ? o : testing::TempDir();
+    std::string cmd = "mkdir -p '" + d + "'";
+    if (system(cmd.c_str()) != 0) return testing::TempDir();
+    return d + "/";
+}
+
+static std::vector<uint8_t> grab(const std::string &name)
+{
+    std::vector<uint8_t> px(SHOT * SHOT * 4), flip(px.size());
+    glFinish();
+    glReadPixels(0, 0, SHOT, SHOT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (int y = 0; y < SHOT; y++) memcpy(&flip[y * SHOT * 4], &px[(SHOT - 1 - y) * SHOT * 4], SHOT * 4);
+    stbi_write_png((out_dir() + name).c_str(), SHOT, SHOT, 4, flip.data(), SHOT * 4);
+    return flip;
+}
+
+// pixels that differ clearly between two pictures
+static int differ(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        if (abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]) > 30) n++;
+    return n;
+}
+
+static int is_drawn(const uint8_t *p)
+{
+    return abs(p[0] - 128) + abs(p[1] - 160) + abs(p[2] - 200) > 40;   // not the sky-blue clear
+}
+
+// pixels that are not background in rows y0..y1
+static int drawn_rows(const std::vector<uint8_t> &px, int y0, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = 0; x < SHOT; x++) n += is_drawn(&px[(y * SHOT + x) * 4]);
+    return n;
+}
+
+// the lowest row (largest y, row 0 at the top) holding anything drawn, -1 for none
+static int lowest_row(const std::vector<uint8_t> &px)
+{
+    for (int y = SHOT - 1; y >= 0; y--)
+        if (drawn_rows(px, y, y + 1)) return y;
+    return -1;
+}
+
+static void put(const std::string &path, const std::string &text)
+{
+    FILE *f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr) << path;
+    fputs(text.c_str(), f);
+    fclose(f);
+}
+
+// A box fuselage 2 x 1.4 x 10 along z with a fin at the tail (+z). Two faces per
+// side; flat normals come from the loader.
+static std::string box_obj(const char *mtl, float x0, float x1, float y0, float y1, float z0, float z1)
+{
+    char b[1024];
+    snprintf(b, sizeof b,
+             "mtllib %s.mtl\n"
+             "v %g %g %g\nv %g %g %g\nv %g %g %g\nv %g %g %g\n"
+             "v %g %g %g\nv %g %g %g\nv %g %g %g\nv %g %g %g\n"
+             "usemtl paint\n"
+             "f 1 2 3 4\nf 8 7 6 5\nf 1 5 6 2\nf 2 6 7 3\nf 3 7 8 4\nf 5 1 4 8\n",
+             mtl, x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0,
+             x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1);
+    return b;
+}
+
+class AircraftGl : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(glfwInit());
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
+        testWin = glfwCreateWindow(SHOT, SHOT, "render_aircraft_gl_test", NULL, NULL);
+        ASSERT_NE(testWin, nullptr);
+        glfwMakeContextCurrent(testWin);
+        glewExperimental = GL_TRUE;
+        ASSERT_EQ(glewInit(), GLEW_OK);
+        glGetError();
+        W = H = SHOT;
+        init_gl();
+        wing_textures_init();
+
+        // Spitfire-MkI: body, propeller and gear models; P-51-Mustang: body only
+        // one folder per process: ctest runs the cases of this file side by side
+        base = testing::TempDir() + "render_aircraft_gl_test_" + std::to_string(getpid()) + "/";
+        std::string cmd = "rm -rf '" + base + "' && mkdir -p '" + base + "models/Spitfire-MkI' '" +
+                          base + "models/P-51-Mustang'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        std::string s = base + "models/Spitfire-MkI/", p = base + "models/P-51-Mustang/";
+        put(s + "spit.mtl", "newmtl paint\nKd 0.7 0.7 0.65\n");
+        put(s + "spit.obj", box_obj("spit", -1, 1, -0.7f, 0.7f, -5, 5) +
+            "v -0.1 0.7 3\nv 0.1 0.7 3\nv 0.1 2.5 5\nv -0.1 2.5 5\nf 9 10 11 12\n");
+        put(s + "spit_Prop.mtl", "newmtl wood\nKd 0.5 0.3 0.1\n");
+        put(s + "spit_Prop.obj", "mtllib spit_Prop.mtl\nusemtl wood\n"
+            "v -3 -0.25 -5.6\nv 3 -0.25 -5.6\nv 3 0.25 -5.6\nv -3 0.25 -5.6\nf 1 2 3 4\n"
+            "v -0.3 -0.3 -5.6\nv 0.3 -0.3 -5.6\nv 0 0.3 -5.6\nf 5 6 7\n");
+        put(s + "spit_Gear.mtl", "newmtl leg\nKd 0.2 0.2 0.2\n");
+        put(s + "spit_Gear.obj", box_obj("spit_Gear", 1.2f, 1.5f, -3.2f, -0.7f, -2, -1.5f) +
+            "v -1.5 -3.2 -2\nv -1.2 -3.2 -2\nv -1.2 -0.7 -2\nv -1.5 -0.7 -2\nf 9 10 11 12\n");
+        put(p + "p51.mtl", "newmtl paint\nKd 0.6 0.65 0.7\n");
+        put(p + "p51.obj", box_obj("p51", -1, 1, -0.7f, 0.7f, -5, 5));
+        snprintf(g_exeDir, sizeof g_exeDir, "%s", base.c_str());
+        ASSERT_EQ(ensure_models(), 2);
+    }
+    static void TearDownTestSuite()
+    {
+        glfwDestroyWindow(testWin);
+        glfwTerminate();
+        std::string cmd = "rm -rf '" + base + "'";
+        if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", base.c_str());
+    }
+
+    Plane p;
+    void SetUp() override
+    {
+        memset(&p, 0, sizeof p);
+        p.spec = 0;                                 // Spitfire-MkI
+        p.alive = 1;
+        p.gearAnim = 1;
+    }
+    // the aircraft seen from ahead, to the right and a little above, on sky blue
+    std::vector<uint8_t> frame(const std::string &name, int enemy = 0)
+    {
+        float eye[3] = { 11, 3, -13 }, at[3] = { 0, -0.8f, 0 }, view[16];
+        camPos[0] = eye[0]; camPos[1] = eye[1]; camPos[2] = eye[2];
+        m_lookAt(view, eye, at);
+        glViewport(0, 0, SHOT, SHOT);
+        glClearColor(0.5f, 0.63f, 0.78f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_FOG);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.5, 0.5, -0.5, 0.5, 1, 200);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(view);
+        draw_plane_world(&p, enemy);
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        float back[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, back);
+        for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(back[i], view[i]);   // left as it was
+        return grab(name);
+    }
+};
+
+TEST_F(AircraftGl, PropellerModelTurnsAcrossFrames)
+{
+    p.propAngle = 0;
+    auto a = frame("render_aircraft_prop_a.png");
+    p.propAngle = 0.8f;
+    auto b = frame("render_aircraft_prop_b.png");
+    p.propAngle = 0.8f;
+    auto c = frame("render_aircraft_prop_b.png");
+    EXPECT_GT(differ(a, b), 150);
+    EXPECT_EQ(differ(b, c), 0);                     // the same angle draws the same picture
+}
+
+TEST_F(AircraftGl, GearRetractsAndIsGoneWhenUp)
+{
+    auto down = frame("render_aircraft_gear_down.png");
+    p.gearAnim = 0.4f;
+    auto half = frame("render_aircraft_gear_half.png");
+    p.gearAnim = 0.03f;
+    auto up = frame("render_aircraft_gear_up.png");
+    p.gearAnim = 0;
+    auto zero = frame("render_aircraft_gear_up.png");
+    EXPECT_GT(differ(down, half), 100);
+    EXPECT_GT(differ(half, up), 50);
+    EXPECT_EQ(differ(up, zero), 0);                 // at 0.03 nothing of the gear is left
+    // the extended gear reaches lowest, and rises as it retracts
+    EXPECT_GT(lowest_row(down), lowest_row(half));
+    EXPECT_GT(lowest_row(half), lowest_row(up));
+}
+
+TEST_F(AircraftGl, DeadEngineStopsThePropeller)
+{
+    p.partDead[PART_ENGINE] = 1;
+    p.propAngle = 0;
+    auto a = frame("render_aircraft_dead_a.png");
+    p.propAngle = 0.8f;
+    auto b = frame("render_aircraft_dead_b.png");
+    EXPECT_EQ(differ(a, b), 0);
+}
+
+TEST_F(AircraftGl, BuiltInPropellerAndGearStandInForMissingModels)
+{
+    p.spec = 5;                                     // P-51-Mustang: body only
+    p.propAngle = 0;
+    auto a = frame("render_aircraft_builtin_a.png");
+    p.propAngle = 0.8f;
+    auto b = frame("render_aircraft_builtin_b.png");
+    EXPECT_GT(differ(a, b), 50);
+    p.gearAnim = 0;
+    auto up = frame("render_aircraft_builtin_up.png");
+    EXPECT_GT(differ(b, up), 50);
+    // enemies without a gear model show none
+    p.gearAnim = 1;
+    auto enemyDown = frame("render_aircraft_builtin_enemy.png", 1);
+    p.gearAnim = 0;
+    auto enemyUp = frame("render_aircraft_builtin_enemy_up.png", 1);
+    EXPECT_EQ(differ(enemyDown, enemyUp), 0);
+}
+
+TEST_F(AircraftGl, FarAircraftIsNotDrawn)
+{
+    auto near = frame("render_aircraft_near.png");
+    p.pos[2] = 15100;                               // 15122 m from the camera
+    auto far = frame("render_aircraft_far.png");
+    EXPECT_GT(drawn_rows(near, 0, SHOT), 1000);
+    EXPECT_EQ(drawn_rows(far, 0, SHOT), 0);
+}

@@ -1,0 +1,119 @@
+// modelgen.h -- the build-time model generator: triangle meshes, the glTF-binary
+// writer, the parametric aircraft, the ordnance, the fleet and the liveries.
+// A build tool, not part of the game: it may use the standard containers.
+#pragma once
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+#define MG_QUANT      1024.0f               // positions are snapped to 1/1024 unit
+#define MG_TEX        512                   // livery texture edge, pixels
+#define MG_AIRCRAFT   21                    // model folders of the aircraft table
+#define MG_WARSHIPS   14                    // fleet slots
+
+struct V3 { float x, y, z; };
+
+// one corner of a triangle as the loaders read it
+struct Vtx {
+    float p[3];                             // position
+    float n[3];                             // unit normal
+    float uv[2];                            // texture coordinates
+};
+
+// triangle soup: three corners per triangle, one material and one uv rule each
+struct Mesh {
+    std::vector<Vtx> v;                     // 3 per triangle
+    std::vector<int> mat;                   // material index per triangle
+    std::vector<int> uvk;                   // uv rule per triangle (UV_*)
+};
+
+enum { MK_RAF, MK_FR, MK_SU, MK_US, MK_USN, MK_DE, MK_IT, MK_JP }; // national markings
+
+enum { UV_PROJECT = 0, UV_DARK = 1, UV_METAL = 2, UV_PLAIN = 3 };
+
+// one glTF material
+struct MatDef {
+    const char *name;                       // "Canopy", "Propeller" and the like
+    float       rgba[4];                    // base colour
+};
+
+// box the livery projections map onto the texture
+struct UvFrame {
+    float x0, x1, y0, y1, z0, z1;
+};
+
+// where the painter puts the national markings (body space)
+struct Layout {
+    UvFrame f;
+    float wingX, wingZ, wingR;              // upper-wing marking (mirrored in x)
+    float lowX, lowZ, lowR;                 // lower-wing marking
+    float sideZ, sideY, sideR;              // fuselage-side marking
+    float finZ, finY, finR;                 // fin marking
+    float demY;                             // camouflage demarcation height on the sides
+    float bandZ;                            // Italian fuselage band, 0 = none
+};
+
+// the frame model_build will give a body: its mean, scale and orientation test
+struct BuildFrame {
+    float c[3];                             // vertex mean
+    float s;                                // 5.5 / 95th-percentile radius
+    int   identity;                         // 1 when the automatic orientation keeps the axes
+    float ext[3];                           // bounding-box extents
+};
+
+//
+// modelgen_mesh.cpp
+//
+V3    v3(float x, float y, float z);
+V3    vadd(V3 a, V3 b);
+V3    vsub(V3 a, V3 b);
+V3    vmul(V3 a, float s);
+V3    vcross(V3 a, V3 b);
+float vdot(V3 a, V3 b);
+V3    vnorm(V3 a);
+float qz(float f);                          // snap to the position grid
+void  mesh_tri(Mesh &m, V3 a, V3 b, V3 c, V3 na, V3 nb, V3 nc, int mat, int uvk);
+void  mesh_grid(Mesh &m, const std::vector<V3> &p, int rows, int cols, int wrap, int mat, int uvk);
+void  mesh_cap(Mesh &m, const std::vector<V3> &ring, int mat, int uvk);
+void  mesh_append(Mesh &dst, const Mesh &src);
+void  mesh_outward(Mesh &m, int first);     // flips triangles from `first` on to face outward
+void  mesh_uv(Mesh &m, const UvFrame &f);   // projected and swatch uvs
+void  mesh_box(Mesh &m, V3 c, V3 half, int mat, int uvk);
+void  mesh_rod(Mesh &m, V3 a, V3 b, float r, int sides, int mat, int uvk);
+void  mesh_wheel(Mesh &m, V3 c, float r, float w, int mat);
+// a lofted body of revolution-like sections along z: st[i] = (z, cx, cy), sz[i] = (hw, hh, exponent)
+void  mesh_loft(Mesh &m, const std::vector<V3> &st, const std::vector<V3> &sz, int seg, int mat, int uvk);
+void  mesh_loft_x(Mesh &m, const std::vector<V3> &st, const std::vector<V3> &sz, int seg, int mat, int uvk);
+// the same along y: st[i] = (y, cx, cz), sz[i] = (half x, half z, exponent)
+void  mesh_loft_y(Mesh &m, const std::vector<V3> &st, const std::vector<V3> &sz, int seg, int mat, int uvk);
+void  mesh_flat_up(Mesh &m, int first);     // triangles from `first` on face +y, normals straight up
+BuildFrame build_frame(const Mesh &m);      // what model_build will make of the mesh
+V3    to_final(const BuildFrame &b, V3 p);  // body space to the game's model space
+V3    to_body(const BuildFrame &b, V3 p);   // and back
+
+//
+// modelgen_glb.cpp
+//
+int  glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats);
+int  glb_count_tris(const Mesh &m);
+
+//
+// modelgen_aircraft.cpp
+//
+int  gen_aircraft(const char *outDir);      // all 21 folders; returns files written or -1
+
+//
+// modelgen_paint.cpp
+//
+int  paint_livery(const char *path, int scheme, int marks, const Layout &l);
+
+//
+// modelgen_fleet.cpp
+//
+int  gen_ordnance(const char *outDir);
+int  gen_fleet(const char *outDir);
+
+//
+// modelgen_main.cpp
+//
+int  mk_dirs(const char *path);             // mkdir -p
