@@ -26,7 +26,7 @@ static void capture_by_standing(float dt)
         Airfield *a = &afs[i];
         if (a->owner != 1 || i == hqAf[1] || (pearlLevel && i == hqAf[0])) continue;
         float dx = me.pos[0] - a->x, dy = me.pos[1], dz = me.pos[2] - a->z;
-        if (sqrtf(dx * dx + dy * dy + dz * dz) >= 700.0f) continue;
+        if (!(sqrtf(dx * dx + dy * dy + dz * dz) < 700.0f)) continue;   // a NaN is not near
         a->capture[0] += dt;
         if (a->capture[0] > 8.0f) {
             a->owner = 0;
