@@ -119,7 +119,7 @@ void player_air_contact(const PlayerFrame *f, float dt)
     if (f->cls != CLS_SEAPLANE) {
         if (h > 0.3f) {
             if (pos[1] <= h + 2.2f) landing_test(f, h, 0, dt);
-        } else if (pos[1] <= 0.9f) {
+        } else if (h <= 0.3f && pos[1] <= 0.9f) {   // a NaN height is neither land nor sea
             splash(pos, 2.2f);
             boom(pos, 1.0f);
             player_die("坠入海中!");
@@ -135,7 +135,7 @@ void player_air_contact(const PlayerFrame *f, float dt)
         }
         return;
     }
-    if (pos[1] <= 2.65f) {
+    if (h < 0.3f && pos[1] <= 2.65f) {
         if (f->v < 120.0f && fabsf(me.roll) < 0.6f) {
             pos[1] = 0.65f;
             score += 50;
