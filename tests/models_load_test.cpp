@@ -5,10 +5,12 @@
 // the drawer's quarter turn, and the fleet loads slot by slot.
 #include "assets/assets.h"
 #include "flight/flight.h"
+#include "platform/platform.h"
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,5 +191,81 @@ TEST(Models, OrdnancePointsAlongPlusXForTheDrawersQuarterTurn)
             if (r > wide) { wide = r; wideX = m.verts[i * 8]; }
         }
         EXPECT_LT(wideX, 0) << f;
+    }
+}
+
+// ---- the fleet ---------------------------------------------------------------
+
+static void add_name(const char *name, int isDir, void *user)
+{
+    if (!isDir && strlen(name) > 4 && !strcmp(name + strlen(name) - 4, ".glb"))
+        ((std::vector<std::string> *)user)->push_back(name);
+}
+
+// What the warship measurement reads from a hull: the length axis, the up axis
+// (mass furthest off-centre), the most populated of 24 height bands, and the mean
+// beam offset of the bands below and above it.
+struct Profile { int L, H, deck; float below, above, front, back; };
+
+static Profile profile(const Model &m)
+{
+    Profile r = {};
+    Box b = box_of(m);
+    double mean[3] = {0, 0, 0};
+    for (int i = 0; i < m.vertCount; i++) for (int a = 0; a < 3; a++) mean[a] += m.verts[i * 8 + a];
+    float e[3], s[3];
+    for (int a = 0; a < 3; a++) {
+        e[a] = b.mx[a] - b.mn[a] + 1e-6f;
+        s[a] = fabsf((float)(mean[a] / m.vertCount) - (b.mn[a] + b.mx[a]) * 0.5f) / e[a];
+    }
+    r.L = e[0] < e[1] ? 1 : 0;
+    if (e[2] > e[r.L]) r.L = 2;
+    int c1 = (r.L + 1) % 3, c2 = (r.L + 2) % 3;
+    r.H = s[c1] > s[c2] ? c1 : c2;
+    int B = 3 - r.L - r.H, cnt[24] = {0};
+    double w[24] = {0}, f = 0, bk = 0;
+    int fn = 0, bn = 0;
+    for (int i = 0; i < m.vertCount; i++) {
+        const float *v = m.verts + i * 8;
+        int bin = (int)((v[r.H] - b.mn[r.H]) / e[r.H] * 23.99f);
+        bin = bin < 0 ? 0 : (bin > 23 ? 23 : bin);
+        cnt[bin]++;
+        w[bin] += fabsf(v[B]);
+        if (v[r.L] > b.mx[r.L] - 0.15f * e[r.L]) { f += fabsf(v[B]); fn++; }
+        if (v[r.L] < b.mn[r.L] + 0.15f * e[r.L]) { bk += fabsf(v[B]); bn++; }
+    }
+    for (int i = 1; i < 24; i++) if (cnt[i] > cnt[r.deck]) r.deck = i;
+    int nb = 0, na = 0;
+    for (int i = 0; i < 24; i++) {
+        float wi = cnt[i] ? (float)(w[i] / cnt[i]) : 0;
+        if (i < r.deck) { r.below += wi; nb++; }
+        if (i > r.deck) { r.above += wi; na++; }
+    }
+    r.below = nb ? r.below / nb : 0;
+    r.above = na ? r.above / na : 0;
+    r.front = fn ? (float)(f / fn) : 0;
+    r.back = bn ? (float)(bk / bn) : 0;
+    return r;
+}
+
+TEST(Models, FleetFillsItsSlotsUprightWithDecks)
+{
+    std::vector<std::string> names;
+    std::string dir = models_dir() + "/warships";
+    sys_list_dir(dir.c_str(), add_name, &names);
+    ASSERT_EQ(names.size(), 14u);
+    for (size_t i = 0; i < names.size(); i++) {
+        static Model m;
+        load(&m, dir + "/" + names[i], nullptr, 26.0f);
+        ASSERT_TRUE(m.built) << names[i];
+        Profile p = profile(m);
+        EXPECT_EQ(p.L, 0) << names[i] << ": length along x after the build";
+        EXPECT_EQ(p.H, 1) << names[i] << ": up found along y";
+        EXPECT_GT(p.below, p.above) << names[i] << ": hull wider than what stands on deck";
+        EXPECT_GE(p.front, p.back) << names[i] << ": the bow end leads";
+        bool carrier = i <= 4 || i == 13;
+        // carriers: a flight deck high over the water; battleships: a low main deck with turrets above
+        if (carrier) { EXPECT_GE(p.deck, 13) << names[i]; EXPECT_LE(p.deck, 18) << names[i]; }
+        else         { EXPECT_GE(p.deck, 6) << names[i];  EXPECT_LE(p.deck, 11) << names[i]; }
     }
 }

@@ -6,6 +6,7 @@
 #include "modelgen.h"
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <algorithm>
 
 // ---------------------------------------------------------------- ordnance
@@ -258,9 +259,9 @@ static void carrier(Mesh &m, const ShipDef &d)
     mesh_rod(m, v3(0.02f * L, deck - 3.0f, hb * 0.8f), v3(0.02f * L, deck - 6.0f, fw * 0.98f), 2.0f, 10, SM_FUNNEL, UV_PLAIN);
     // island on the starboard side, narrower than the hull
     float ix = 0.12f * L, iz = 0.6f * fw;
-    mesh_box(m, v3(ix, deck + 2.5f, iz), v3(6.0f, 2.5f, 2.2f), SM_STRUCT, UV_PLAIN);
-    mesh_box(m, v3(ix + 1.0f, deck + 6.0f, iz), v3(3.5f, 1.0f, 1.8f), SM_STRUCT, UV_PLAIN);
-    mesh_rod(m, v3(ix - 2.0f, deck + 5.0f, iz), v3(ix - 2.0f, deck + 8.5f, iz), 0.35f, 6, SM_STRUCT, UV_PLAIN);
+    mesh_box(m, v3(ix, deck + 2.5f, iz), v3(9.0f, 2.5f, 2.4f), SM_STRUCT, UV_PLAIN);
+    mesh_box(m, v3(ix + 3.0f, deck + 6.0f, iz), v3(4.0f, 1.0f, 2.0f), SM_STRUCT, UV_PLAIN);
+    mesh_rod(m, v3(ix - 3.0f, deck + 5.0f, iz), v3(ix - 3.0f, deck + 9.0f, iz), 0.4f, 6, SM_STRUCT, UV_PLAIN);
     // stern overhang pillars on the centre line
     for (int k = 0; k < 3; k++)
         mesh_rod(m, v3(x0 + 3.0f + 4.0f * k, deck - 7.0f, 0), v3(x0 + 3.0f + 4.0f * k, deck - 0.8f, 0), 0.6f, 8, SM_STRUCT, UV_PLAIN);
@@ -332,6 +333,7 @@ int gen_fleet(const char *outDir)
     const std::vector<MatDef> mats = {{"Hull", {0.42f, 0.44f, 0.46f, 1}}, {"Deck", {0.55f, 0.47f, 0.36f, 1}},
                                       {"Superstructure", {0.5f, 0.52f, 0.54f, 1}}, {"Turrets", {0.38f, 0.4f, 0.42f, 1}},
                                       {"Funnel", {0.2f, 0.2f, 0.22f, 1}}, {"BootTopping", {0.1f, 0.1f, 0.1f, 1}}};
+    int band[2][2] = {{24, -1}, {24, -1}};
     for (int i = 0; i < MG_WARSHIPS; i++) {
         const ShipDef &d = SHIPS[i];
         Mesh m;
@@ -340,8 +342,11 @@ int gen_fleet(const char *outDir)
         std::vector<V3> built;
         for (const Vtx &v : m.v) built.push_back(vmul(to_final(bf, v3(v.p[0], v.p[1], v.p[2])), 26.0f));
         ShipMeasure r = measure(built);
-        printf("[modelgen] %-17s tris=%5d L=%d B=%d H=%d deckband=%2d/24 upright=%d yaw=%3d skew up %.3f beam %.3f ends %.1f/%.1f\n",
-               d.file, glb_count_tris(m), r.L, r.B, r.H, r.k, r.upright, r.yaw, r.skewUp, r.skewBeam, r.front, r.back);
+        if (getenv("MODELGEN_VERBOSE"))
+            printf("[modelgen] %-17s tris=%5d L=%d B=%d H=%d deckband=%2d/24 upright=%d yaw=%3d skew up %.3f beam %.3f ends %.1f/%.1f\n",
+                   d.file, glb_count_tris(m), r.L, r.B, r.H, r.k, r.upright, r.yaw, r.skewUp, r.skewBeam, r.front, r.back);
+        band[d.carrier][0] = std::min(band[d.carrier][0], r.k);
+        band[d.carrier][1] = std::max(band[d.carrier][1], r.k);
         if (!bf.identity || r.H != 1 || r.L != 0 || !r.upright || !r.uprightStrict || r.yaw != 0) {
             fprintf(stderr, "[modelgen] %s would not measure upright and bow first\n", d.file);
             return -1;
@@ -351,5 +356,7 @@ int gen_fleet(const char *outDir)
         snprintf(path, sizeof path, "%s/%s.glb", dir, d.file);
         if (glb_write(path, m, mats)) return -1;
     }
+    printf("[modelgen] %d warships upright and bow first; deck bands: carriers %d..%d, battleships %d..%d of 24\n",
+           MG_WARSHIPS, band[1][0], band[1][1], band[0][0], band[0][1]);
     return MG_WARSHIPS;
 }

@@ -210,7 +210,7 @@ int paint_livery(const char *path, int scheme, int marks, const Layout &l)
                 memcpy(c, u < 0.1f ? DK : (u < 0.2f ? MT : s.under), sizeof c);
             }
             // panel lines and a little grain
-            float grain = 0.94f + 0.1f * h01(pxl, py, 5);
+            float grain = 0.95f + 0.025f * (float)(hash2(pxl >> 1, py >> 1, 5) & 3);
             if (region == 0 && ((pxl % 43) == 0 || (py % 37) == 0)) grain *= 0.9f;
             for (int i = 0; i < 3; i++) {
                 float ch = c[i] * grain;
