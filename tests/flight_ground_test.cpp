@@ -258,3 +258,41 @@ TEST(Flight, CaptureProgressStaysWhenLeavingEarly)
     stand_near(1, 300, 5 * 60 + 10);
     EXPECT_EQ(afs[1].owner, 0);
 }
+
+// A broken position on the ground is no nearness: the recovery takes over and no enemy
+// field gains capture progress from it.
+TEST(Flight, NonFinitePositionOnTheGroundCapturesNothing)
+{
+    struct { int axis; float bad; } cases[] = { { 0, NAN }, { 2, NAN }, { 0, INFINITY } };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis << " value " << c.bad);
+        fixture_battle(SPITFIRE);
+        afs[1].capture[0] = 7.99f;
+        stand_near(1, 300, 0);
+        me.pos[c.axis] = c.bad;
+        fixture_frame();
+        EXPECT_EQ(afs[1].owner, 1);
+        EXPECT_EQ(afs[1].capture[0], 7.99f);
+        EXPECT_TRUE(fixture_said("飞行状态异常, 已自动改平"));
+    }
+}
+
+// A broken position just above the sea is no splash-down: neither a crash into the sea
+// nor a scored water landing, the recovery takes over.
+TEST(Flight, NonFinitePositionAtSeaLevelNeitherCrashesNorLands)
+{
+    struct { int spec; float y; } cases[] = { { SPITFIRE, 0.5f }, { JAKE, 2.0f } };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.spec);
+        fixture_battle(c.spec);
+        fixture_in_air(9000, c.y, 0, 80);
+        prevAlt = c.y;
+        me.pos[0] = NAN;               // the height stays finite
+        fixture_frame();
+        EXPECT_EQ(me.alive, 1);
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(score, 0);
+        EXPECT_EQ(meOnGround, 0);
+        EXPECT_TRUE(fixture_said("飞行状态异常, 已自动改平"));
+    }
+}

@@ -26,7 +26,7 @@ static void capture_by_standing(float dt)
         Airfield *a = &afs[i];
         if (a->owner != 1 || i == hqAf[1] || (pearlLevel && i == hqAf[0])) continue;
         float dx = me.pos[0] - a->x, dy = me.pos[1], dz = me.pos[2] - a->z;
-        if (sqrtf(dx * dx + dy * dy + dz * dz) >= 700.0f) continue;
+        if (!(sqrtf(dx * dx + dy * dy + dz * dz) < 700.0f)) continue;   // a NaN is not near
         a->capture[0] += dt;
         if (a->capture[0] > 8.0f) {
             a->owner = 0;
@@ -119,7 +119,7 @@ void player_air_contact(const PlayerFrame *f, float dt)
     if (f->cls != CLS_SEAPLANE) {
         if (h > 0.3f) {
             if (pos[1] <= h + 2.2f) landing_test(f, h, 0, dt);
-        } else if (pos[1] <= 0.9f) {
+        } else if (h <= 0.3f && pos[1] <= 0.9f) {   // a NaN height is neither land nor sea
             splash(pos, 2.2f);
             boom(pos, 1.0f);
             player_die("坠入海中!");
@@ -135,7 +135,7 @@ void player_air_contact(const PlayerFrame *f, float dt)
         }
         return;
     }
-    if (pos[1] <= 2.65f) {
+    if (h < 0.3f && pos[1] <= 2.65f) {
         if (f->v < 120.0f && fabsf(me.roll) < 0.6f) {
             pos[1] = 0.65f;
             score += 50;
