@@ -80,6 +80,11 @@ TEST_F(SetupFixture, PearlHarborHasFourSquadronsKamikazeAndNoGuards)
     EXPECT_EQ(pearlLevel, 1);
     EXPECT_EQ(biome, 6);
     EXPECT_FLOAT_EQ(pearlCalm, 150.0f);
+    // five lines said on the way, oldest first, all still in the six-line log
+    EXPECT_STREQ(g_log.msgs[4], "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");
+    EXPECT_STREQ(g_log.msgs[3], "珍珠港模式ON: 甲板高=28 玩家=(1342,17082) 敌HQ=(1400,-7600)");
+    EXPECT_STREQ(g_log.msgs[1], "珍珠港自检: biome=6 舰模=0 敌HQ=(1400,-7600)");
+    EXPECT_EQ(strncmp(g_log.msgs[0], "盟军战役: 珍珠港偷袭 |", strlen("盟军战役: 珍珠港偷袭 |")), 0);
 }
 
 TEST_F(SetupFixture, AlliedIlTwoKeepsItsTypeExceptOnPearlHarbor)
@@ -100,6 +105,8 @@ TEST_F(SetupFixture, AxisIlTwoBecomesZeroWithAMessage)
     EXPECT_EQ(me.spec, 15);
     EXPECT_EQ(playerSpec, 15);
     EXPECT_EQ(me.rockets, 0);
+    // the swap is still in the log when the battle begins
+    EXPECT_STREQ(g_log.msgs[2], "轴心阵营不可用伊尔2, 已自动换装零式!");
 }
 
 TEST_F(SetupFixture, CarrierSpotFortyFiveLandsOnCarrierFive)

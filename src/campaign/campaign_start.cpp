@@ -115,7 +115,6 @@ static void init_world(void)
         wing[i].respawnT = en[i].respawnT = 1e9f;
     }
     ordnance_clear();
-    msg_clear();
     rp.pos[0] = 0; rp.pos[1] = -9999.0f; rp.pos[2] = 0;
     rp.alive = 0;
     rp.spec = 0;
@@ -233,6 +232,9 @@ int start_campaign(int k)
 
     setstep("menu_start_lvl");
     setstep("start_level_enter");
+    // the log is cleared here rather than with the rest of the world below, so the
+    // lines said on the way (the Pearl Harbor notes, a forced type change) survive
+    msg_clear();
     menuNote[0] = 0;
     forcedBiome = -1;
     currentLevel = k + 1;

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include "render/render.h"
 #include "ordnance/ordnance.h"
+#include "assets/assets.h"
 #include <math.h>
 
 static const float SIDE_COL[3][3] = {
@@ -289,6 +290,8 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
         glRotatef(gRot[slot], 0, 0, 1);
         glMultMatrixf(g5M[slot]);
         glScalef(scale, scale, scale);
+        // the registry's body model is drawn here with obj_draw (model, tex) once the
+        // warship registry is loaded; until then shipRegN is 0 and nothing gets here
     glPopMatrix();
 }
 
@@ -305,7 +308,7 @@ void draw_ships_v6(void)
         if (carrierDead[c]) continue;
         int slot = c < 5 ? c : 13;
         float x = carrierPos[c][0], z = carrierPos[c][2];
-        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], carrierHdg[c], 0);
+        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], carrierHdg[c], texAxis);
         float f = clamp01(carrierHp[c] / 800.0f), p[3] = { x, gTop[slot] + 8, z };
         glDisable(GL_LIGHTING);
         bb_quad(p, 2 + 20 * f, 2.5f, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.85f);
@@ -317,7 +320,7 @@ void draw_ships_v6(void)
         if (!s.alive) continue;
         int slot = i + 5;
         float x = s.pos[0], z = s.pos[2];
-        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], s.heading, 0);
+        if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], s.heading, texAllied);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glColor4f(0.9f, 0.95f, 1.0f, 0.25f);
