@@ -117,6 +117,7 @@ void shadow_plane(const Plane *p, int enemy); // one caster with pDepth current
 void draw_aircraft_all(void);               // the frame's aircraft, in their order
 void apply_biome_gl(void);                  // fog and clear colour from g_fogColor
 void gfx_load(void);                        // the plug-in, once after the first frame
+void gfx_load_path(const char *path);       // the same from a given file (gfx_load, tests)
 void gfx_set_quality(int level);            // F11: pass the level to the plug-in
 void gfx_apply_frame(void);                 // plug-in post-processing before the swap
 unsigned shadow_tex_current(void);          // the plug-in's shadow map when it has one, else shTex

@@ -202,17 +202,32 @@ void draw_frame(void)
 }
 
 // Once, at the end of the first frame: lumora beside the executable, its version, its
-// entry points, the level from "gfx.cfg", then its initialisation.
+// entry points, the level from "gfx.cfg", then its initialisation. Never retried.
+static void gfx_drop_entries(void)
+{
+    gfx_apply = NULL;
+    gfx_set_quality_ptr = NULL;
+    gfx_shadow_begin_ptr = NULL;
+    gfx_shadow_end_ptr = NULL;
+    gfx_shadow_tex_ptr = NULL;
+}
+
 void gfx_load(void)
 {
-    if (gfx_booted) return;
-    gfx_booted = 1;
     char path[600], exe[512];
     exe[0] = 0;
     sys_exe_path(exe, sizeof exe);
     char *slash = strrchr(exe, '/');
     if (slash) slash[1] = 0; else exe[0] = 0;
     snprintf(path, sizeof path, "%slumora.so", exe);
+    gfx_load_path(path);
+}
+
+void gfx_load_path(const char *path)
+{
+    if (gfx_booted) return;
+    gfx_booted = 1;
+    gfx_drop_entries();
     gfxDll = sys_lib_open(path);
     if (!gfxDll) { printf("[gfx] lumora.dll absent, running vanilla\n"); fflush(stdout); return; }
 
@@ -244,11 +259,7 @@ void gfx_load(void)
         fflush(stdout);
         return;
     }
-    gfx_apply = NULL;
-    gfx_set_quality_ptr = NULL;
-    gfx_shadow_begin_ptr = NULL;
-    gfx_shadow_end_ptr = NULL;
-    gfx_shadow_tex_ptr = NULL;
+    gfx_drop_entries();
     sys_lib_close(gfxDll);
     gfxDll = NULL;
     printf("[gfx] plugin init failed, disabled\n");
