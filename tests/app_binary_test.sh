@@ -9,7 +9,7 @@ rm -f crash.log
 pid=$!
 wid=""
 for _ in $(seq 100); do
-  wid=$(xdotool search --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
+  wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
   [ -n "$wid" ] && grep -q "\[TRACE\] main loop" stdout.txt && break
   sleep 0.1
 done

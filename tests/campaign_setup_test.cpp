@@ -423,3 +423,30 @@ TEST_F(SetupFixture, StartClearsTheWorldAndAnnouncesTheCampaign)
     EXPECT_EQ(en[80].alive, 0);
     EXPECT_FLOAT_EQ(en[80].respawnT, 1e9f);
 }
+
+TEST_F(SetupFixture, OtherCampaignsHaveNoFleetAfterAHarbourRaid)
+{
+    ASSERT_EQ(start(9, 0, 15), 1);
+    ASSERT_EQ(ships[3].alive, 1);
+    ASSERT_EQ(start(0, 0, 0), 1);
+    EXPECT_EQ(pearlLevel, 0);
+    for (int i = 0; i < NUM_SHIPS; i++) EXPECT_EQ(ships[i].alive, 0) << i;
+    EXPECT_FLOAT_EQ(magHp[0], 0);
+    EXPECT_FLOAT_EQ(magHp[1], 0);
+    EXPECT_EQ(count_side(wing).alive, 81);
+    // the raid's kamikaze records (23..30) now fly ordinary squadrons
+    EXPECT_EQ(count_side(wing).kamikaze, 8);
+    EXPECT_EQ(wing[25].kamikaze, 0);
+}
+
+TEST_F(SetupFixture, ReinforcementInAFallenKamikazesRecordIsNoKamikaze)
+{
+    ASSERT_EQ(start(0, 0, 0), 1);
+    int k = -1;
+    for (int i = 0; i < MAX_AI && k < 0; i++) if (wing[i].kamikaze) k = i;
+    ASSERT_GE(k, 0);
+    wing[k].alive = 0;                      // shot down
+    gen_ai(&wing[k], 0, 3, 5, 0, 12);
+    EXPECT_EQ(wing[k].kamikaze, 0);
+    EXPECT_EQ(wing[k].role, 0);
+}

@@ -121,6 +121,7 @@ static int gen_ai_type(int side, int q, int t)
 void gen_ai(Plane *p, int side, int q, int t, int h, int n)
 {
     p->alive = 1;
+    p->kamikaze = 0;            // a reused record is no kamikaze unless the caller says so
     p->spec = gen_ai_type(side, q, t);
     plane_parts_init(p);
     p->squad = q;

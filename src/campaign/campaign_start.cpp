@@ -261,6 +261,10 @@ int start_campaign(int k)
             refresh_models();
         }
         say("珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");
+    } else {
+        // no fleet outside the harbour raid: an earlier raid's ships and magazines go
+        for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
+        magHp[0] = magHp[1] = 0;
     }
 
     for (int i = 0; i < naf; i++) {
