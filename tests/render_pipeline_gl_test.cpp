@@ -110,7 +110,9 @@ struct Pipeline : ::testing::Test {
     {
         unsigned keep = pPost;
         if (!post) pPost = 0;
+        glGetError();
         draw_frame();
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         pPost = keep;
         Pixels p = grab();
         glfwSwapBuffers(twin);
