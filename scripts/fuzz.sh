@@ -16,13 +16,15 @@ mkdir -p "$OUT/obj" "$OUT/artifacts"
 STB=/usr/include/stb
 [ -f "$STB/stb_image.h" ] || STB=/usr/include
 FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# a smaller per-file triangle budget keeps the sanitised runs of huge meshes in seconds
+FLAGS="$FLAGS -DGLB_MAX_TRIS=200000"
 LIB="json glb obj model image"
 
 # compile the loaders once, only what changed
 pids=""
 for f in $LIB; do
   src=src/assets/assets_$f.cpp o=$OUT/obj/assets_$f.o
-  if [ ! -f "$o" ] || [ "$src" -nt "$o" ] || [ src/assets/assets.h -nt "$o" ]; then
+  if [ ! -f "$o" ] || [ "$src" -nt "$o" ] || [ src/assets/assets.h -nt "$o" ] || [ "$0" -nt "$o" ]; then
     $CXX $FLAGS -fsanitize=fuzzer-no-link -c "$src" -o "$o" & pids="$pids $!"
   fi
 done

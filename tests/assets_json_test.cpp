@@ -66,6 +66,17 @@ TEST(Json, PrettyPrintedEqualsCompact)
     jfree(b);
 }
 
+TEST(Json, DuplicateKeysStayAndLookupsTakeTheFirst)
+{
+    JsonValue *r = parse("{\"a\":1,\"a\":2}");
+    EXPECT_EQ(jlen(r), 0);                      // an object is not an array
+    EXPECT_EQ(jget(r, "a")->number, 1);
+    EXPECT_EQ(r->firstChild->next->number, 2);
+    EXPECT_EQ(jget(r, "b"), nullptr);
+    EXPECT_EQ(jget(jget(r, "a"), "a"), nullptr); // a number has no members
+    jfree(r);
+}
+
 TEST(Json, EmptyContainersHaveNoChildren)
 {
     JsonValue *r = parse("[{},[]]");

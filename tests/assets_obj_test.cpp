@@ -82,10 +82,11 @@ TEST(Obj, QuadsFanAndPentagonsKeepFourCorners)
 TEST(Obj, RelativeAndOutOfRangeIndices)
 {
     std::string f = folder_for("RelativeAndOutOfRangeIndices");
-    Model *m = load(f, std::string(TEN) + "f -3 -2 -1\nf 0 11 -11\nf x 2 3\n");
-    ASSERT_EQ(m->vertCount, 9);
-    const int want[9] = {8, 9, 10, 1, 1, 1, 1, 2, 3};
-    for (int i = 0; i < 9; i++) {
+    Model *m = load(f, std::string(TEN) + "f -3 -2 -1\nf 0 11 -11\nf x 2 3\n"
+                                          "f 99999999999/-99999999999/5 -2147483648 2147483647\n");
+    ASSERT_EQ(m->vertCount, 12);
+    const int want[12] = {8, 9, 10, 1, 1, 1, 1, 2, 3, 1, 1, 1};
+    for (int i = 0; i < 12; i++) {
         float p[3];
         raw_pos(m, i, p);
         EXPECT_NEAR(p[0], (float)want[i], 1e-4) << i;

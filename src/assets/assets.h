@@ -8,7 +8,9 @@
 #define MODEL_VERT_FLOATS 8                 // position 3, normal 3, uv 2 (32 bytes)
 #define TEX_CAP           2048              // larger images are halved before upload
 #define GLB_MAX_COUNT     4000000           // accessor elements and triangles per primitive
+#ifndef GLB_MAX_TRIS
 #define GLB_MAX_TRIS      4000000           // triangles per file, all primitives together
+#endif
 #define GLB_MAX_DEPTH     64                // node nesting; deeper (or cyclic) graphs stop there
 #define GLB_MAX_VISITS    65536             // node visits per file (shared subtrees multiply)
 #define GLB_MAX_WORK      (1 << 22)         // JSON members the node walk may read per file

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #define READ_MAX_BYTES (1 << 30)            // no model file comes near a gigabyte
 
@@ -122,10 +123,11 @@ static void centre_and_scale(Model *m)
             float dd = sqrtf(dx * dx + dy * dy + dz * dz);
             d[i] = dd != dd ? INFINITY : dd;   // NaN would break the sort's ordering
         }
-        qsort(d, (size_t)n, sizeof(float), cmp_float);
         int at = (int)((float)n * 0.95f);
         if (at >= n) at = n - 1;
         if (at < 0) at = 0;
+        // the element a full ascending sort would put at index at, in linear time
+        std::nth_element(d, d + at, d + n);
         float r = d[at];
         if (r > 0.0001f) m->scale = 5.5f / r;
         free(d);
