@@ -1,0 +1,143 @@
+// models_draw_gl_test.cpp -- the generated model pack through the game's own
+// catalogue and aircraft drawer: all 21 folders register with their parts and
+// liveries, and a line-up of eight types drawn side by side shows each of them.
+// The picture goes to $KORVA_OUT/models_lineup.png.
+#include <gtest/gtest.h>
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#include "assets/assets.h"
+#include "render/render.h"
+#include "flight/flight.h"
+#include "app/app.h"
+
+static const int SW = 1200, SH = 520;
+static GLFWwindow *testWin;
+static int setsLoaded;
+
+static std::string out_dir()
+{
+    const char *o = getenv("KORVA_OUT");
+    std::string d = o && *o ? o : testing::TempDir();
+    std::string cmd = "mkdir -p '" + d + "'";
+    if (system(cmd.c_str()) != 0) return testing::TempDir();
+    return d + "/";
+}
+
+class ModelsGl : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(glfwInit());
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
+        glfwWindowHint(GLFW_SAMPLES, 4);
+        testWin = glfwCreateWindow(SW, SH, "models_draw_gl_test", NULL, NULL);
+        ASSERT_NE(testWin, nullptr);
+        glfwMakeContextCurrent(testWin);
+        glewExperimental = GL_TRUE;
+        ASSERT_EQ(glewInit(), GLEW_OK);
+        glGetError();
+        W = SW;
+        H = SH;
+        init_gl();
+        wing_textures_init();
+        snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);
+        setsLoaded = ensure_models();
+        ensure_aab_model();
+        ensure_rs132_model();
+    }
+    static void TearDownTestSuite() { glfwDestroyWindow(testWin); glfwTerminate(); }
+};
+
+TEST_F(ModelsGl, AllTwentyOneFoldersRegisterWithTheirParts)
+{
+    ASSERT_EQ(setsLoaded, 21);
+    for (int i = 0; i < MODEL_FOLDER_COUNT; i++) {
+        const char *f = MODEL_FOLDERS[i];
+        ModelSet *s = model_set_find(f);
+        ASSERT_NE(s, nullptr) << f;
+        EXPECT_TRUE(model_usable(&s->body)) << f;
+        EXPECT_TRUE(model_usable(&s->gear)) << f;
+        int twin = !strcmp(f, "P-38-Lightning");
+        EXPECT_EQ(model_usable(&s->prop), !twin) << f;
+        int sea = !strcmp(f, "E13A-Jake");
+        EXPECT_EQ(model_usable(&s->floats), sea) << f;
+        EXPECT_EQ(model_usable(&s->struts), sea) << f;
+        EXPECT_FALSE(model_usable(&s->tail)) << f;
+        // the folder's livery reaches every painted material of the body
+        for (int g = 0; g < s->body.groupCount; g++) {
+            const Material &m = s->body.mats[s->body.groups[g].mat];
+            EXPECT_EQ(m.hasTex != 0, !mat_clear(m.name)) << f << " " << m.name;
+        }
+    }
+    EXPECT_TRUE(aabModel.built);
+    EXPECT_TRUE(rktModel.built);
+}
+
+// eight types in two rows, seen from ahead, to the right and above
+TEST_F(ModelsGl, LineUpShowsEveryTypeSideBySide)
+{
+    ASSERT_EQ(setsLoaded, 21);
+    const int types[8] = {0, 7, 10, 8, 11, 21, 20, 19};   // Spitfire, P-38, Il-2, F6F; Bf-109, Ju-87, E13A, Type-92
+    static Plane pl[8];
+    for (int i = 0; i < 8; i++) {
+        memset(&pl[i], 0, sizeof pl[i]);
+        pl[i].spec = types[i];
+        pl[i].alive = 1;
+        pl[i].gearAnim = 1;
+        pl[i].propAngle = 0.4f * i;
+        pl[i].pos[0] = 24.0f - 16.0f * (i % 4);
+        pl[i].pos[1] = 0;
+        pl[i].pos[2] = i < 4 ? -7.0f : 9.0f;
+        pl[i].yaw = 1.1f;                                  // noses toward screen right and the camera
+    }
+    float eye[3] = {0, 21, -47}, at[3] = {0, -1.5f, 1.5f}, view[16];
+    camPos[0] = eye[0]; camPos[1] = eye[1]; camPos[2] = eye[2];
+    m_lookAt(view, eye, at);
+    glViewport(0, 0, SW, SH);
+    glClearColor(0.55f, 0.68f, 0.82f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    float a = (float)SW / SH, n = 1.0f, t = 0.34f;
+    glFrustum(-t * a * n, t * a * n, -t * n, t * n, n, 500);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view);
+    for (int i = 0; i < 8; i++) draw_plane_world(&pl[i], i >= 4);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    std::vector<uint8_t> px(SW * SH * 4), img(px.size());
+    glFinish();
+    glReadPixels(0, 0, SW, SH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (int y = 0; y < SH; y++) memcpy(&img[y * SW * 4], &px[(SH - 1 - y) * SW * 4], SW * 4);
+    stbi_write_png((out_dir() + "models_lineup.png").c_str(), SW, SH, 4, img.data(), SW * 4);
+    // every aircraft covers part of the picture where it stands: project its position
+    float proj[16], pv[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    m_mul(pv, proj, view);
+    for (int i = 0; i < 8; i++) {
+        const float *p = pl[i].pos;
+        float cx = pv[0] * p[0] + pv[4] * p[1] + pv[8] * p[2] + pv[12];
+        float cy = pv[1] * p[0] + pv[5] * p[1] + pv[9] * p[2] + pv[13];
+        float cw = pv[3] * p[0] + pv[7] * p[1] + pv[11] * p[2] + pv[15];
+        int sx = (int)((cx / cw * 0.5f + 0.5f) * SW), sy = (int)((0.5f - cy / cw * 0.5f) * SH);
+        int drawn = 0, box = 60;
+        for (int y = sy - box; y < sy + box; y++)
+            for (int x = sx - box; x < sx + box; x++) {
+                if (x < 0 || y < 0 || x >= SW || y >= SH) continue;
+                const uint8_t *c = &img[(y * SW + x) * 4];
+                drawn += abs(c[0] - 140) + abs(c[1] - 173) + abs(c[2] - 209) > 40;
+            }
+        EXPECT_GT(drawn, 1500) << "type " << types[i] << " at " << sx << "," << sy;
+    }
+}
