@@ -65,6 +65,8 @@ static void wait_size(int w, int h)
 struct Pipeline : ::testing::Test {
     static void SetUpTestSuite()
     {
+        // the suite runs many windows at once: two rasteriser threads each are plenty
+        setenv("LP_NUM_THREADS", "2", 0);
         ASSERT_TRUE(glfwInit());
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -110,7 +112,9 @@ struct Pipeline : ::testing::Test {
     {
         unsigned keep = pPost;
         if (!post) pPost = 0;
+        glGetError();
         draw_frame();
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         pPost = keep;
         Pixels p = grab();
         glfwSwapBuffers(twin);

@@ -52,6 +52,8 @@ static std::string build_standin(const char *name, int version, int initRet)
 struct Plugin : ::testing::Test {
     static void SetUpTestSuite()
     {
+        // the suite runs many windows at once: two rasteriser threads each are plenty
+        setenv("LP_NUM_THREADS", "2", 0);
         ASSERT_TRUE(glfwInit());
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);

@@ -130,11 +130,11 @@ void draw_ocean(void)
     glDepthMask(GL_FALSE);
     glColor3f(bm->waterColor[0] * 0.9f, bm->waterColor[1] * 0.9f, bm->waterColor[2] * 0.9f);
     glNormal3f(0, 1, 0);
-    glBegin(GL_QUADS);
+    glBegin(GL_QUADS);                      // facing up, lit from above like the terrain
         glVertex3f(cx - 30000.0f, -2.0f, cz - 30000.0f);
-        glVertex3f(cx + 30000.0f, -2.0f, cz - 30000.0f);
-        glVertex3f(cx + 30000.0f, -2.0f, cz + 30000.0f);
         glVertex3f(cx - 30000.0f, -2.0f, cz + 30000.0f);
+        glVertex3f(cx + 30000.0f, -2.0f, cz + 30000.0f);
+        glVertex3f(cx + 30000.0f, -2.0f, cz - 30000.0f);
     glEnd();
     glDepthMask(GL_TRUE);
 
