@@ -1,7 +1,7 @@
 // models_draw_gl_test.cpp -- the generated model pack through the game's own
 // catalogue and aircraft drawer: all 21 folders register with their parts and
 // liveries, and a line-up of eight types drawn side by side shows each of them.
-// The picture goes to $KORVA_OUT/models_lineup.png.
+// The picture goes to $KORVA_OUT (else the build's test-out folder) as models_lineup.png.
 #include <gtest/gtest.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -25,7 +25,7 @@ static int setsLoaded;
 static std::string out_dir()
 {
     const char *o = getenv("KORVA_OUT");
-    std::string d = o && *o ? o : testing::TempDir();
+    std::string d = o && *o ? o : KORVA_BIN_DIR "/test-out";
     std::string cmd = "mkdir -p '" + d + "'";
     if (system(cmd.c_str()) != 0) return testing::TempDir();
     return d + "/";
