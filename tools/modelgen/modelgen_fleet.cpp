@@ -279,7 +279,11 @@ static void carrier(Mesh &m, const ShipDef &d)
     float ix = 0.12f * L, iz = 0.6f * fw;
     mesh_box(m, v3(ix, deck + 2.5f, iz), v3(9.0f, 2.5f, 2.4f), SM_STRUCT, UV_PLAIN);
     mesh_box(m, v3(ix + 3.0f, deck + 6.0f, iz), v3(4.0f, 1.0f, 2.0f), SM_STRUCT, UV_PLAIN);
-    mesh_rod(m, v3(ix - 3.0f, deck + 5.0f, iz), v3(ix - 3.0f, deck + 9.0f, iz), 0.4f, 6, SM_STRUCT, UV_PLAIN);
+    // the mast sets the hull's height: it puts the flight deck at the very bottom of
+    // band 16 of the game's 24, so the band centre the game takes for the deck lies
+    // as little as possible above the planking the aircraft stand on
+    float top = keel + (deck - keel) * 23.99f / 16.05f;
+    mesh_rod(m, v3(ix - 3.0f, deck + 5.0f, iz), v3(ix - 3.0f, top, iz), 0.4f, 6, SM_STRUCT, UV_PLAIN);
     // stern overhang pillars on the centre line
     for (int k = 0; k < 3; k++)
         mesh_rod(m, v3(x0 + 3.0f + 4.0f * k, deck - 7.0f, 0), v3(x0 + 3.0f + 4.0f * k, deck - 0.8f, 0), 0.6f, 8, SM_STRUCT, UV_PLAIN);
