@@ -82,7 +82,7 @@ int gen_ordnance(const char *outDir)
 
 // ---------------------------------------------------------------- fleet
 
-enum { SM_HULL, SM_DECK, SM_STRUCT, SM_GUNS, SM_FUNNEL, SM_BOOT };
+enum { SM_HULL, SM_DECK, SM_STRUCT, SM_GUNS, SM_FUNNEL, SM_WHITE, SM_RED };
 
 struct ShipDef {
     const char *file;                       // sorts into its slot
@@ -246,6 +246,24 @@ static void carrier(Mesh &m, const ShipDef &d)
     mesh_grid(m, p, NX + 1, NZ + 1, 0, SM_DECK, UV_PLAIN);
     mesh_flat_up(m, first);
     mesh_box(m, v3(0.5f * (x0 + x1), deck - 0.4f, 0), v3(0.5f * (x1 - x0), 0.39f, fw * 0.999f), SM_HULL, UV_PLAIN);
+    // deck markings a hand's breadth above the planking: edge and centre lines, a disc forward
+    const float lift = 0.15f;
+    int marks0 = (int)m.mat.size();
+    auto strip = [&](float xa, float xb, float za, float zb, int mat) {
+        V3 up = v3(0, 1, 0);
+        mesh_tri(m, v3(xa, deck + lift, za), v3(xa, deck + lift, zb), v3(xb, deck + lift, zb), up, up, up, mat, UV_PLAIN);
+        mesh_tri(m, v3(xa, deck + lift, za), v3(xb, deck + lift, zb), v3(xb, deck + lift, za), up, up, up, mat, UV_PLAIN);
+    };
+    for (int s = -1; s <= 1; s += 2) strip(x0 + 2, 0.4f * L, s * (fw - 1.6f), s * (fw - 1.0f), SM_WHITE);
+    for (float x = x0 + 8; x < 0.36f * L; x += 14) strip(x, x + 7, -0.4f, 0.4f, SM_WHITE);
+    for (int k = 0; k < 5; k++) strip(x0 + 0.5f, x0 + 3.5f, -fw + 0.5f + k * 0.4f * fw, -fw + 0.5f + k * 0.4f * fw + 0.2f * fw, k & 1 ? SM_WHITE : SM_RED);
+    std::vector<V3> disc;
+    for (int k = 0; k < 20; k++) {
+        float a = 6.2831853f * k / 20;
+        disc.push_back(v3(0.33f * L + 5.5f * cosf(a), deck + lift, 5.5f * sinf(a)));
+    }
+    mesh_cap(m, disc, SM_RED, UV_PLAIN);
+    mesh_flat_up(m, marks0);
     // hangar sides between the hull and the flight deck
     mesh_box(m, v3(-0.03f * L, deck - 1.0f, 0), v3(0.4f * L, 0.9f, hb * 0.98f), SM_HULL, UV_PLAIN);
     // AA sponsons along both sides below the deck edge
@@ -332,7 +350,8 @@ int gen_fleet(const char *outDir)
     if (mk_dirs(dir)) return -1;
     const std::vector<MatDef> mats = {{"Hull", {0.42f, 0.44f, 0.46f, 1}}, {"Deck", {0.55f, 0.47f, 0.36f, 1}},
                                       {"Superstructure", {0.5f, 0.52f, 0.54f, 1}}, {"Turrets", {0.38f, 0.4f, 0.42f, 1}},
-                                      {"Funnel", {0.2f, 0.2f, 0.22f, 1}}, {"BootTopping", {0.1f, 0.1f, 0.1f, 1}}};
+                                      {"Funnel", {0.2f, 0.2f, 0.22f, 1}}, {"DeckLines", {0.85f, 0.85f, 0.82f, 1}},
+                                      {"Hinomaru", {0.75f, 0.12f, 0.1f, 1}}};
     int band[2][2] = {{24, -1}, {24, -1}};
     for (int i = 0; i < MG_WARSHIPS; i++) {
         const ShipDef &d = SHIPS[i];
