@@ -8,6 +8,8 @@
 #include "render/render.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
+#include "assets/assets.h"
+#include "flight/flight.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #pragma GCC diagnostic push
@@ -421,4 +423,41 @@ TEST_F(Pipeline, PluginAbsentLineOnceAfterTheFirstFrame)
     EXPECT_EQ(gfx_booted, 1);
     EXPECT_TRUE(gfxDll == NULL);
     EXPECT_EQ(gfxQuality, 2);
+}
+
+TEST_F(Pipeline, AircraftShadowFallsOnTheSea)
+{
+    snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);   // the generated model pack
+    testing::internal::CaptureStdout();
+    int sets = ensure_models();
+    testing::internal::GetCapturedStdout();
+    if (sets == 0) GTEST_SKIP() << "no models in " << g_exeDir;
+    view(0, 0, 700, 3000, 0, 0, 0);
+    gameState = 1;
+    me.alive = 1;
+    me.spec = 0;
+    plane_parts_init(&me);
+    me.pos[0] = 0; me.pos[1] = 100; me.pos[2] = 3000;
+    me.yaw = me.pitch = me.roll = 0;
+    // the shadow lies 100 m down the light direction: straight below it, the camera
+    const float L[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
+    float s[3] = { -L[0] * 100 / L[1], 0, 3000 - L[2] * 100 / L[1] };
+    view(0, s[0], 200, s[2] + 0.5f, s[0], 0, s[2]);
+    gtime = 1.0f;
+    Pixels raw = frame(0), post = frame(1);
+    save_png(post, "shadow");
+    int x, y;
+    ASSERT_TRUE(project(s, &x, &y));
+    // the 3 x 3 filter taps 7 m apart, wider than a fighter's shadow: it shows as faint
+    // dots, each tap that hits the aircraft taking 0.7 / 9 of the sun light
+    auto darkest = [&](const Pixels &p) {
+        int d = 255;
+        for (int dy = -30; dy <= 30; dy++)
+            for (int dx = -30; dx <= 30; dx++) d = std::min(d, (int)p.at(x + dx, y + dy)[2]);
+        return d;
+    };
+    int with = darkest(raw);
+    me.alive = 0;                           // no caster: the map stays empty
+    int without = darkest(frame(0));
+    EXPECT_LE(with, without - 3) << "with the aircraft " << with << ", without " << without;
 }
