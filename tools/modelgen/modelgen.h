@@ -29,6 +29,7 @@ struct Mesh {
 
 enum { MK_RAF, MK_FR, MK_SU, MK_US, MK_USN, MK_DE, MK_IT, MK_JP }; // national markings
 
+// uv rules: projected livery, or one swatch texel (dark metal, bare metal, underside colour)
 enum { UV_PROJECT = 0, UV_DARK = 1, UV_METAL = 2, UV_PLAIN = 3 };
 
 // one glTF material
@@ -75,8 +76,6 @@ float qz(float f);                          // snap to the position grid
 void  mesh_tri(Mesh &m, V3 a, V3 b, V3 c, V3 na, V3 nb, V3 nc, int mat, int uvk);
 void  mesh_grid(Mesh &m, const std::vector<V3> &p, int rows, int cols, int wrap, int mat, int uvk);
 void  mesh_cap(Mesh &m, const std::vector<V3> &ring, int mat, int uvk);
-void  mesh_append(Mesh &dst, const Mesh &src);
-void  mesh_outward(Mesh &m, int first);     // flips triangles from `first` on to face outward
 void  mesh_uv(Mesh &m, const UvFrame &f);   // projected and swatch uvs
 void  mesh_box(Mesh &m, V3 c, V3 half, int mat, int uvk);
 void  mesh_rod(Mesh &m, V3 a, V3 b, float r, int sides, int mat, int uvk);

@@ -126,15 +126,10 @@ static void panel(Mesh &m, const std::vector<Sec> &secs, V3 up, float camber, in
         }
     }
     int cols = 2 * NA, rows = (int)secs.size();
-    V3 c = v3(0, 0, 0);
-    for (const V3 &q : p) c = vadd(c, q);
-    c = vmul(c, 1.0f / (float)p.size());
-    int first = (int)m.mat.size();
     mesh_grid(m, p, rows, cols, 1, mat, UV_PROJECT);
     std::vector<V3> r0(p.begin(), p.begin() + cols), r1(p.end() - cols, p.end());
     mesh_cap(m, r0, mat, UV_PROJECT);
     mesh_cap(m, r1, mat, UV_PROJECT);
-    (void)first;
 }
 
 // main wing half: chord, leading edge and height at fraction s of the half span

@@ -114,21 +114,6 @@ void mesh_cap(Mesh &m, const std::vector<V3> &ring, int mat, int uvk)
     cap_from(m, ring, vsub(c, v3(0, 0, 1)), mat, uvk);
 }
 
-void mesh_append(Mesh &dst, const Mesh &src)
-{
-    dst.v.insert(dst.v.end(), src.v.begin(), src.v.end());
-    dst.mat.insert(dst.mat.end(), src.mat.begin(), src.mat.end());
-    dst.uvk.insert(dst.uvk.end(), src.uvk.begin(), src.uvk.end());
-}
-
-void mesh_outward(Mesh &m, int first)
-{
-    V3 c = v3(0, 0, 0);
-    int n = 0;
-    for (size_t i = 3 * (size_t)first; i < m.v.size(); i++, n++) c = vadd(c, vp(m.v[i]));
-    if (n) orient_range(m, first, (int)m.mat.size(), vmul(c, 1.0f / (float)n));
-}
-
 // sections along an axis: st = (station, centre a, centre b), sz = (half a, half b, exponent);
 // `axis` 2 lofts along z with sections in x/y, 0 along x with sections in z/y
 static void loft_axis(Mesh &m, const std::vector<V3> &st, const std::vector<V3> &sz, int seg,
