@@ -139,6 +139,13 @@ protected:
         texMakeHook = fake_tex;
         texDeleteHook = fake_delete;
     }
+    void TearDown() override
+    {
+        texMakeHook = nullptr;
+        texDeleteHook = nullptr;
+        std::string cmd = "rm -rf '" + base + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
     std::string folder(const char *name)
     {
         std::string d = base + "models/" + name + "/";

@@ -67,6 +67,11 @@ protected:
         std::string cmd = "mkdir -p '" + dir + "'";
         ASSERT_EQ(system(cmd.c_str()), 0);
     }
+    void TearDown() override
+    {
+        std::string cmd = "rm -rf '" + dir + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
     // a flat panel facing the camera: left half "skin" (red), right half the named
     // second material (blue unless it is a clear part)
     void write_panel(const char *second, bool uvs)

@@ -69,6 +69,12 @@ void msg_clear(void);
 void utf8_cut(char *s, int maxBytes);       // cut to at most maxBytes on a character boundary
 
 //
+// app_random.cpp
+//
+int   rnd15(void);                          // 0..32767, the same sequence every run
+float frand(void);                          // rnd15() / 32767, 0..1
+
+//
 // app_crash.cpp
 //
 void setstep(const char *s);

@@ -38,7 +38,6 @@ static const char *QUALITY_NAMES[4] = {
     "关闭(原画)", "电影色调", "色调+软阴影+材质增强", "全开(含体积云)",
 };
 
-static float frand(void) { return (float)(rand() & 0x7FFF) / 32767.0f; } // 15-bit draws, whatever RAND_MAX is
 
 // Frame length after capping: above 0.05 s runs 0.05 s; below 0.016 s is not run.
 float frame_cap(double elapsed, int *run)
@@ -107,7 +106,7 @@ static void reinforce(void)
         for (int i = 0; i < MAX_AI; i++)
             if (!arr[i].alive) { p = &arr[i]; break; }
         if (!p) continue;
-        int r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
+        int r1 = rnd15(), r2 = rnd15(), r3 = rnd15(), r4 = rnd15();
         gen_ai(p, side, r1 % 10, r2 % 6, list[r4 % n], r3 % 40);
         reserve[side]--;
         p->launchT = 1.0f + 4.0f * frand();

@@ -127,6 +127,7 @@ int main(int argc, char **argv)
     setstep("ensure_models");
     int nsets = ensure_models();
     pick_sets();
+    load_warships();
     printf("models loaded: %d (folder: %s)\n", nsets, g_exeDir);
 
     app_init_world();

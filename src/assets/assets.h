@@ -213,3 +213,30 @@ int  group_range(const Model *m, int g, int *first, int *count); // 1 when the g
 //
 void obj_ensure_gl(Model *m);               // vertex buffer and array, once
 void obj_draw(Model *m, unsigned fallback); // the model in the current modelview frame
+
+//
+// assets_warships.cpp (headless: the fleet's models and their measurement)
+//
+#define WS_PATH  700                        // bytes of a warship model path
+#define WS_SLOTS 14                         // model slots (the fleet's NUM_SHIP_SLOTS)
+
+// how one hull is turned and placed (model axes 0 x, 1 y, 2 z)
+struct WsFit {
+    int   L, B, H;                          // length, beam and up axis of the model
+    int   k;                                // most populated height band, the main deck
+    float sH;                               // +1 upright, -1 upside down
+    float m[16];                            // model axes to ship axes, column-major
+    float deck, top, keel, yoff;            // m, after scaling and the draught offset
+    float hl, hb;                           // half length and half beam, m
+    float yaw;                              // 0, or 180 when the stern leads
+};
+
+int  load_warships(void);                   // start-up: fills shipReg, measures; returns models built
+int  ws_collect(const char *folder, int depth, int k, int *counter, char *out); // k-th body file: 1
+void ws_quick_look(Model *m, float *skewY, float *skewZ); // load-time deckTop, keel, island, rotFix
+void ws_fit(const float *verts, int n, WsFit *out); // the measurement of one hull
+int  ws_read_shipfix(const char *path);     // hand turns into gRot, gYaw; 0 when the file is absent
+void measure_ships_v6(void);                // every slot's tables, shipfix, the carriers' decks
+
+extern ModelSet shipReg[WS_SLOTS];          // warship bodies: 0-4 carriers 1-5, 5-12 battleships, 13 carrier 6
+extern float    gDeck[WS_SLOTS];            // measured main deck height, m (30)

@@ -13,10 +13,6 @@
 #define HQ_AF_OFFSET   950.0f           // headquarters airfield to its bunker, m
 #define CARRIER_AF_Z   14000.0f         // an airfield beyond this z stands for the carriers
 
-// u = r / 32767 with r in 0..32767: the C library's rand() may run wider, so only its
-// low 15 bits are used (one call per draw, the order of draws unchanged)
-static float frand(void) { return (float)(rand() & 0x7FFF) / 32767.0f; }
-
 // The airfields, the two bunkers, the reserves and the streams of campaign `level`
 // (1..10). Runs at start-up for the menu background and at every campaign start.
 void setup_campaign(int level)

@@ -77,7 +77,7 @@ void camera_basis(const float eye[3], const float target[3])
 
 // 2 rand / 32767 - 1 over the 15-bit range the game's random numbers use (glibc's
 // rand reaches 2^31, which would throw the eye kilometres off)
-static float rand_pm1(void) { return 2.0f * (float)(rand() & 32767) / 32767.0f - 1.0f; }
+static float rand_pm1(void) { return 2.0f * frand() - 1.0f; }
 
 // Chase or cockpit view: smoothed towards the desired eye and target, then shaken.
 void update_camera(float dt)

@@ -290,8 +290,7 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
         glRotatef(gRot[slot], 0, 0, 1);
         glMultMatrixf(g5M[slot]);
         glScalef(scale, scale, scale);
-        // the registry's body model is drawn here with obj_draw (model, tex) once the
-        // warship registry is loaded; until then shipRegN is 0 and nothing gets here
+        if (model_usable(&shipReg[slot].body)) obj_draw(&shipReg[slot].body, tex);
     glPopMatrix();
 }
 
