@@ -40,8 +40,10 @@ for p in $pids; do wait "$p" || { echo "[fuzz] link failed"; exit 1; }; done
 pids=""
 for t in $TARGETS; do
   mkdir -p "$OUT/corpus/$t"
+  dict=""
+  case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; esac
   "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=4096 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" \
+    -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" $dict \
     "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"
 done
 rc=0
