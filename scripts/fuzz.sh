@@ -42,7 +42,7 @@ for t in $TARGETS; do
   mkdir -p "$OUT/corpus/$t"
   dict=""
   case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; esac
-  "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=4096 -max_len=65536 \
+  "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" $dict \
     "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"
 done
