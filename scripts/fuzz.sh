@@ -17,7 +17,7 @@ STB=/usr/include/stb
 [ -f "$STB/stb_image.h" ] || STB=/usr/include
 FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # a smaller per-file triangle budget keeps the sanitised runs of huge meshes in seconds
-FLAGS="$FLAGS -DGLB_MAX_TRIS=200000"
+FLAGS="$FLAGS -DGLB_MAX_TRIS=20000"
 LIB="json glb obj model image"
 
 # compile the loaders once, only what changed
