@@ -17,7 +17,7 @@ STB=/usr/include/stb
 [ -f "$STB/stb_image.h" ] || STB=/usr/include
 FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # a smaller per-file triangle budget keeps the sanitised runs of huge meshes in seconds
-FLAGS="$FLAGS -DGLB_MAX_TRIS=200000"
+FLAGS="$FLAGS -DGLB_MAX_TRIS=20000"
 LIB="json glb obj model image"
 
 # compile the loaders once, only what changed
@@ -40,8 +40,10 @@ for p in $pids; do wait "$p" || { echo "[fuzz] link failed"; exit 1; }; done
 pids=""
 for t in $TARGETS; do
   mkdir -p "$OUT/corpus/$t"
-  "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=4096 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" \
+  dict=""
+  case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; esac
+  "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" $dict \
     "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"
 done
 rc=0

@@ -92,6 +92,7 @@ int         jtoi(double v);                        // truncation toward zero, sa
 //
 // assets_glb.cpp
 //
+// The target is a zeroed or previously loaded Model: its old vertex array is freed.
 void  glb_load(Model *m, const char *path, const Model *host);
 void  glb_load_mem(Model *m, const unsigned char *data, int len, const char *name, const Model *host);
 int   acc_open(const JsonValue *root, const unsigned char *bin, int binLen, int index, AccessorView *v);
@@ -103,7 +104,7 @@ extern int glbSummaryMsgs;                  // summary lines printed so far (fir
 //
 // assets_obj.cpp
 //
-void obj_load(Model *m, const char *path, const char *folder, const Model *host);
+void obj_load(Model *m, const char *path, const char *folder, const Model *host); // folder ends in '/'
 
 //
 // assets_model.cpp (headless)
