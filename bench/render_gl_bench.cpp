@@ -1,7 +1,8 @@
 // Cost of a whole frame of the picture at 1280 x 720 with 4 samples: the menu orbit
 // over campaign 1 and the chase view low over the sea, each beside the floor of the
 // same run (clear and swap alone, the post pass alone). Each benchmark iteration is one
-// frame, timed to the end of the swap; the closing lines give the median per frame.
+// frame, timed to the end of the swap; the closing lines give the median per frame,
+// and the post pass beside its arithmetic done in one pass of 33 reads.
 // The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
 #include <benchmark/benchmark.h>
 #include <GL/glew.h>
@@ -19,8 +20,34 @@
 #include <vector>
 
 static GLFWwindow *bwin;
-enum { S_MENU, S_CHASE, S_CLEAR, S_POST, NUM_SCENES };
+enum { S_MENU, S_CHASE, S_CLEAR, S_POST, S_DIRECT, NUM_SCENES };
+static unsigned pDirect;                // the one-pass post, for comparison
 static std::vector<double> samples[NUM_SCENES];     // ms per frame
+
+// The post arithmetic in one pass with all 33 reads, for comparison.
+static const char *DIRECT_FS =
+    "#version 130\n"
+    "in vec2 vU; uniform sampler2D uT; uniform vec2 uRes; out vec4 oC;\n"
+    "void main() {\n"
+    "  vec2 px = 1.0 / uRes; vec2 u = vU; vec2 dv = u - 0.5; float r2 = dot(dv, dv);\n"
+    "  vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texture(uT, u).g, texture(uT, u - dv * r2 * 0.006).b);\n"
+    "  vec3 b = vec3(0.0);\n"
+    "  for (int y = -2; y <= 2; y++) for (int x = -2; x <= 2; x++)\n"
+    "    b += max(texture(uT, u + vec2(x, y) * px * 2.0).rgb - 0.70, 0.0);\n"
+    "  c += 1.35 * (b / 25.0);\n"
+    "  vec3 nb = (texture(uT, u + vec2(px.x, 0.0)).rgb + texture(uT, u - vec2(px.x, 0.0)).rgb +\n"
+    "             texture(uT, u + vec2(0.0, px.y)).rgb + texture(uT, u - vec2(0.0, px.y)).rgb) * 0.25;\n"
+    "  c = c + (c - nb) * 0.55;\n"
+    "  vec3 x = 1.06 * c;\n"
+    "  c = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"
+    "  c = pow(c, vec3(0.95)); c *= vec3(1.03, 1.0, 0.97);\n"
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114)); c = mix(vec3(l), c, 1.12);\n"
+    "  c *= 1.0 - 0.50 * r2; oC = vec4(c, 1.0);\n"
+    "}\n";
+
+static const char *DIRECT_VS =
+    "#version 130\nin vec2 aP; out vec2 vU;\n"
+    "void main() { vU = aP * 0.5 + 0.5; gl_Position = vec4(aP, 0.0, 1.0); }\n";
 
 static double now_ms(void)
 {
@@ -61,6 +88,25 @@ static double scene_frame(int scene)
         glViewport(0, 0, W, H);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         post_pass();
+        break;
+    case S_DIRECT:                          // the same blit, then all 33 reads in one pass
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
+        glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(pDirect);
+        glUniform1i(glGetUniformLocation(pDirect, "uT"), 0);
+        glUniform2f(glGetUniformLocation(pDirect, "uRes"), (float)W, (float)H);
+        glBindTexture(GL_TEXTURE_2D, scTex);
+        glBindVertexArray(postVAO);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glEnable(GL_DEPTH_TEST);
         break;
     }
     swap_and_wait();
@@ -103,6 +149,7 @@ BENCHMARK(BM_Frame)->Name("BM_MenuOrbitFrame")->Arg(S_MENU)->UseManualTime()->Un
 BENCHMARK(BM_Frame)->Name("BM_ChaseLowOverSeaFrame")->Arg(S_CHASE)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame)->Name("BM_ClearAndSwapFloor")->Arg(S_CLEAR)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame)->Name("BM_OnePassPostReference")->Arg(S_DIRECT)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 static double median(std::vector<double> v)
 {
@@ -129,6 +176,7 @@ int main(int argc, char **argv)
     int samplesPerPixel = 0;
     glGetIntegerv(GL_SAMPLES, &samplesPerPixel);
     init_gl();
+    pDirect = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -144,6 +192,9 @@ int main(int argc, char **argv)
     printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: chase view low over the sea %.2f ms/frame "
            "(floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H, samplesPerPixel, threads,
            median(samples[S_CHASE]), floorClear, floorPost);
+    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: post pass %.2f ms against %.2f ms for the "
+           "same arithmetic in one 33-read pass (clear+swap %.2f ms)\n", W, H, samplesPerPixel, threads,
+           floorPost, median(samples[S_DIRECT]), floorClear);
     fflush(stdout);
     glfwTerminate();
 
