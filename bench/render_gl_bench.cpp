@@ -1,8 +1,8 @@
 // Cost of a whole frame of the picture at 1280 x 720 with 4 samples: the menu orbit
 // over campaign 1 and the chase view low over the sea, each beside the floor of the
 // same run (clear and swap alone, the post pass alone). Each benchmark iteration is one
-// frame, timed to the end of the swap; the closing lines give the median per frame,
-// and the post pass beside its arithmetic done in one pass of 33 reads.
+// frame, timed to the end of the swap; the closing lines give the median per frame of
+// interleaved blocks, and the post pass beside its arithmetic in one pass of 33 reads.
 // The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
 #include <benchmark/benchmark.h>
 #include <GL/glew.h>
@@ -113,43 +113,91 @@ static double scene_frame(int scene)
     return now_ms() - t0;
 }
 
-static void scene_setup(int scene)
+// Campaign 1 as the menu shows it; the chase scene then puts the player low over the
+// sea north-west of the bunkers with the camera settled behind. The two scenes keep
+// their own camera and player between blocks of frames.
+struct SceneState { float camPos[3], camLook[3], menuAngle, gtime; Plane me; int gameState; };
+static SceneState saved[NUM_SCENES];
+static int haveWorld;
+
+static void save_scene(int s)
+{
+    SceneState *st = &saved[s];
+    memcpy(st->camPos, camPos, sizeof camPos);
+    memcpy(st->camLook, camLook, sizeof camLook);
+    st->menuAngle = menuCamAngle;
+    st->gtime = gtime;
+    st->me = me;
+    st->gameState = gameState;
+}
+
+static void load_scene(int s)
+{
+    const SceneState *st = &saved[s];
+    memcpy(camPos, st->camPos, sizeof camPos);
+    memcpy(camLook, st->camLook, sizeof camLook);
+    menuCamAngle = st->menuAngle;
+    gtime = st->gtime;
+    me = st->me;
+    gameState = st->gameState;
+}
+
+static void world_setup(void)
 {
     world_clear();
-    gameState = 0;
-    apply_biome(0);
-    terrain_cache_invalidate();
     lvl_load();
     setup_campaign(1);
     app_init_world();
+    apply_biome(0);
+    terrain_cache_invalidate();
     gtime = 1.0f;
-    if (scene == S_CHASE) {
-        gameState = 1;
-        viewMode = 0;
-        me.alive = 1;
-        me.pos[0] = 6000; me.pos[1] = 60; me.pos[2] = 9000;
-        me.yaw = me.pitch = me.roll = 0;
-        me.speed = 120;
-        for (int k = 0; k < 60; k++) update_camera(0.05f);   // settle behind the aircraft
-    }
+    for (int s = 0; s < NUM_SCENES; s++) save_scene(s);
+    gameState = 1;
+    viewMode = 0;
+    me.alive = 1;
+    me.pos[0] = 6000; me.pos[1] = 60; me.pos[2] = 9000;
+    me.yaw = me.pitch = me.roll = 0;
+    me.speed = 120;
+    for (int k = 0; k < 60; k++) update_camera(0.05f);   // settle behind the aircraft
+    save_scene(S_CHASE);
+    haveWorld = 1;
+}
+
+static void scene_setup(int scene)
+{
+    if (!haveWorld) world_setup();
+    load_scene(scene);
 }
 
 static void BM_Frame(benchmark::State &state)
 {
     int scene = (int)state.range(0);
     scene_setup(scene);
-    for (int k = 0; k < 10; k++) scene_frame(scene);          // warm the caches and buffers
-    for (auto _ : state) {
-        double ms = scene_frame(scene);
-        samples[scene].push_back(ms);
-        state.SetIterationTime(ms * 1e-3);
-    }
+    for (int k = 0; k < 5; k++) scene_frame(scene);           // warm the caches and buffers
+    for (auto _ : state) state.SetIterationTime(scene_frame(scene) * 1e-3);
+    save_scene(scene);
 }
-BENCHMARK(BM_Frame)->Name("BM_MenuOrbitFrame")->Arg(S_MENU)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame)->Name("BM_ChaseLowOverSeaFrame")->Arg(S_CHASE)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame)->Name("BM_ClearAndSwapFloor")->Arg(S_CLEAR)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame)->Name("BM_OnePassPostReference")->Arg(S_DIRECT)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The figures of the closing lines: blocks of frames of every scene in turn, so that
+// the other work on the machine weighs on the full frames and their floors alike. The
+// first frames of a block (terrain rebuild, cache warm-up) are not counted.
+static void interleaved(int rounds, int perBlock)
+{
+    for (int r = 0; r < rounds; r++)
+        for (int s = 0; s < NUM_SCENES; s++) {
+            scene_setup(s);
+            for (int k = 0; k < perBlock; k++) {
+                double ms = scene_frame(s);
+                if (k >= 3) samples[s].push_back(ms);
+            }
+            save_scene(s);
+        }
+}
+BENCHMARK(BM_Frame)->Name("BM_MenuOrbitFrame")->Arg(S_MENU)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_ChaseLowOverSeaFrame")->Arg(S_CHASE)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_ClearAndSwapFloor")->Arg(S_CLEAR)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_OnePassPostReference")->Arg(S_DIRECT)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 static double median(std::vector<double> v)
 {
@@ -181,6 +229,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    interleaved(8, 12);
 
     const char *lp = getenv("LP_NUM_THREADS");
     char threads[32];
