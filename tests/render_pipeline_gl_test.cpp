@@ -461,3 +461,31 @@ TEST_F(Pipeline, AircraftShadowFallsOnTheSea)
     int without = darkest(frame(0));
     EXPECT_LE(with, without - 3) << "with the aircraft " << with << ", without " << without;
 }
+
+TEST_F(Pipeline, BiomeSetsFogAndClearColourAndTheMenuRestoresRowZero)
+{
+    for (int b : { 3, 1, 7 }) {
+        apply_biome(b);
+        float fog[4], clr[4];
+        glGetFloatv(GL_FOG_COLOR, fog);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clr);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_FLOAT_EQ(fog[i], BIOMES[b].fogColor[i]) << b;
+            EXPECT_FLOAT_EQ(clr[i], BIOMES[b].fogColor[i]) << b;
+        }
+        EXPECT_EQ(fog[3], 1.0f);
+        EXPECT_EQ(clr[3], 1.0f);
+    }
+    gameState = 1;
+    exit_to_menu();
+    EXPECT_EQ(biome, 0);
+    EXPECT_EQ(tIX, 99999);
+    float fog[4];
+    glGetFloatv(GL_FOG_COLOR, fog);
+    for (int i = 0; i < 3; i++) EXPECT_FLOAT_EQ(fog[i], BIOMES[0].fogColor[i]);
+    // the frame clears to it: the open cap above 80 degrees shows the clear colour
+    view(0, 0, 500, 0, 0, 1500, 1);
+    Pixels raw = frame(0);
+    float want[3] = { BIOMES[0].fogColor[0], BIOMES[0].fogColor[1], BIOMES[0].fogColor[2] };
+    expect_rgb(raw.at(W / 2, H / 2), want, 2, "zenith");
+}
