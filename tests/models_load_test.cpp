@@ -2,10 +2,12 @@
 // own GLB loader and model build: each aircraft body keeps its axes (span x, up
 // y, nose -z, fin +z), its sub-parts line up in the body's frame, the twin's
 // nacelles sit under the built-in propellers, the ordnance points along +x for
-// the drawer's quarter turn, and the fleet loads slot by slot.
+// the drawer's quarter turn, and the fleet loads slot by slot and measures upright.
 #include "assets/assets.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
+#include "app/app.h"
+#include "ordnance/ordnance.h"
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -267,5 +269,39 @@ TEST(Models, FleetFillsItsSlotsUprightWithDecks)
         // carriers: a flight deck high over the water; battleships: a low main deck with turrets above
         if (carrier) { EXPECT_GE(p.deck, 13) << names[i]; EXPECT_LE(p.deck, 18) << names[i]; }
         else         { EXPECT_GE(p.deck, 6) << names[i];  EXPECT_LE(p.deck, 11) << names[i]; }
+    }
+}
+
+// the game's own warship loader and measurement over the generated fleet
+TEST(Models, FleetMeasuresUprightBowFirstWithSensibleDecks)
+{
+    snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);
+    ASSERT_EQ(load_warships(), 14);
+    for (int i = 0; i < WS_SLOTS; i++) {
+        ASSERT_TRUE(shipReg[i].body.built) << i;
+        WsFit f;
+        ws_fit(shipReg[i].body.verts, shipReg[i].body.vertCount, &f);
+        bool carrier = i <= 4 || i == 13;
+        EXPECT_EQ(f.sH, 1.0f) << i << ": upright";
+        EXPECT_EQ(f.yaw, 0.0f) << i << ": bow first";
+        EXPECT_EQ(f.H, 1) << i;
+        EXPECT_EQ(gYaw[i], 0.0f) << i;
+        EXPECT_LT(gKeel[i], 0) << i;
+        EXPECT_GT(gDeck[i], 0) << i;
+        EXPECT_GT(gTop[i], gDeck[i] + 5) << i;
+        EXPECT_GT(gHL[i], 4 * gHB[i]) << i << ": long and narrow";
+        // a flight deck stands high over the water, a battleship's main deck low
+        if (carrier) { EXPECT_GT(gDeck[i], 15.0f) << i; EXPECT_LT(gDeck[i], 45.0f) << i; }
+        else         { EXPECT_GT(gDeck[i], 4.0f) << i;  EXPECT_LT(gDeck[i], 20.0f) << i; }
+        if (!carrier) continue;
+        // a parked player's wheels (at carDeck) meet the planking within a metre
+        const Model &b = shipReg[i].body;
+        float top = -1e9f;
+        for (int g = 0; g < b.groupCount; g++)
+            if (!strcmp(b.mats[b.groups[g].mat].name, "Deck"))
+                for (int v = b.groups[g].first; v < b.groups[g].first + b.groups[g].count; v++)
+                    top = fmaxf(top, b.verts[v * 8 + 1]);
+        int c = i == 13 ? 5 : i;
+        EXPECT_NEAR(top * gScale[i] + gYoff[i], carDeck[c], 1.0f) << "carrier " << c;
     }
 }
