@@ -17,6 +17,7 @@
 #include "render/render.h"
 #include "flight/flight.h"
 #include "app/app.h"
+#include "ordnance/ordnance.h"
 
 static const int SW = 1200, SH = 520;
 static GLFWwindow *testWin;
@@ -142,38 +143,34 @@ TEST_F(ModelsGl, LineUpShowsEveryTypeSideBySide)
     }
 }
 
-// the fleet in two lines, each hull drawn by the model drawer with its length along z
-TEST_F(ModelsGl, FleetDrawsThroughTheModelDrawer)
+// the fleet as the game measures and places it, bows along +z, on a sea plane at y = 0
+TEST_F(ModelsGl, FleetStandsUprightAtItsDraught)
 {
-    static Model ships[14];
-    std::string dir = std::string(KORVA_BIN_DIR) + "/models/warships/";
-    const char *names[14] = {"00-Akagi", "01-Kaga", "02-Soryu", "03-Hiryu", "04-Shokaku", "05-Arizona", "06-Oklahoma",
-                             "07-Nevada", "08-California", "09-West-Virginia", "10-Tennessee", "11-Maryland",
-                             "12-Pennsylvania", "13-Zuikaku"};
-    for (int i = 0; i < 14; i++) {
-        memset(&ships[i], 0, sizeof ships[i]);
-        ships[i].sizeFactor = 26.0f;
-        glb_load(&ships[i], (dir + names[i] + ".glb").c_str(), NULL);
-        ASSERT_TRUE(ships[i].built) << names[i];
-    }
-    float eye[3] = {-250, 420, -880}, at[3] = {0, 0, 180}, view[16];
+    ASSERT_EQ(load_warships(), 14);
+    float eye[3] = {-1250, 380, -1100}, at[3] = {0, 0, 60}, view[16];
     m_lookAt(view, eye, at);
     glViewport(0, 0, SW, SH);
-    glClearColor(0.3f, 0.45f, 0.6f, 1);
+    glClearColor(0.55f, 0.68f, 0.82f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_FOG);
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     float a = (float)SW / SH;
-    glFrustum(-0.5f * a, 0.5f * a, -0.5f, 0.5f, 1, 6000);
+    glFrustum(-0.3f * a, 0.3f * a, -0.3f, 0.3f, 1, 8000);
     glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.16f, 0.3f, 0.45f);
+    glBegin(GL_QUADS);
+        glVertex3f(-3000, 0, -3000); glVertex3f(3000, 0, -3000); glVertex3f(3000, 0, 3000); glVertex3f(-3000, 0, 3000);
+    glEnd();
+    glEnable(GL_LIGHTING);
     for (int i = 0; i < 14; i++) {
         int carrier = i <= 4 || i == 13, k = carrier ? (i == 13 ? 5 : i) : i - 5;
-        glLoadMatrixf(view);
-        glTranslatef(carrier ? -700.0f + 280.0f * k : -750.0f + 215.0f * k, 0, carrier ? 500.0f : -150.0f);
-        glRotatef(-90, 0, 1, 0);                    // built length along x, bow (+x) toward +z
-        obj_draw(&ships[i], carrier ? texAxis : texAllied);
+        float x = carrier ? -330.0f + 130.0f * k : -460.0f + 130.0f * k, z = carrier ? 420.0f : -380.0f;
+        draw_ship_model_v6(i, x, z, gScale[i], gYoff[i], 0, carrier ? texAxis : texAllied);
     }
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     std::vector<uint8_t> px(SW * SH * 4), img(px.size());
@@ -181,8 +178,11 @@ TEST_F(ModelsGl, FleetDrawsThroughTheModelDrawer)
     glReadPixels(0, 0, SW, SH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     for (int y = 0; y < SH; y++) memcpy(&img[y * SW * 4], &px[(SH - 1 - y) * SW * 4], SW * 4);
     stbi_write_png((out_dir() + "models_fleet.png").c_str(), SW, SH, 4, img.data(), SW * 4);
-    int drawn = 0;
-    for (size_t i = 0; i < img.size(); i += 4)
-        drawn += abs(img[i] - 77) + abs(img[i + 1] - 115) + abs(img[i + 2] - 153) > 40;
-    EXPECT_GT(drawn, SW * SH / 20);
+    // hulls and upper works stand above the sea: plenty of grey over the blue
+    int grey = 0;
+    for (size_t i = 0; i < img.size(); i += 4) {
+        int r = img[i], g = img[i + 1], b = img[i + 2];
+        grey += abs(r - g) < 24 && abs(g - b) < 24 && r > 40;
+    }
+    EXPECT_GT(grey, SW * SH / 50);
 }

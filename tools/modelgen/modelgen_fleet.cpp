@@ -200,7 +200,7 @@ static void battleship(Mesh &m, const ShipDef &d)
     const float tx[4] = {0.30f, 0.19f, -0.21f, -0.32f};
     const float ty[4] = {0.0f, 2.6f, 2.6f, 0.0f};
     for (int t = 0; t < 4; t++)
-        if (d.turrets[t]) turret(m, tx[t] * L, deck + ty[t], t < 2 ? 1.0f : -1.0f, d.turrets[t], 0.2f * hb * (d.turrets[t] == 3 ? 1.15f : 1.0f));
+        if (d.turrets[t]) turret(m, tx[t] * L, deck + ty[t], t < 2 ? 1.0f : -1.0f, d.turrets[t], 0.27f * hb * (d.turrets[t] == 3 ? 1.12f : 1.0f));
     // barbettes under the superfiring turrets
     for (int t = 1; t <= 2; t++) {
         std::vector<V3> st = {v3(deck, tx[t] * L, 0), v3(deck + 2.6f, tx[t] * L, 0)};
