@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the model-file fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a while.
-#   scripts/fuzz.sh [seconds per target] [json|glb|obj ...]
+#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image ...]
 # Targets run side by side. New inputs go to build-fuzz/corpus/<target>; the seeds in
 # tests/fuzz/corpus/<target> are only read. A crash leaves build-fuzz/artifacts/ and
 # a non-zero exit.
+# The body is one block, so editing this file while a long run reads it is safe.
+{
 set -u
 cd "$(dirname "$0")/.."
 SECS=${1:-20}
 shift || true
-TARGETS=${*:-json glb obj}
+TARGETS=${*:-json glb obj image}
 OUT=${FUZZ_OUT:-build-fuzz}
 CXX=${FUZZ_CXX:-clang++}
 mkdir -p "$OUT/obj" "$OUT/artifacts"
@@ -41,7 +43,7 @@ pids=""
 for t in $TARGETS; do
   mkdir -p "$OUT/corpus/$t"
   dict=""
-  case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; esac
+  case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; image) dict=-dict=tests/fuzz/image.dict ;; esac
   "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" $dict \
     "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"
@@ -57,3 +59,4 @@ for p in $pids; do
   fi
 done
 exit $rc
+}

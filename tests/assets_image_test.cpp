@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if __has_include(<stb/stb_image_write.h>)
+#include <stb/stb_image_write.h>
+#else
+#include <stb_image_write.h>
+#endif
 
 struct Level { int level, w, h; std::vector<unsigned char> px; };
 
@@ -83,4 +91,30 @@ TEST(Image, DecodingRejectsGarbageAndTexturesNeedTheGlSide)
     EXPECT_EQ(tex_make(1, 1, junk), 0u);
     EXPECT_EQ(try_load_tex("no/", "such.jpg"), 0u);
     tex_delete(5);                              // without the GL side: nothing to do
+}
+
+static void sink(void *ctx, void *data, int size) { ((std::string *)ctx)->append((const char *)data, size); }
+
+TEST(Image, JpegHuffmanTablesOverflowingTheDecoderAreRefused)
+{
+    // a real JPEG (with its Huffman tables) still decodes
+    std::vector<unsigned char> px(16 * 8 * 4, 120);
+    std::string jpg;
+    ASSERT_TRUE(stbi_write_jpg_to_func(sink, &jpg, 16, 8, 4, px.data(), 90));
+    int w = 0, h = 0;
+    unsigned char *out = tex_decode_mem((const unsigned char *)jpg.data(), (int)jpg.size(), &w, &h);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 8);
+    free(out);
+    // a table whose sixteen counts add up to 257 would be written past its end
+    std::string bad("\xFF\xD8\xFF\xC4\x01\x15\x00\xFF\x02", 9);
+    bad += std::string(14, '\0') + std::string(257, '\x01') + "\xFF\xD9";
+    EXPECT_EQ(tex_decode_mem((const unsigned char *)bad.data(), (int)bad.size(), &w, &h), nullptr);
+    // the same behind fill bytes, and a table chained after a good one
+    std::string fill = "\xFF\xFF\xFF" + bad.substr(1);
+    EXPECT_EQ(tex_decode_mem((const unsigned char *)fill.data(), (int)fill.size(), &w, &h), nullptr);
+    std::string chain("\xFF\xD8\xFF\xC4\x01\x30\x00\x01", 8);
+    chain += std::string(15, '\0') + "\x05" + "\x10\xFF\x02" + std::string(14, '\0') + std::string(257, '\x01');
+    EXPECT_EQ(tex_decode_mem((const unsigned char *)chain.data(), (int)chain.size(), &w, &h), nullptr);
 }

@@ -21,10 +21,42 @@
 unsigned (*texMakeHook)(int w, int h, const unsigned char *px);
 void (*texDeleteHook)(unsigned tex);
 
+// The stb_image of this system builds JPEG Huffman tables without checking that the
+// sixteen code counts of a table add up to at most 256: a hostile file writes past
+// the table. Every table of the stream is checked here first, read the way the
+// decoder reads it (bytes past the end read as 0). Any "FF C4" counts, also one that
+// is not at a marker position, so a doubtful file is refused rather than risked; a
+// real JPEG holds a handful, so more than 256 refuse the file as well (and bound the
+// work).
+static int jpeg_tables_ok(const unsigned char *d, int len)
+{
+    if (len < 1 || d[0] != 0xFF) return 1;     // not a JPEG stream: nothing to check
+    int seen = 0;
+    for (int i = 1; i < len; i++) {
+        if (d[i] != 0xC4 || d[i - 1] != 0xFF) continue;
+        if (++seen > 256) return 0;
+        int p = i + 1;
+        auto at = [&](int k) { return k < len ? (int)d[k] : 0; };
+        int L = (at(p) << 8 | at(p + 1)) - 2;
+        p += 2;
+        while (L > 0 && p < len) {              // past the end only empty tables follow
+            int q = at(p++);
+            if ((q >> 4) > 1 || (q & 15) > 3) break;   // the decoder refuses this itself
+            int n = 0;
+            for (int k = 0; k < 16; k++) n += at(p++);
+            if (n > 256) return 0;
+            p += n;
+            L -= 17 + n;
+        }
+    }
+    return 1;
+}
+
 unsigned char *tex_decode_mem(const unsigned char *data, int len, int *w, int *h)
 {
     *w = *h = 0;
     if (!data || len < 1) return 0;
+    if (!jpeg_tables_ok(data, len)) return 0;
     int n = 0;
     unsigned char *px = stbi_load_from_memory(data, len, w, h, &n, 4);
     if (!px) *w = *h = 0;
