@@ -3,6 +3,7 @@
 // texture-file search of the loaders. The GL upload sits behind texMakeHook, which
 // assets_texture_gl.cpp fills, so the loaders and their tests run headless.
 #include "assets/assets.h"
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +13,11 @@
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192            // a side past this is a corrupt or hostile header
+// zeroed allocations: a scan that names a Huffman table the file never defined then
+// reads an empty table (and fails) instead of whatever the heap held
+#define STBI_MALLOC(sz)       calloc(1, (sz))
+#define STBI_REALLOC(p, newsz) realloc((p), (newsz))
+#define STBI_FREE(p)          free(p)
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
 #else
@@ -52,11 +58,25 @@ static int jpeg_tables_ok(const unsigned char *d, int len)
     return 1;
 }
 
+// The same decoder copies an empty first image-data chunk of a PNG through a null
+// pointer. Harmless in practice, but undefined: such files are refused.
+static int png_chunks_ok(const unsigned char *d, int len)
+{
+    if (len < 8 || memcmp(d, "\x89PNG\r\n\x1a\n", 8)) return 1;
+    for (int64_t p = 8; p + 8 <= len;) {
+        uint32_t n = (uint32_t)d[p] << 24 | (uint32_t)d[p + 1] << 16 | (uint32_t)d[p + 2] << 8 | d[p + 3];
+        if (!memcmp(d + p + 4, "IDAT", 4)) return n > 0;   // the first one decides
+        if (!memcmp(d + p + 4, "IEND", 4)) return 1;
+        p += 12 + (int64_t)n;
+    }
+    return 1;
+}
+
 unsigned char *tex_decode_mem(const unsigned char *data, int len, int *w, int *h)
 {
     *w = *h = 0;
     if (!data || len < 1) return 0;
-    if (!jpeg_tables_ok(data, len)) return 0;
+    if (!jpeg_tables_ok(data, len) || !png_chunks_ok(data, len)) return 0;
     int n = 0;
     unsigned char *px = stbi_load_from_memory(data, len, w, h, &n, 4);
     if (!px) *w = *h = 0;
