@@ -2,41 +2,20 @@
 // gives a picture with the material's colour, the clear-part colour and the
 // fallback texture; the vertex buffer is made once. Screenshots go to $KORVA_OUT.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include "assets/assets.h"
 #include "render/render.h"
 #include "app/app.h"
+#include "gl_harness.h"
 
 static const int SHOT = 256;
 static GLFWwindow *testWin;
 
-static std::string out_dir()
-{
-    const char *o = getenv("KORVA_OUT");
-    std::string d = o && *o ? o : testing::TempDir();
-    std::string cmd = "mkdir -p '" + d + "'";
-    if (system(cmd.c_str()) != 0) return testing::TempDir();
-    return d + "/";
-}
-
 // Screen pixels, row 0 at the top, saved as a PNG beside the other test output.
-static std::vector<uint8_t> grab(const char *name)
-{
-    std::vector<uint8_t> px(SHOT * SHOT * 4), flip(px.size());
-    glFinish();
-    glReadPixels(0, 0, SHOT, SHOT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int y = 0; y < SHOT; y++) memcpy(&flip[y * SHOT * 4], &px[(SHOT - 1 - y) * SHOT * 4], SHOT * 4);
-    stbi_write_png((out_dir() + name).c_str(), SHOT, SHOT, 4, flip.data(), SHOT * 4);
-    return flip;
-}
+static std::vector<uint8_t> grab(const char *name) { return gl_shot(name, SHOT, SHOT); }
 
 static const uint8_t *at(const std::vector<uint8_t> &px, int x, int y) { return &px[(y * SHOT + x) * 4]; }
 
@@ -44,16 +23,8 @@ class DrawGl : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        testWin = glfwCreateWindow(SHOT, SHOT, "assets_draw_gl_test", NULL, NULL);
+        testWin = gl_window(SHOT, SHOT, "assets_draw_gl_test");
         ASSERT_NE(testWin, nullptr);
-        glfwMakeContextCurrent(testWin);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), GLEW_OK);
-        glGetError();
         W = H = SHOT;
         init_gl();
     }
