@@ -3,50 +3,29 @@
 // liveries, and a line-up of eight types drawn side by side shows each of them.
 // The picture goes to $KORVA_OUT (else the build's test-out folder) as models_lineup.png.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include "assets/assets.h"
 #include "render/render.h"
 #include "flight/flight.h"
 #include "app/app.h"
 #include "ordnance/ordnance.h"
+#include "gl_harness.h"
 
 static const int SW = 1200, SH = 520;
 static GLFWwindow *testWin;
 static int setsLoaded;
 
-static std::string out_dir()
-{
-    const char *o = getenv("KORVA_OUT");
-    std::string d = o && *o ? o : KORVA_BIN_DIR "/test-out";
-    std::string cmd = "mkdir -p '" + d + "'";
-    if (system(cmd.c_str()) != 0) return testing::TempDir();
-    return d + "/";
-}
-
 class ModelsGl : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        glfwWindowHint(GLFW_SAMPLES, 4);
-        testWin = glfwCreateWindow(SW, SH, "models_draw_gl_test", NULL, NULL);
+        testWin = gl_window(SW, SH, "models_draw_gl_test", 4);
         ASSERT_NE(testWin, nullptr);
-        glfwMakeContextCurrent(testWin);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), GLEW_OK);
-        glGetError();
         W = SW;
         H = SH;
         init_gl();
@@ -117,11 +96,7 @@ TEST_F(ModelsGl, LineUpShowsEveryTypeSideBySide)
     glLoadMatrixf(view);
     for (int i = 0; i < 8; i++) draw_plane_world(&pl[i], i >= 4);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    std::vector<uint8_t> px(SW * SH * 4), img(px.size());
-    glFinish();
-    glReadPixels(0, 0, SW, SH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int y = 0; y < SH; y++) memcpy(&img[y * SW * 4], &px[(SH - 1 - y) * SW * 4], SW * 4);
-    stbi_write_png((out_dir() + "models_lineup.png").c_str(), SW, SH, 4, img.data(), SW * 4);
+    std::vector<uint8_t> img = gl_shot("models_lineup.png", SW, SH);
     // every aircraft covers part of the picture where it stands: project its position
     float proj[16], pv[16];
     glGetFloatv(GL_PROJECTION_MATRIX, proj);
@@ -137,7 +112,7 @@ TEST_F(ModelsGl, LineUpShowsEveryTypeSideBySide)
             for (int x = sx - box; x < sx + box; x++) {
                 if (x < 0 || y < 0 || x >= SW || y >= SH) continue;
                 const uint8_t *c = &img[(y * SW + x) * 4];
-                drawn += abs(c[0] - 140) + abs(c[1] - 173) + abs(c[2] - 209) > 40;
+                drawn += gl_off(c, 140, 173, 209) > 40;
             }
         EXPECT_GT(drawn, 1500) << "type " << types[i] << " at " << sx << "," << sy;
     }
@@ -173,11 +148,7 @@ TEST_F(ModelsGl, FleetStandsUprightAtItsDraught)
         draw_ship_model_v6(i, x, z, gScale[i], gYoff[i], 0, carrier ? texAxis : texAllied);
     }
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    std::vector<uint8_t> px(SW * SH * 4), img(px.size());
-    glFinish();
-    glReadPixels(0, 0, SW, SH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int y = 0; y < SH; y++) memcpy(&img[y * SW * 4], &px[(SH - 1 - y) * SW * 4], SW * 4);
-    stbi_write_png((out_dir() + "models_fleet.png").c_str(), SW, SH, 4, img.data(), SW * 4);
+    std::vector<uint8_t> img = gl_shot("models_fleet.png", SW, SH);
     // hulls and upper works stand above the sea: plenty of grey over the blue
     int grey = 0;
     for (size_t i = 0; i < img.size(); i += 4) {

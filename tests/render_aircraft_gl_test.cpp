@@ -3,43 +3,21 @@
 // propeller, and the built-in propeller and gear stand in where the set has none.
 // Screenshots go to $KORVA_OUT.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include "assets/assets.h"
 #include "render/render.h"
 #include "flight/flight.h"
 #include "app/app.h"
+#include "gl_harness.h"
 
 static const int SHOT = 320;
 static GLFWwindow *testWin;
 static std::string base;
-
-static std::string out_dir()
-{
-    const char *o = getenv("KORVA_OUT");
-    std::string d = o && *o ? o : testing::TempDir();
-    std::string cmd = "mkdir -p '" + d + "'";
-    if (system(cmd.c_str()) != 0) return testing::TempDir();
-    return d + "/";
-}
-
-static std::vector<uint8_t> grab(const std::string &name)
-{
-    std::vector<uint8_t> px(SHOT * SHOT * 4), flip(px.size());
-    glFinish();
-    glReadPixels(0, 0, SHOT, SHOT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int y = 0; y < SHOT; y++) memcpy(&flip[y * SHOT * 4], &px[(SHOT - 1 - y) * SHOT * 4], SHOT * 4);
-    stbi_write_png((out_dir() + name).c_str(), SHOT, SHOT, 4, flip.data(), SHOT * 4);
-    return flip;
-}
 
 // pixels that differ clearly between two pictures
 static int differ(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
@@ -52,7 +30,7 @@ static int differ(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
 
 static int is_drawn(const uint8_t *p)
 {
-    return abs(p[0] - 128) + abs(p[1] - 160) + abs(p[2] - 200) > 40;   // not the sky-blue clear
+    return gl_off(p, 128, 160, 200) > 40;      // not the sky-blue clear
 }
 
 // pixels that are not background in rows y0..y1
@@ -100,16 +78,8 @@ class AircraftGl : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        testWin = glfwCreateWindow(SHOT, SHOT, "render_aircraft_gl_test", NULL, NULL);
+        testWin = gl_window(SHOT, SHOT, "render_aircraft_gl_test");
         ASSERT_NE(testWin, nullptr);
-        glfwMakeContextCurrent(testWin);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), GLEW_OK);
-        glGetError();
         W = H = SHOT;
         init_gl();
         wing_textures_init();
@@ -172,7 +142,7 @@ protected:
         float back[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, back);
         for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(back[i], view[i]);   // left as it was
-        return grab(name);
+        return gl_shot(name, SHOT, SHOT);
     }
 };
 

@@ -2,20 +2,16 @@
 // folders, and every type draws through draw_plane_world with its own set, gear
 // and propeller. One picture of all of them goes to $KORVA_OUT.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include "assets/assets.h"
 #include "render/render.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
 #include "app/app.h"
+#include "gl_harness.h"
 
 static const int CELL = 200, COLS = 6, ROWS = 4;
 
@@ -23,16 +19,8 @@ TEST(AircraftPack, EveryTypeDrawsWithItsOwnSet)
 {
     std::string bin = std::string(KORVA_BIN_DIR) + "/";
     if (!sys_path_exists((bin + "models/Spitfire-MkI").c_str())) GTEST_SKIP() << "no generated models in " << bin;
-    ASSERT_TRUE(glfwInit());
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    GLFWwindow *w = glfwCreateWindow(CELL * COLS, CELL * ROWS, "render_aircraft_pack_gl_test", NULL, NULL);
+    GLFWwindow *w = gl_window(CELL * COLS, CELL * ROWS, "render_aircraft_pack_gl_test");
     ASSERT_NE(w, nullptr);
-    glfwMakeContextCurrent(w);
-    glewExperimental = GL_TRUE;
-    ASSERT_EQ(glewInit(), GLEW_OK);
-    glGetError();
     W = CELL * COLS;
     H = CELL * ROWS;
     init_gl();
@@ -69,20 +57,14 @@ TEST(AircraftPack, EveryTypeDrawsWithItsOwnSet)
         draw_plane_world(&p, t >= 11);
     }
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    std::vector<uint8_t> px(W * H * 4), flip(px.size());
-    glFinish();
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int y = 0; y < H; y++) memcpy(&flip[y * W * 4], &px[(H - 1 - y) * W * 4], W * 4);
-    const char *o = getenv("KORVA_OUT");
-    std::string out = std::string(o && *o ? o : testing::TempDir().c_str()) + "/render_aircraft_pack.png";
-    stbi_write_png(out.c_str(), W, H, 4, flip.data(), W * 4);
+    std::vector<uint8_t> flip = gl_shot("render_aircraft_pack.png", W, H);
     // every cell holds an aircraft: a good share of its pixels are not sky
     for (int t = 0; t < NUM_SPECS; t++) {
         int cx = t % COLS, cy = t / COLS, n = 0;
         for (int y = cy * CELL; y < (cy + 1) * CELL; y++)
             for (int x = cx * CELL; x < (cx + 1) * CELL; x++) {
                 const uint8_t *q = &flip[(y * W + x) * 4];
-                n += abs(q[0] - 128) + abs(q[1] - 160) + abs(q[2] - 200) > 40;
+                n += gl_off(q, 128, 160, 200) > 40;
             }
         EXPECT_GT(n, CELL * CELL / 20) << SPEC_FOLDER[t];
     }
