@@ -76,6 +76,26 @@ static inline void gl_sun_lights(void)
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
 }
 
+// The camera as the frame pipeline leaves it for the drawers: the fixed-function
+// matrices, the sun's direction, camPos and the billboard basis; then the target
+// cleared to the colour clear.
+static inline void gl_camera(const float proj[16], const float view[16], const float eye[3], const float fw[3],
+                             const float rt[3], const float up[3], const float clear[3])
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(proj);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view);
+    float sun[4] = { 0.45f, 0.75f, 0.3f, 0 };
+    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    memcpy(camPos, eye, sizeof camPos);
+    memcpy(camFw, fw, sizeof camFw);
+    memcpy(camRt, rt, sizeof camRt);
+    memcpy(camUp, up, sizeof camUp);
+    glClearColor(clear[0], clear[1], clear[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 // The w x h pixels at the bottom left of the bound framebuffer (the window's back
 // buffer when none is bound), rows from the bottom as GL gives them; 3 channels for
 // RGB, 4 for RGBA.

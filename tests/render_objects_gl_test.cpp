@@ -2,16 +2,12 @@
 // its health bar, and the hashed scenery, drawn into an off-screen target of our own
 // window and read back. Pictures go to $KORVA_OUT for a look.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "render/render.h"
 #include "ordnance/ordnance.h"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "stb_image_write.h"
+#include "gl_harness.h"
 #include <math.h>
-#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -20,7 +16,7 @@ static const int FW = 1024, FH = 768;
 static const float CLEAR[3] = { 0.10f, 0.30f, 0.12f };
 
 static GLFWwindow *testWin;
-static GLuint fbo, colRb, depRb;
+static GLuint fbo;
 static float tProj[16], tView[16];
 
 static void normalize3(float *v)
@@ -38,28 +34,9 @@ static void cross3(float *o, const float *a, const float *b)
 struct ObjectsGl : ::testing::Test {
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        testWin = glfwCreateWindow(64, 64, "render_objects_gl_test", NULL, NULL);
+        testWin = gl_window(64, 64, "render_objects_gl_test", 0, 0);
         ASSERT_TRUE(testWin != NULL);
-        glfwMakeContextCurrent(testWin);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
-        glGetError();
-        glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(1, &colRb);
-        glGenRenderbuffers(1, &depRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, colRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, FW, FH);
-        glBindRenderbuffer(GL_RENDERBUFFER, depRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, FW, FH);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colRb);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depRb);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+        ASSERT_EQ(gl_target(FW, FH, &fbo), (GLenum)GL_FRAMEBUFFER_COMPLETE);
     }
     static void TearDownTestSuite()
     {
@@ -83,14 +60,7 @@ struct ObjectsGl : ::testing::Test {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        float amb[4] = { 0.42f, 0.44f, 0.47f, 1 }, dif[4] = { 1.05f, 1.0f, 0.95f, 1 };
-        glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
-        glEnable(GL_COLOR_MATERIAL);
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        gl_sun_lights();
         glEnable(GL_FOG);
         glFogi(GL_FOG_MODE, GL_EXP2);
         glFogf(GL_FOG_DENSITY, 2.2e-5f);
@@ -124,58 +94,24 @@ struct ObjectsGl : ::testing::Test {
         m[13] = -(u[0] * e[0] + u[1] * e[1] + u[2] * e[2]);
         m[14] = fw[0] * e[0] + fw[1] * e[1] + fw[2] * e[2];
         memcpy(tView, m, sizeof m);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(tProj);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(tView);
-        float sun[4] = { 0.45f, 0.75f, 0.3f, 0 };
-        glLightfv(GL_LIGHT0, GL_POSITION, sun);
-        memcpy(camPos, e, sizeof e);
-        memcpy(camFw, fw, sizeof fw);
-        memcpy(camRt, rt, sizeof rt);
-        memcpy(camUp, u, sizeof u);
-        glClearColor(CLEAR[0], CLEAR[1], CLEAR[2], 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl_camera(tProj, tView, e, fw, rt, u, CLEAR);
     }
 
-    // pixel (x, y from the bottom) of a world point under the current camera
-    static bool project(float x, float y, float z, int *px, int *py)
-    {
-        float p[4] = { x, y, z, 1 }, v[4], c[4];
-        for (int r = 0; r < 4; r++) v[r] = tView[r] * p[0] + tView[4 + r] * p[1] + tView[8 + r] * p[2] + tView[12 + r];
-        for (int r = 0; r < 4; r++) c[r] = tProj[r] * v[0] + tProj[4 + r] * v[1] + tProj[8 + r] * v[2] + tProj[12 + r] * v[3];
-        if (c[3] <= 0) return false;
-        *px = (int)floorf((c[0] / c[3] * 0.5f + 0.5f) * FW);
-        *py = (int)floorf((c[1] / c[3] * 0.5f + 0.5f) * FH);
-        return *px >= 0 && *px < FW && *py >= 0 && *py < FH;
-    }
+    static std::vector<unsigned char> grab() { return gl_read(FW, FH, 4); }
 
-    static std::vector<unsigned char> grab()
+    // the picture as a PNG, translucent marks drawn opaque
+    static void save(const std::vector<unsigned char> &px, const char *name)
     {
-        std::vector<unsigned char> px(FW * FH * 4);
-        glFinish();
-        glReadPixels(0, 0, FW, FH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    }
-
-    static void save(std::vector<unsigned char> px, const char *name)
-    {
-        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;   // translucent marks drawn opaque
-        const char *out = getenv("KORVA_OUT");
-        std::string dir = out ? out : ".";
-        std::string cmd = "mkdir -p '" + dir + "'";
-        if (system(cmd.c_str()) != 0) return;
-        std::string path = dir + "/render_objects_gl_test_" + name + ".png";
-        stbi_flip_vertically_on_write(1);
-        stbi_write_png(path.c_str(), FW, FH, 4, px.data(), FW * 4);
+        gl_save_png(std::string("render_objects_gl_test_") + name + ".png", px, FW, FH, 4, true);
     }
 
     // colour at a world point, 0..1
     static void at(const std::vector<unsigned char> &px, float x, float y, float z, float rgb[3])
     {
         int ix, iy;
+        float w[3] = { x, y, z };
         rgb[0] = rgb[1] = rgb[2] = -1;
-        if (!project(x, y, z, &ix, &iy)) return;
+        if (!gl_project(tProj, tView, w, FW, FH, &ix, &iy)) return;
         const unsigned char *p = &px[(iy * FW + ix) * 4];
         for (int c = 0; c < 3; c++) rgb[c] = p[c] / 255.0f;
     }
