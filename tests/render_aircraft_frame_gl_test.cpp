@@ -2,34 +2,26 @@
 // enemies and wingmen appear where they fly, and once the game clock passes half a
 // second the player casts a shadow onto the sea. Pictures go to $KORVA_OUT.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include "assets/assets.h"
 #include "render/render.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
 #include "app/app.h"
+#include "gl_harness.h"
 
 static GLFWwindow *fwin;
 
+// the frame as RGB rows from the bottom, saved as name
 static std::vector<uint8_t> grab(const char *name)
 {
-    std::vector<uint8_t> px((size_t)W * H * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    const char *o = getenv("KORVA_OUT");
-    std::string path = std::string(o && *o ? o : testing::TempDir().c_str()) + "/" + name;
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(path.c_str(), W, H, 3, px.data(), W * 3);
+    std::vector<uint8_t> px = gl_read(W, H, 3);
+    gl_save_png(name, px, W, H, 3, true);
     return px;
 }
 
@@ -38,17 +30,9 @@ protected:
     static void SetUpTestSuite()
     {
         setenv("LP_NUM_THREADS", "2", 0);
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        fwin = glfwCreateWindow(640, 360, "render_aircraft_frame_gl_test", NULL, NULL);
+        fwin = gl_window(640, 360, "render_aircraft_frame_gl_test");
         ASSERT_NE(fwin, nullptr);
-        glfwMakeContextCurrent(fwin);
         glfwSwapInterval(0);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
-        glGetError();
         glfwGetFramebufferSize(fwin, &W, &H);
         init_gl();
         wing_textures_init();
@@ -110,12 +94,7 @@ protected:
     // window pixel of a world point for this frame's PV, row 0 at the bottom
     bool project(const float w[3], int *x, int *y)
     {
-        float c[4];
-        for (int r = 0; r < 4; r++) c[r] = PV[r] * w[0] + PV[4 + r] * w[1] + PV[8 + r] * w[2] + PV[12 + r];
-        if (c[3] <= 0) return false;
-        *x = (int)((c[0] / c[3] * 0.5f + 0.5f) * W);
-        *y = (int)((c[1] / c[3] * 0.5f + 0.5f) * H);
-        return *x >= 0 && *x < W && *y >= 0 && *y < H;
+        return gl_project(PV, NULL, w, W, H, x, y);
     }
 };
 

@@ -3,19 +3,12 @@
 // the fall-backs of failed programs, and the plug-in's absent line. Every picture is
 // written as a PNG into $KORVA_OUT.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include "render/render.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "assets/assets.h"
 #include "flight/flight.h"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "gl_harness.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,22 +27,13 @@ static Pixels grab(void)
 {
     Pixels p;
     p.w = W; p.h = H;
-    p.rgb.resize((size_t)W * H * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+    p.rgb = gl_read(W, H, 3);
     return p;
 }
 
 static void save_png(const Pixels &p, const char *name)
 {
-    const char *out = getenv("KORVA_OUT");
-    std::string dir = out ? out : KORVA_BIN_DIR "/test-out";
-    std::string cmd = "mkdir -p '" + dir + "'";
-    if (system(cmd.c_str()) != 0) return;
-    std::string path = dir + "/render_pipeline_gl_test_" + name + ".png";
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(path.c_str(), p.w, p.h, 3, p.rgb.data(), p.w * 3);
+    gl_save_png(std::string("render_pipeline_gl_test_") + name + ".png", p.rgb, p.w, p.h, 3, true);
 }
 
 static void wait_size(int w, int h)
@@ -69,18 +53,9 @@ struct Pipeline : ::testing::Test {
     {
         // the suite runs many windows at once: two rasteriser threads each are plenty
         setenv("LP_NUM_THREADS", "2", 0);
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        glfwWindowHint(GLFW_SAMPLES, 4);
-        twin = glfwCreateWindow(1280, 720, "render_pipeline_gl_test", NULL, NULL);
+        twin = gl_window(1280, 720, "render_pipeline_gl_test", 4);
         ASSERT_TRUE(twin != NULL);
-        glfwMakeContextCurrent(twin);
         glfwSwapInterval(0);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
-        glGetError();
         glfwGetFramebufferSize(twin, &W, &H);
         init_gl();
     }
@@ -125,12 +100,7 @@ struct Pipeline : ::testing::Test {
     // window position of a world point for the current PV; false behind the camera
     bool project(const float w[3], int *x, int *y)
     {
-        float c[4];
-        for (int r = 0; r < 4; r++) c[r] = PV[r] * w[0] + PV[4 + r] * w[1] + PV[8 + r] * w[2] + PV[12 + r];
-        if (c[3] <= 0) return false;
-        *x = (int)((c[0] / c[3] * 0.5f + 0.5f) * W);
-        *y = (int)((c[1] / c[3] * 0.5f + 0.5f) * H);
-        return *x >= 0 && *x < W && *y >= 0 && *y < H;
+        return gl_project(PV, NULL, w, W, H, x, y);
     }
 };
 
@@ -315,31 +285,6 @@ TEST_F(Pipeline, PostPassCoversTheWholeWindowAfterAResize)
     }
 }
 
-// The post arithmetic in one pass with all 33 reads, for comparison.
-static const char *DIRECT_FS =
-    "#version 130\n"
-    "in vec2 vU; uniform sampler2D uT; uniform vec2 uRes; out vec4 oC;\n"
-    "void main() {\n"
-    "  vec2 px = 1.0 / uRes; vec2 u = vU; vec2 dv = u - 0.5; float r2 = dot(dv, dv);\n"
-    "  vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texture(uT, u).g, texture(uT, u - dv * r2 * 0.006).b);\n"
-    "  vec3 b = vec3(0.0);\n"
-    "  for (int y = -2; y <= 2; y++) for (int x = -2; x <= 2; x++)\n"
-    "    b += max(texture(uT, u + vec2(x, y) * px * 2.0).rgb - 0.70, 0.0);\n"
-    "  c += 1.35 * (b / 25.0);\n"
-    "  vec3 nb = (texture(uT, u + vec2(px.x, 0.0)).rgb + texture(uT, u - vec2(px.x, 0.0)).rgb +\n"
-    "             texture(uT, u + vec2(0.0, px.y)).rgb + texture(uT, u - vec2(0.0, px.y)).rgb) * 0.25;\n"
-    "  c = c + (c - nb) * 0.55;\n"
-    "  vec3 x = 1.06 * c;\n"
-    "  c = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"
-    "  c = pow(c, vec3(0.95)); c *= vec3(1.03, 1.0, 0.97);\n"
-    "  float l = dot(c, vec3(0.299, 0.587, 0.114)); c = mix(vec3(l), c, 1.12);\n"
-    "  c *= 1.0 - 0.50 * r2; oC = vec4(c, 1.0);\n"
-    "}\n";
-
-static const char *DIRECT_VS =
-    "#version 130\nin vec2 aP; out vec2 vU;\n"
-    "void main() { vU = aP * 0.5 + 0.5; gl_Position = vec4(aP, 0.0, 1.0); }\n";
-
 TEST_F(Pipeline, TwoPassBloomMatchesTheDirectBoxSum)
 {
     // the sun and a bright desert give the bloom plenty to sum
@@ -355,21 +300,7 @@ TEST_F(Pipeline, TwoPassBloomMatchesTheDirectBoxSum)
     pPost = 0;
     draw_frame();
     pPost = keep;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
-    glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(direct);
-    glUniform1i(glGetUniformLocation(direct, "uT"), 0);
-    glUniform2f(glGetUniformLocation(direct, "uRes"), (float)W, (float)H);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scTex);
-    glBindVertexArray(postVAO);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glEnable(GL_DEPTH_TEST);
+    gl_direct_post(direct);
     Pixels one = grab();
     glfwSwapBuffers(twin);
     save_png(two, "bloom_two_pass");

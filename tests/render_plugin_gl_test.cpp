@@ -2,12 +2,11 @@
 // none, an initialisation that fails) exercise every message, the quality level from
 // "gfx.cfg" handed over before initialisation, and the plug-in's shadow service.
 #include <gtest/gtest.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include "render/render.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "platform/platform.h"
+#include "gl_harness.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,15 +53,8 @@ struct Plugin : ::testing::Test {
     {
         // the suite runs many windows at once: two rasteriser threads each are plenty
         setenv("LP_NUM_THREADS", "2", 0);
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-        pwin = glfwCreateWindow(320, 200, "render_plugin_gl_test", NULL, NULL);
+        pwin = gl_window(320, 200, "render_plugin_gl_test");
         ASSERT_TRUE(pwin != NULL);
-        glfwMakeContextCurrent(pwin);
-        glewExperimental = GL_TRUE;
-        ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
         glfwGetFramebufferSize(pwin, &W, &H);
         init_gl();
         // "gfx.cfg" is read from the working directory: give this test its own
