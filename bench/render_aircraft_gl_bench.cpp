@@ -2,8 +2,6 @@
 // (both AI arrays and the player) through draw_plane_world, on the model program
 // and on the fixed-function path, and the shadow casters of the same aircraft.
 #include <benchmark/benchmark.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -12,6 +10,7 @@
 #include "flight/flight.h"
 #include "platform/platform.h"
 #include "app/app.h"
+#include "../tests/gl_harness.h"
 
 static const int FLEET = 2 * MAX_AI + 1;
 static Plane fleet[FLEET];
@@ -22,15 +21,7 @@ static int setup(void)
 {
     if (ready >= 0) return ready;
     ready = 0;
-    if (!glfwInit()) return 0;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    GLFWwindow *w = glfwCreateWindow(1280, 720, "render_aircraft_gl_bench", NULL, NULL);
-    if (!w) return 0;
-    glfwMakeContextCurrent(w);
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) return 0;
+    if (!gl_window(1280, 720, "render_aircraft_gl_bench")) return 0;
     W = 1280;
     H = 720;
     init_gl();

@@ -5,11 +5,10 @@
 // interleaved blocks, and the post pass beside its arithmetic in one pass of 33 reads.
 // The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
 #include <benchmark/benchmark.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include "render/render.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
+#include "../tests/gl_harness.h"
 #include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,31 +22,6 @@ static GLFWwindow *bwin;
 enum { S_MENU, S_CHASE, S_CLEAR, S_POST, S_DIRECT, NUM_SCENES };
 static unsigned pDirect;                // the one-pass post, for comparison
 static std::vector<double> samples[NUM_SCENES];     // ms per frame
-
-// The post arithmetic in one pass with all 33 reads, for comparison.
-static const char *DIRECT_FS =
-    "#version 130\n"
-    "in vec2 vU; uniform sampler2D uT; uniform vec2 uRes; out vec4 oC;\n"
-    "void main() {\n"
-    "  vec2 px = 1.0 / uRes; vec2 u = vU; vec2 dv = u - 0.5; float r2 = dot(dv, dv);\n"
-    "  vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texture(uT, u).g, texture(uT, u - dv * r2 * 0.006).b);\n"
-    "  vec3 b = vec3(0.0);\n"
-    "  for (int y = -2; y <= 2; y++) for (int x = -2; x <= 2; x++)\n"
-    "    b += max(texture(uT, u + vec2(x, y) * px * 2.0).rgb - 0.70, 0.0);\n"
-    "  c += 1.35 * (b / 25.0);\n"
-    "  vec3 nb = (texture(uT, u + vec2(px.x, 0.0)).rgb + texture(uT, u - vec2(px.x, 0.0)).rgb +\n"
-    "             texture(uT, u + vec2(0.0, px.y)).rgb + texture(uT, u - vec2(0.0, px.y)).rgb) * 0.25;\n"
-    "  c = c + (c - nb) * 0.55;\n"
-    "  vec3 x = 1.06 * c;\n"
-    "  c = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n"
-    "  c = pow(c, vec3(0.95)); c *= vec3(1.03, 1.0, 0.97);\n"
-    "  float l = dot(c, vec3(0.299, 0.587, 0.114)); c = mix(vec3(l), c, 1.12);\n"
-    "  c *= 1.0 - 0.50 * r2; oC = vec4(c, 1.0);\n"
-    "}\n";
-
-static const char *DIRECT_VS =
-    "#version 130\nin vec2 aP; out vec2 vU;\n"
-    "void main() { vU = aP * 0.5 + 0.5; gl_Position = vec4(aP, 0.0, 1.0); }\n";
 
 static double now_ms(void)
 {
@@ -92,21 +66,7 @@ static double scene_frame(int scene)
     case S_DIRECT:                          // the same blit, then all 33 reads in one pass
         glViewport(0, 0, W, H);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
-        glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(pDirect);
-        glUniform1i(glGetUniformLocation(pDirect, "uT"), 0);
-        glUniform2f(glGetUniformLocation(pDirect, "uRes"), (float)W, (float)H);
-        glBindTexture(GL_TEXTURE_2D, scTex);
-        glBindVertexArray(postVAO);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glBindVertexArray(0);
-        glUseProgram(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glEnable(GL_DEPTH_TEST);
+        gl_direct_post(pDirect);
         break;
     }
     swap_and_wait();
@@ -208,18 +168,9 @@ static double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    if (!glfwInit()) { printf("[bench] no display\n"); return 1; }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    bwin = glfwCreateWindow(1280, 720, "render_gl_bench", NULL, NULL);
-    if (!bwin) { printf("[bench] window failed\n"); return 1; }
-    glfwMakeContextCurrent(bwin);
+    bwin = gl_window(1280, 720, "render_gl_bench", 4);
+    if (!bwin) { printf("[bench] no window: no frame figures\n"); return 1; }
     glfwSwapInterval(0);                    // measure the work, not the display's rate
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) { printf("[bench] GLEW init failed\n"); return 1; }
-    glGetError();
     glfwGetFramebufferSize(bwin, &W, &H);
     int samplesPerPixel = 0;
     glGetIntegerv(GL_SAMPLES, &samplesPerPixel);

@@ -2,27 +2,18 @@
 // camera in the fields, and the ten airfields and two bunkers of campaign 1, each
 // finished with glFinish so the driver's work is counted too.
 #include <benchmark/benchmark.h>
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <string.h>
 #include "campaign/campaign.h"
 #include "render/render.h"
+#include "../tests/gl_harness.h"
 
 static GLFWwindow *benchWin;
 
 static bool gl_up(void)
 {
     if (benchWin) return true;
-    if (!glfwInit()) return false;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    benchWin = glfwCreateWindow(640, 360, "render_objects_gl_bench", NULL, NULL);
+    benchWin = gl_window(640, 360, "render_objects_gl_bench", 0, 0);
     if (!benchWin) return false;
-    glfwMakeContextCurrent(benchWin);
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) return false;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
