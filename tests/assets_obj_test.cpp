@@ -61,6 +61,16 @@ static void raw_pos(const Model *m, int i, float *out)
     for (int k = 0; k < 3; k++) out[k] = m->center[k] + m->verts[i * 8 + k] / m->scale;
 }
 
+// the x of the twelve stored corners, in order: the file's vertex numbers they came from
+static void expect_corner_xs(const Model *m, const int want[12])
+{
+    for (int i = 0; i < 12; i++) {
+        float p[3];
+        raw_pos(m, i, p);
+        EXPECT_NEAR(p[0], (float)want[i], 1e-4) << i;
+    }
+}
+
 static const char *TEN = "v 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nv 5 0 0\nv 6 0 1\nv 7 0 0\nv 8 0 0\nv 9 1 0\nv 10 0 0\n";
 
 TEST(Obj, QuadsFanAndPentagonsKeepFourCorners)
@@ -71,11 +81,7 @@ TEST(Obj, QuadsFanAndPentagonsKeepFourCorners)
     ASSERT_EQ(m->vertCount, 12);
     EXPECT_EQ(m->autoOrient, 0);
     const int want[12] = {1, 2, 3, 1, 3, 4, 5, 6, 7, 5, 7, 8};
-    for (int i = 0; i < 12; i++) {
-        float p[3];
-        raw_pos(m, i, p);
-        EXPECT_NEAR(p[0], (float)want[i], 1e-4) << i;
-    }
+    expect_corner_xs(m, want);
     drop(m);
 }
 
@@ -86,11 +92,7 @@ TEST(Obj, RelativeAndOutOfRangeIndices)
                                           "f 99999999999/-99999999999/5 -2147483648 2147483647\n");
     ASSERT_EQ(m->vertCount, 12);
     const int want[12] = {8, 9, 10, 1, 1, 1, 1, 2, 3, 1, 1, 1};
-    for (int i = 0; i < 12; i++) {
-        float p[3];
-        raw_pos(m, i, p);
-        EXPECT_NEAR(p[0], (float)want[i], 1e-4) << i;
-    }
+    expect_corner_xs(m, want);
     drop(m);
 }
 
