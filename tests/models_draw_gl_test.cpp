@@ -20,6 +20,24 @@ static const int SW = 1200, SH = 520;
 static GLFWwindow *testWin;
 static int setsLoaded;
 
+// the camera from eye to at on the pale sky, fog off; the frustum's half height at
+// the near plane 1 m away is t
+static void look(const float eye[3], const float at[3], float t, float farPlane, float view[16])
+{
+    m_lookAt(view, eye, at);
+    glViewport(0, 0, SW, SH);
+    glClearColor(0.55f, 0.68f, 0.82f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    float a = (float)SW / SH;
+    glFrustum(-t * a, t * a, -t, t, 1, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view);
+}
+
 class ModelsGl : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -82,18 +100,7 @@ TEST_F(ModelsGl, LineUpShowsEveryTypeSideBySide)
     }
     float eye[3] = {0, 21, -47}, at[3] = {0, -1.5f, 1.5f}, view[16];
     camPos[0] = eye[0]; camPos[1] = eye[1]; camPos[2] = eye[2];
-    m_lookAt(view, eye, at);
-    glViewport(0, 0, SW, SH);
-    glClearColor(0.55f, 0.68f, 0.82f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_FOG);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    float a = (float)SW / SH, n = 1.0f, t = 0.34f;
-    glFrustum(-t * a * n, t * a * n, -t * n, t * n, n, 500);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(view);
+    look(eye, at, 0.34f, 500, view);
     for (int i = 0; i < 8; i++) draw_plane_world(&pl[i], i >= 4);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     std::vector<uint8_t> img = gl_shot("models_lineup.png", SW, SH);
@@ -123,18 +130,7 @@ TEST_F(ModelsGl, FleetStandsUprightAtItsDraught)
 {
     ASSERT_EQ(load_warships(), 14);
     float eye[3] = {-1250, 380, -1100}, at[3] = {0, 0, 60}, view[16];
-    m_lookAt(view, eye, at);
-    glViewport(0, 0, SW, SH);
-    glClearColor(0.55f, 0.68f, 0.82f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_FOG);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    float a = (float)SW / SH;
-    glFrustum(-0.3f * a, 0.3f * a, -0.3f, 0.3f, 1, 8000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(view);
+    look(eye, at, 0.3f, 8000, view);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.16f, 0.3f, 0.45f);
