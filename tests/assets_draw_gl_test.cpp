@@ -82,6 +82,16 @@ protected:
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         return grab(name);
     }
+    // the same through the model program (path 0) or the fixed-function path (1),
+    // saved as <stem>_shader.png or <stem>_fixed.png
+    std::vector<uint8_t> shot_path(Model *m, unsigned fallback, int path, const char *stem)
+    {
+        unsigned keep = pModel;
+        if (path == 1) pModel = 0;
+        auto px = shot(m, fallback, (std::string(stem) + (path == 0 ? "_shader.png" : "_fixed.png")).c_str());
+        pModel = keep;
+        return px;
+    }
 };
 
 // red left, blue right: both paths colour each group by its material
@@ -91,10 +101,8 @@ TEST_F(DrawGl, PanelDrawsItsMaterialColoursThroughBothPaths)
     Model m;
     load(&m);
     ASSERT_NE(pModel, 0u);
-    unsigned keep = pModel;
     for (int path = 0; path < 2; path++) {
-        pModel = path == 0 ? keep : 0;
-        auto px = shot(&m, 0, path == 0 ? "assets_draw_gl_shader.png" : "assets_draw_gl_fixed.png");
+        auto px = shot_path(&m, 0, path, "assets_draw_gl");
         SCOPED_TRACE(path == 0 ? "shader path" : "fixed-function path");
         const uint8_t *l = at(px, SHOT / 2 - 40, SHOT / 2), *r = at(px, SHOT / 2 + 40, SHOT / 2);
         EXPECT_GT(l[0], 2 * l[2]);
@@ -102,7 +110,6 @@ TEST_F(DrawGl, PanelDrawsItsMaterialColoursThroughBothPaths)
         const uint8_t *corner = at(px, 2, 2);
         EXPECT_LT(corner[0] + corner[1] + corner[2], 10);
     }
-    pModel = keep;
 }
 
 // a canopy group draws blue-grey whatever its material says, on both paths
@@ -111,16 +118,13 @@ TEST_F(DrawGl, ClearPartDrawsInItsFixedColour)
     write_panel("Canopy", true);
     Model m;
     load(&m);
-    unsigned keep = pModel;
     for (int path = 0; path < 2; path++) {
-        pModel = path == 0 ? keep : 0;
-        auto px = shot(&m, 0, path == 0 ? "assets_draw_gl_canopy_shader.png" : "assets_draw_gl_canopy_fixed.png");
+        auto px = shot_path(&m, 0, path, "assets_draw_gl_canopy");
         const uint8_t *r = at(px, SHOT / 2 + 40, SHOT / 2);
         SCOPED_TRACE(path);
         EXPECT_GT(r[2], r[0]);                      // (0.16, 0.2, 0.26) lit
         EXPECT_LT(r[2], 2 * r[0] + 20);             // not the material's strong blue
     }
-    pModel = keep;
 }
 
 // without uvs of its own the model takes the caller's fallback texture
@@ -134,16 +138,13 @@ TEST_F(DrawGl, GeneratedUvsUseTheFallbackTexture)
     for (size_t i = 0; i < green.size(); i += 4) { green[i] = 20; green[i + 1] = 220; green[i + 2] = 20; green[i + 3] = 255; }
     unsigned tex = make_texture_mip(16, 16, green.data());
     ASSERT_NE(tex, 0u);
-    unsigned keep = pModel;
     for (int path = 0; path < 2; path++) {
-        pModel = path == 0 ? keep : 0;
-        auto px = shot(&m, tex, path == 0 ? "assets_draw_gl_fallback_shader.png" : "assets_draw_gl_fallback_fixed.png");
+        auto px = shot_path(&m, tex, path, "assets_draw_gl_fallback");
         SCOPED_TRACE(path);
         const uint8_t *l = at(px, SHOT / 2 - 40, SHOT / 2);
         EXPECT_GT(l[1], 2 * l[0]);
         EXPECT_GT(l[1], 2 * l[2]);
     }
-    pModel = keep;
 }
 
 TEST_F(DrawGl, SecondDrawReusesTheVertexBuffer)
