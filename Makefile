@@ -16,6 +16,7 @@ run: build
 	./$(BUILD)/korva
 
 test: build
+	@bash scripts/setup.sh --with-node
 	@bash scripts/test.sh $(BUILD)
 
 bench: build
