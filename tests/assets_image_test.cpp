@@ -118,3 +118,17 @@ TEST(Image, JpegHuffmanTablesOverflowingTheDecoderAreRefused)
     chain += std::string(15, '\0') + "\x05" + "\x10\xFF\x02" + std::string(14, '\0') + std::string(257, '\x01');
     EXPECT_EQ(tex_decode_mem((const unsigned char *)chain.data(), (int)chain.size(), &w, &h), nullptr);
 }
+
+TEST(Image, PngWithAnEmptyFirstImageChunkIsRefused)
+{
+    std::vector<unsigned char> px(4 * 4 * 4, 60);
+    std::string png;
+    ASSERT_TRUE(stbi_write_png_to_func(sink, &png, 4, 4, 4, px.data(), 16));
+    int w, h;
+    unsigned char *ok = tex_decode_mem((const unsigned char *)png.data(), (int)png.size(), &w, &h);
+    ASSERT_NE(ok, nullptr);
+    free(ok);
+    size_t at = png.find("IDAT") - 4;
+    png.insert(at, std::string("\0\0\0\0IDAT\0\0\0\0", 12));
+    EXPECT_EQ(tex_decode_mem((const unsigned char *)png.data(), (int)png.size(), &w, &h), nullptr);
+}
