@@ -536,3 +536,23 @@ TEST_F(AppFixture, SideWithoutAirfieldReinforcesFromAirfieldZero)
     EXPECT_EQ(en[2].alive, 1);
     EXPECT_EQ(reserve[1], 3);
 }
+
+TEST_F(AppFixture, CursorMovedDuringPauseDoesNotTurnTheAircraftAfterResuming)
+{
+    input_cursor(640, 360);
+    keys[K_ESCAPE] = 1;
+    frame_playing(0.02f);                    // pause: the mouse is released
+    keys[K_ESCAPE] = 0;
+    ASSERT_EQ(gameState, 2);
+    input_cursor(100, 650);                  // the player moves to the buttons
+    g_cursorX = 640; g_cursorY = 280;        // and clicks "继续游戏"
+    uiClick = 1;
+    frame_update(0.02f);
+    ASSERT_EQ(gameState, 1);
+    ASSERT_EQ(mouseLocked, 1);
+    input_cursor(640, 360);                  // the centring warp arrives as a cursor event
+    EXPECT_EQ(mouseX, 0);
+    EXPECT_EQ(mouseY, 0);
+    input_cursor(650, 360);
+    EXPECT_EQ(mouseX, 10);
+}

@@ -59,6 +59,7 @@ void app_init_world(void);                  // the menu's initial world (start-u
 //
 void input_key(int key, int action);        // key callback body
 void input_cursor(double x, double y);      // cursor callback body
+void input_cursor_restart(void);            // next cursor event only records (mouse capture)
 void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
 int  key_pressed(int key, int *prev);       // down now, up last frame; refreshes prev

@@ -48,9 +48,12 @@ float frame_cap(double elapsed, int *run)
     return d;
 }
 
+// Locking the mouse also forgets where the cursor was: the centring warp and any
+// movement made while released must not reach the flight controls as a turn.
 void capture_mouse(int on)
 {
     mouseLocked = on;
+    if (on) input_cursor_restart();
     if (g_app.set_cursor_captured) g_app.set_cursor_captured(on);
 }
 

@@ -37,6 +37,12 @@ void input_cursor(double x, double y)
     g_cursorY = y;
 }
 
+void input_cursor_restart(void)
+{
+    cursorSeen = 0;
+    mouseX = mouseY = 0;
+}
+
 void input_button(int button, int action)
 {
     if (gameState != 1) {
