@@ -32,7 +32,10 @@ kill -0 $pid 2>/dev/null || fail "the game did not keep running (or Q in the men
 t0=$(date +%s.%N)
 "$XCLOSE" "$wid"
 for _ in $(seq 20); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-if kill -0 $pid 2>/dev/null; then fail "still running a second after the close request"; fi
+if kill -0 $pid 2>/dev/null; then
+  sleep 2; kill -0 $pid 2>/dev/null && fail "still running three seconds after the close request"
+  fail "still running a second after the close request (it did close within three; load: $(cut -d" " -f1-3 /proc/loadavg))"
+fi
 wait $pid; rc=$?
 t1=$(date +%s.%N)
 [ $rc -eq 0 ] || fail "exit code $rc"
