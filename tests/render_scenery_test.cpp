@@ -116,3 +116,19 @@ TEST(Scenery, TreeShadesStayInTheirRanges)
     EXPECT_FLOAT_EQ(tree_face_shade(-1.5f, 3), tree_face_shade(-1.9f, 3));
     EXPECT_FLOAT_EQ(tree_tint(-0.5f, 0.5f), tree_tint(0.5f, -0.5f));
 }
+
+TEST(Scenery, KeepOutCirclesIncludeTheirRim)
+{
+    // "within 1300 m" of an airfield and "within 700 m" of a bunker include the rim
+    world_clear();
+    naf = 1;
+    afs[0].x = 0;
+    afs[0].z = 0;
+    hqs[0].pos[0] = 20000; hqs[0].pos[2] = 20000;
+    hqs[1].pos[0] = -20000; hqs[1].pos[2] = -20000;
+    struct { float x, z; int near; } cases[] = {
+        { 1300, 0, 1 },         { 0, -1300, 1 },        { 1300.5f, 0, 0 },
+        { 20700, 20000, 1 },    { -20000, -20700, 1 },  { 20700.5f, 20000, 0 },
+    };
+    for (auto &c : cases) EXPECT_EQ(near_base(c.x, c.z), c.near) << c.x << "," << c.z;
+}

@@ -25,11 +25,11 @@ int near_base(float x, float z)
 {
     for (int i = 0; i < naf; i++) {
         float dx = x - afs[i].x, dz = z - afs[i].z;
-        if (dx * dx + dz * dz < 1300.0f * 1300.0f) return 1;
+        if (dx * dx + dz * dz <= 1300.0f * 1300.0f) return 1;
     }
     for (int k = 0; k < 2; k++) {
         float dx = x - hqs[k].pos[0], dz = z - hqs[k].pos[2];
-        if (dx * dx + dz * dz < 700.0f * 700.0f) return 1;
+        if (dx * dx + dz * dz <= 700.0f * 700.0f) return 1;
     }
     return 0;
 }
