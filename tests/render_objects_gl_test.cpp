@@ -6,6 +6,7 @@
 #include "campaign/campaign.h"
 #include "render/render.h"
 #include "ordnance/ordnance.h"
+#include "assets/assets.h"
 #include "gl_harness.h"
 #include <math.h>
 #include <string.h>
@@ -284,7 +285,11 @@ TEST_F(ObjectsGl, ObjectsLookTheSameWhateverColourAndNormalCameBefore)
 
 TEST_F(ObjectsGl, DrawersLeaveTheFrameBaseState)
 {
-    look(afs[0].x, 300, afs[0].z + 600, afs[0].x, 0, afs[0].z);
+    setup_campaign(6);                      // Normandy fields, where the scenery grows
+    biome = 5;
+    ASSERT_FALSE(near_base(-3000, -2500));
+    float y = terrain_h(-3000, -2500) + 25;
+    look(-3000, y, -2500, -2880, y - 30, -2660);
     void (*drawers[])(void) = { draw_scenery, draw_airfields, draw_hqs, draw_ships_v6 };
     for (int pearl = 0; pearl < 2; pearl++) {
         pearlLevel = pearl;
@@ -301,6 +306,9 @@ TEST_F(ObjectsGl, DrawersLeaveTheFrameBaseState)
             int depth = 0;
             glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
             EXPECT_EQ(depth, 1);
+            float col[4] = { 0, 0, 0, 0 };
+            glGetFloatv(GL_CURRENT_COLOR, col);
+            for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(col[c], 1.0f) << "colour " << c;
         }
     }
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
@@ -349,4 +357,22 @@ TEST_F(ObjectsGl, DegenerateQuadGetsAZeroNormal)
     glEnd();
     glGetFloatv(GL_CURRENT_NORMAL, n);
     EXPECT_FLOAT_EQ(n[1], 1);
+}
+
+TEST_F(ObjectsGl, FleetIsMeasuredOnTheFirstDrawWhenTheLoaderDidNot)
+{
+    pearlLevel = 1;
+    int savedN = shipRegN, savedDone = gDone;
+    struct { int regN, doneAfter; } cases[] = { { 0, 0 }, { 1, 1 } };
+    for (auto &c : cases) {
+        gDone = 0;
+        gTop[5] = -123;                     // no measurement keeps what was there
+        shipRegN = c.regN;
+        draw_ships_v6();
+        EXPECT_EQ(gDone, c.doneAfter) << c.regN;
+        if (c.doneAfter) { EXPECT_NE(gTop[5], -123.0f); }
+    }
+    shipRegN = savedN;
+    measure_ships_v6();                     // the defaults back for the other tests
+    gDone = savedDone;
 }

@@ -157,6 +157,7 @@ void draw_scenery(void)
                 crossed_quads(o.x, o.y, o.z, w, t, 0.7f);
             }
     glEnd();
+    glColor4f(1, 1, 1, 1);
 }
 
 // a horizontal rectangle at height y, inside an open quad batch
@@ -301,6 +302,8 @@ static float clamp01(float v) { return fminf(fmaxf(v, 0.0f), 1.0f); }
 void draw_ships_v6(void)
 {
     if (!pearlLevel) return;
+    // the loader measures the fleet; a registry filled without it is measured here once
+    if (!gDone && shipRegN) measure_ships_v6();
     glDisable(GL_TEXTURE_2D);
 
     for (int c = 0; c < NUM_CARRIERS; c++) {
