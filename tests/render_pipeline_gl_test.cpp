@@ -312,6 +312,21 @@ TEST_F(Pipeline, TwoPassBloomMatchesTheDirectBoxSum)
     EXPECT_GT(bloomed, 100);                // the comparison did cover bright pixels
 }
 
+// The bloom rows are drawn into a float target; RGB float formats are texture-only in
+// OpenGL 3.3, so a driver may refuse to draw into one and the bloom would vanish. The
+// target has to be one every 3.3 driver must render to, and complete.
+TEST_F(Pipeline, BloomSumsGoToAFormatEveryDriverRendersTo)
+{
+    GLint fmt = 0;
+    glBindTexture(GL_TEXTURE_2D, blTex);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &fmt);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_TRUE(fmt == GL_RGBA32F || fmt == GL_RGBA16F || fmt == GL_R11F_G11F_B10F) << std::hex << fmt;
+    glBindFramebuffer(GL_FRAMEBUFFER, blFBO);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 TEST_F(Pipeline, FailedProgramsFallBack)
 {
     testing::internal::CaptureStdout();

@@ -20,7 +20,7 @@ static void size_targets(void)
     glBindTexture(GL_TEXTURE_2D, scTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
     glBindTexture(GL_TEXTURE_2D, blTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, w, h, 0, GL_RGB, GL_FLOAT, NULL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, w, h, 0, GL_RGBA, GL_FLOAT, NULL);  // RGB float is texture-only in 3.3
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
