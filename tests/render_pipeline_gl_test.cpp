@@ -327,6 +327,85 @@ TEST_F(Pipeline, BloomSumsGoToAFormatEveryDriverRendersTo)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The frame's base state as the pipeline sets it before the first drawer.
+static void base_state(void)
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_FOG);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDepthMask(GL_TRUE);
+    glColor4f(1, 1, 1, 1);
+}
+
+// What a drawer may not leave changed behind it: the base state, unit 0 active, no
+// program, vertex array, buffer or off-screen target bound, the matrix stacks as found.
+static void expect_base_state(const char *who)
+{
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << who;
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << who;
+    EXPECT_TRUE(glIsEnabled(GL_FOG)) << who;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << who;
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << who;
+    GLboolean mask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_TRUE(mask) << who;
+    float col[4];
+    glGetFloatv(GL_CURRENT_COLOR, col);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(col[i], 1.0f) << who << " colour " << i;
+    GLint v = -1;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &v);
+    EXPECT_EQ(v, GL_TEXTURE0) << who;
+    struct { GLenum what; const char *name; } ZERO[] = {
+        { GL_CURRENT_PROGRAM, "program" }, { GL_VERTEX_ARRAY_BINDING, "vertex array" },
+        { GL_ARRAY_BUFFER_BINDING, "buffer" }, { GL_FRAMEBUFFER_BINDING, "framebuffer" },
+        { GL_TEXTURE_BINDING_2D, "texture on unit 0" },
+    };
+    for (auto &z : ZERO) {
+        glGetIntegerv(z.what, &v);
+        EXPECT_EQ(v, 0) << who << " " << z.name;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(v, 0) << who << " texture on unit 1";
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &v);
+    EXPECT_EQ(v, 1) << who;
+    glGetIntegerv(GL_MATRIX_MODE, &v);
+    EXPECT_EQ(v, GL_MODELVIEW) << who;
+}
+
+TEST_F(Pipeline, DrawersPutTheBaseStateBack)
+{
+    view(0, 0, 700, 3000, 0, 0, 0);
+    gtime = 1.0f;
+    build_projection();
+    struct { const char *name; void (*draw)(void); int noPrograms; } DRAWERS[] = {
+        { "sky", draw_sky, 0 },         { "sun", draw_sun, 0 },
+        { "terrain", draw_terrain, 0 }, { "terrain, immediate mode", draw_terrain, 1 },
+        { "ocean", draw_ocean, 0 },     { "ocean, backdrop only", draw_ocean, 1 },
+        { "shadow pass", shadow_pass, 0 }, { "post pass", post_pass, 0 },
+    };
+    for (auto &d : DRAWERS) {
+        unsigned keep[2] = { pTerr, pWater };
+        if (d.noPrograms) pTerr = pWater = 0;
+        terrain_cache_invalidate();
+        glViewport(0, 0, W, H);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projM);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(viewM);
+        base_state();
+        glGetError();
+        d.draw();
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << d.name;
+        expect_base_state(d.name);
+        pTerr = keep[0]; pWater = keep[1];
+    }
+    glfwSwapBuffers(twin);
+}
+
 TEST_F(Pipeline, FailedProgramsFallBack)
 {
     testing::internal::CaptureStdout();

@@ -44,6 +44,7 @@ void draw_sky(void)
                 sky_corner(bm, (float)(lat + 20), (float)lon);
             }
     glEnd();
+    glColor3f(1, 1, 1);
     glDepthMask(GL_TRUE);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);

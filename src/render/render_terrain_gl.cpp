@@ -97,6 +97,7 @@ void draw_terrain(void)
                     terr_emit(a, b, x0 + TERR_CELL * a, z0 + TERR_CELL * b);
                 }
     glEnd();
+    glColor3f(1, 1, 1);
 }
 
 static void water_build(void)
@@ -136,6 +137,7 @@ void draw_ocean(void)
         glVertex3f(cx + 30000.0f, -2.0f, cz + 30000.0f);
         glVertex3f(cx + 30000.0f, -2.0f, cz - 30000.0f);
     glEnd();
+    glColor3f(1, 1, 1);
     glDepthMask(GL_TRUE);
 
     if (!pWater) return;
