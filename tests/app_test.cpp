@@ -444,6 +444,7 @@ TEST_F(AppFixture, PauseMenuButtonsResumeOrLeave)
 TEST_F(AppFixture, CampaignOverReturnsToTheCampaignListOnEnter)
 {
     gameState = 4;
+    viewMode = 1;
     frame_update(0.02f);
     EXPECT_EQ(gameState, 4);
     keys[K_ENTER] = 1;
@@ -451,6 +452,7 @@ TEST_F(AppFixture, CampaignOverReturnsToTheCampaignListOnEnter)
     EXPECT_EQ(gameState, 0);
     EXPECT_EQ(menuPage, 4);
     EXPECT_EQ(keys[K_ENTER], 0);
+    EXPECT_EQ(viewMode, 0);
 }
 
 TEST_F(AppFixture, RammingAShipOnPearlHarborKillsThePlayerAndTheRammers)

@@ -322,6 +322,7 @@ void frame_campaign_over(float dt)
         keys[K_ENTER] = 0;
         gameState = 0;
         menuPage = 4;
+        viewMode = 0;                       // the menu always comes back to the chase view
         lvl_sort();
         capture_mouse(0);
         apply_biome(0);
