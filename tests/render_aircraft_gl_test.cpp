@@ -212,3 +212,42 @@ TEST_F(AircraftGl, FarAircraftIsNotDrawn)
     EXPECT_GT(drawn_rows(near, 0, SHOT), 1000);
     EXPECT_EQ(drawn_rows(far, 0, SHOT), 0);
 }
+
+// The frame pipeline draws aircraft between other drawers: whatever path the models
+// take and whichever built-in parts stand in, the shared state comes back as the
+// frame set it (no program, no vertex array, blending and texturing off, thin lines,
+// white, the matrix stacks as deep as before).
+TEST_F(AircraftGl, DrawLeavesTheSharedGlStateAsFound)
+{
+    unsigned keep = pModel;
+    for (int path = 0; path < 2; path++)
+        for (int spec : { 0, 5 })                   // own propeller and gear models; built-in ones
+            for (int enemy = 0; enemy < 2; enemy++) {
+                SCOPED_TRACE(testing::Message() << "path " << path << " type " << spec << " enemy " << enemy);
+                pModel = path == 0 ? keep : 0;
+                p.spec = spec;
+                glDisable(GL_BLEND);
+                glDisable(GL_TEXTURE_2D);
+                glLineWidth(1.0f);
+                glColor4f(1, 1, 1, 1);
+                GLint depthBefore = 0;
+                glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+                frame("render_aircraft_state.png", enemy);
+                GLint v = -1;
+                glGetIntegerv(GL_CURRENT_PROGRAM, &v);           EXPECT_EQ(v, 0);
+                glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &v);      EXPECT_EQ(v, 0);
+                glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &v);      EXPECT_EQ(v, 0);
+                glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);        EXPECT_EQ(v, 0);
+                glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &v);     EXPECT_EQ(v, depthBefore);
+                EXPECT_FALSE(glIsEnabled(GL_BLEND));
+                EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+                EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+                EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+                EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+                float lw = 0, c[4] = { 0, 0, 0, 0 };
+                glGetFloatv(GL_LINE_WIDTH, &lw);                 EXPECT_FLOAT_EQ(lw, 1.0f);
+                glGetFloatv(GL_CURRENT_COLOR, c);
+                for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(c[i], 1.0f);
+            }
+    pModel = keep;
+}
