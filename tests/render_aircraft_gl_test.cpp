@@ -8,6 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 #include <string>
+#include <algorithm>
 #include <vector>
 #include "assets/assets.h"
 #include "render/render.h"
@@ -84,11 +85,12 @@ protected:
         init_gl();
         wing_textures_init();
 
-        // Spitfire-MkI: body, propeller and gear models; P-51-Mustang: body only
+        // Spitfire-MkI: body, propeller and gear models; P-51-Mustang: body only;
+        // P-38-Lightning: a slim body only, so both built-in propellers show clear of it
         // one folder per process: ctest runs the cases of this file side by side
         base = testing::TempDir() + "render_aircraft_gl_test_" + std::to_string(getpid()) + "/";
         std::string cmd = "rm -rf '" + base + "' && mkdir -p '" + base + "models/Spitfire-MkI' '" +
-                          base + "models/P-51-Mustang'";
+                          base + "models/P-51-Mustang' '" + base + "models/P-38-Lightning'";
         ASSERT_EQ(system(cmd.c_str()), 0);
         std::string s = base + "models/Spitfire-MkI/", p = base + "models/P-51-Mustang/";
         put(s + "spit.mtl", "newmtl paint\nKd 0.7 0.7 0.65\n");
@@ -103,8 +105,11 @@ protected:
             "v -1.5 -3.2 -2\nv -1.2 -3.2 -2\nv -1.2 -0.7 -2\nv -1.5 -0.7 -2\nf 9 10 11 12\n");
         put(p + "p51.mtl", "newmtl paint\nKd 0.6 0.65 0.7\n");
         put(p + "p51.obj", box_obj("p51", -1, 1, -0.7f, 0.7f, -5, 5));
+        std::string t = base + "models/P-38-Lightning/";
+        put(t + "p38.mtl", "newmtl paint\nKd 0.6 0.6 0.6\n");
+        put(t + "p38.obj", box_obj("p38", -0.3f, 0.3f, -0.3f, 0.3f, -5, 5));
         snprintf(g_exeDir, sizeof g_exeDir, "%s", base.c_str());
-        ASSERT_EQ(ensure_models(), 2);
+        ASSERT_EQ(ensure_models(), 3);
     }
     static void TearDownTestSuite()
     {
@@ -250,4 +255,58 @@ TEST_F(AircraftGl, DrawLeavesTheSharedGlStateAsFound)
                 for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(c[i], 1.0f);
             }
     pModel = keep;
+}
+
+// The twin-engined type without a propeller model: seen head-on in an orthographic
+// view, the right-hand propeller at angle a looks exactly like the left-hand one at
+// a + 1, moved across by the 5.2 m between them.
+TEST_F(AircraftGl, TwinBuiltInPropellersTurnOneRadianApart)
+{
+    p.spec = 7;                                     // P-38-Lightning: engines 2
+    p.gearAnim = 0;
+    ASSERT_EQ(SPECS[7].engines, 2);
+    const int PX_PER_M = 20, SHIFT = (int)(5.2f * PX_PER_M + 0.5f), HALF = 40;
+    auto head_on = [&](float angle, const char *name) {
+        p.propAngle = angle;
+        float eye[3] = { 0, SPECS[7].engineHeight, -30 }, at[3] = { 0, SPECS[7].engineHeight, 0 }, view[16];
+        camPos[0] = eye[0]; camPos[1] = eye[1]; camPos[2] = eye[2];
+        m_lookAt(view, eye, at);
+        glViewport(0, 0, SHOT, SHOT);
+        glClearColor(0.5f, 0.63f, 0.78f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_FOG);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        float half = SHOT * 0.5f / PX_PER_M;
+        glOrtho(-half, half, -half, half, 1, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(view);
+        draw_plane_world(&p, 0);
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        return gl_shot(name, SHOT, SHOT);
+    };
+    // pixels that differ between the square around screen column x0 of picture a and
+    // the one around x1 of picture b
+    auto mismatch = [&](const std::vector<uint8_t> &a, int x0, const std::vector<uint8_t> &b, int x1) {
+        int n = 0, drawn = 0;
+        for (int y = SHOT / 2 - HALF; y < SHOT / 2 + HALF; y++)
+            for (int dx = -HALF; dx < HALF; dx++) {
+                const uint8_t *pa = &a[(y * SHOT + x0 + dx) * 4], *pb = &b[(y * SHOT + x1 + dx) * 4];
+                drawn += is_drawn(pa);
+                n += abs(pa[0] - pb[0]) + abs(pa[1] - pb[1]) + abs(pa[2] - pb[2]) > 30;
+            }
+        EXPECT_GT(drawn, 300);                      // a propeller is there at all
+        return n;
+    };
+    const int left = SHOT / 2 - SHIFT / 2, right = SHOT / 2 + SHIFT / 2;
+    for (float a : { 0.0f, 0.4f, 2.5f }) {
+        SCOPED_TRACE(testing::Message() << "angle " << a);
+        auto at_a = head_on(a, "render_aircraft_twin_a.png");
+        auto at_a1 = head_on(a + 1.0f, "render_aircraft_twin_a1.png");
+        // which screen side shows the +x engine does not matter: one pairing matches
+        int m1 = mismatch(at_a, left, at_a1, right), m2 = mismatch(at_a, right, at_a1, left);
+        EXPECT_LT(std::min(m1, m2), 20);
+        // the same angle on both engines would not line up
+        EXPECT_GT(mismatch(at_a, left, at_a, right), 100);
+    }
 }
