@@ -132,3 +132,24 @@ TEST(Image, PngWithAnEmptyFirstImageChunkIsRefused)
     png.insert(at, std::string("\0\0\0\0IDAT\0\0\0\0", 12));
     EXPECT_EQ(tex_decode_mem((const unsigned char *)png.data(), (int)png.size(), &w, &h), nullptr);
 }
+
+// model packs ship their textures as TGA and BMP as well as PNG and JPEG
+TEST(Image, TgaAndBmpTexturesDecode)
+{
+    std::vector<unsigned char> px(6 * 3 * 4);
+    for (size_t i = 0; i < px.size(); i++) px[i] = (unsigned char)(i * 11);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    struct Case { const char *what; int (*write)(stbi_write_func *, void *, int, int, int, const void *); };
+    const Case cases[] = {{"tga", stbi_write_tga_to_func}, {"bmp", stbi_write_bmp_to_func}};
+    for (const Case &c : cases) {
+        std::string file;
+        ASSERT_TRUE(c.write(sink, &file, 6, 3, 4, px.data())) << c.what;
+        int w = 0, h = 0;
+        unsigned char *out = tex_decode_mem((const unsigned char *)file.data(), (int)file.size(), &w, &h);
+        ASSERT_NE(out, nullptr) << c.what;
+        EXPECT_EQ(w, 6) << c.what;
+        EXPECT_EQ(h, 3) << c.what;
+        EXPECT_EQ(memcmp(out, px.data(), px.size()), 0) << c.what;
+        free(out);
+    }
+}

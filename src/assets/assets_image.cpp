@@ -11,6 +11,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA                       // model packs ship TGA and BMP textures too
+#define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192            // a side past this is a corrupt or hostile header
 // zeroed allocations: a scan that names a Huffman table the file never defined then
