@@ -353,6 +353,22 @@ TEST(App, MouseButtonsClickOutsidePlayAndFireOrSwitchViewInPlay)
     EXPECT_EQ(viewMode, 1);
 }
 
+// Holding the trigger into the pause (or a shot-down) screen and letting go there must
+// not leave the guns firing when play resumes.
+TEST(App, TriggerReleasedOutsidePlayStopsFiring)
+{
+    const int states[] = { 0, 2, 3, 4 };
+    for (int st : states) {
+        gameState = 1;
+        input_button(0, 1);
+        ASSERT_EQ(mouseFire, 1.0f);
+        gameState = st;
+        input_button(0, 0);
+        gameState = 1;
+        EXPECT_EQ(mouseFire, 0.0f) << "released in state " << st;
+    }
+}
+
 TEST(App, StepMarkerKeepsNinetyFourCharacters)
 {
     std::string longStep(120, 's');

@@ -47,6 +47,7 @@ void input_button(int button, int action)
 {
     if (gameState != 1) {
         if (action == 1) uiClick = 1;
+        if (button == 0 && action == 0) mouseFire = 0.0f;  // let go on a screen: guns stop
         return;
     }
     if (button == 0) {
@@ -81,8 +82,6 @@ void write_int_file(const char *name, int v)
     fclose(f);
 }
 
-// Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence: the cut moves
-// back over continuation bytes to the start of the character it would split.
 // Reads one decimal integer from a settings file; 0 when missing or not a number.
 int read_int_file(const char *name, int *v)
 {
@@ -93,6 +92,8 @@ int read_int_file(const char *name, int *v)
     return ok;
 }
 
+// Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence: the cut moves
+// back over continuation bytes to the start of the character it would split.
 void utf8_cut(char *s, int maxBytes)
 {
     int n = (int)strlen(s);
