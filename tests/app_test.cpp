@@ -415,6 +415,7 @@ TEST_F(AppFixture, ShotDownPlayerRedeploysWhenCountdownRunsOut)
     af_set_name(&afs[0], "Base");
     me.alive = 0;
     me.respawnT = 0.1f;
+    mouseX = 300; mouseY = -200;            // moved during the countdown
     frame_update(0.05f);
     EXPECT_EQ(gameState, 3);
     frame_update(0.05f);
@@ -424,6 +425,8 @@ TEST_F(AppFixture, ShotDownPlayerRedeploysWhenCountdownRunsOut)
     EXPECT_EQ(meOnGround, 1);
     EXPECT_FLOAT_EQ(me.yaw, (float)M_PI / 2);
     EXPECT_EQ(me.ammo, 240);
+    EXPECT_EQ(mouseX, 0);
+    EXPECT_EQ(mouseY, 0);
     EXPECT_NE(std::string(g_log.msgs[0]).find("从 Base 停机位部署"), std::string::npos);
 }
 

@@ -273,6 +273,7 @@ void frame_redeploy(float dt)
     plane_parts_init(&me);
     meGear = 0;
     meVel[0] = meVel[1] = meVel[2] = 0;
+    mouseX = mouseY = 0;                    // what the mouse did during the countdown is not a control input
     me.alive = 1;
     me.gearDown = 1;
     me.gearAnim = 1;
