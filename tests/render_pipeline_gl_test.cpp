@@ -328,16 +328,7 @@ TEST_F(Pipeline, BloomSumsGoToAFormatEveryDriverRendersTo)
 }
 
 // The frame's base state as the pipeline sets it before the first drawer.
-static void base_state(void)
-{
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_FOG);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glDepthMask(GL_TRUE);
-    glColor4f(1, 1, 1, 1);
-}
+static void base_state(void) { frame_base_state(); }
 
 // What a drawer may not leave changed behind it: the base state, unit 0 active, no
 // program, vertex array, buffer or off-screen target bound, the matrix stacks as found.

@@ -112,6 +112,7 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
 
 void init_gl(void);                         // start-up GL state, programs, framebuffers
 void draw_frame(void);                      // the whole picture of one frame
+void frame_base_state(void);                // the state drawers start from and put back
 void shadow_pass(void);                     // aircraft into the shadow map (after 0.5 s)
 void shadow_plane(const Plane *p, int enemy); // one caster with pDepth current
 void draw_aircraft_all(void);               // the frame's aircraft, in their order
@@ -133,6 +134,7 @@ extern float    shMVP[16];                  // world to shadow clip space, this 
 unsigned sh_compile(unsigned type, const char *src);
 unsigned sh_link(const char *vs, const char *fs, const char *a0, const char *a1, const char *a2);
 void     build_programs(void);              // the five programs and the bloom helper
+void     gl_static_xy(const float *xy, long bytes, unsigned *vao, unsigned *vbo); // 2-D points at attribute 0
 
 extern unsigned pModel, pTerr, pWater, pDepth, pPost; // programs
 extern unsigned pBloom;                     // the post pass's horizontal bloom sums

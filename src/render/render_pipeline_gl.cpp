@@ -155,7 +155,8 @@ void draw_aircraft_all(void)
 
 // One frame in its fixed order; the caller loads the plug-in after the first one,
 // applies its post-processing and swaps.
-void draw_frame(void)
+// The state every drawer starts from and puts back before it returns.
+void frame_base_state(void)
 {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
@@ -164,6 +165,11 @@ void draw_frame(void)
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_TRUE);
     glColor4f(1, 1, 1, 1);
+}
+
+void draw_frame(void)
+{
+    frame_base_state();
     glViewport(0, 0, W, H);
 
     build_projection();

@@ -24,16 +24,22 @@ static void size_targets(void)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Filter and edge clamping for the texture bound to unit 0's 2-D target.
+static void tex_clamped(GLint filter)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void targets_init(void)
 {
     glGenTextures(1, &shTex);
     glBindTexture(GL_TEXTURE_2D, shTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, NULL);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    tex_clamped(GL_NEAREST);
     glGenFramebuffers(1, &shFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, shFBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shTex, 0);
@@ -46,16 +52,10 @@ void targets_init(void)
     // two-pass box still reads exactly the texels of the one-pass box
     glGenTextures(1, &scTex);
     glBindTexture(GL_TEXTURE_2D, scTex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    tex_clamped(GL_LINEAR);
     glGenTextures(1, &blTex);
     glBindTexture(GL_TEXTURE_2D, blTex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    tex_clamped(GL_NEAREST);
     size_targets();
     glGenFramebuffers(1, &scFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, scFBO);
@@ -66,15 +66,7 @@ void targets_init(void)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     static const float QUAD[8] = { -1, -1, 1, -1, -1, 1, 1, 1 };
-    glGenVertexArrays(1, &postVAO);
-    glGenBuffers(1, &postVBO);
-    glBindVertexArray(postVAO);
-    glBindBuffer(GL_ARRAY_BUFFER, postVBO);
-    glBufferData(GL_ARRAY_BUFFER, sizeof QUAD, QUAD, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, (void *)0);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl_static_xy(QUAD, sizeof QUAD, &postVAO, &postVBO);
 }
 
 // The framebuffer callback's GL half: the scene copy (and the bloom sums) follow the

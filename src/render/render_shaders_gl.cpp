@@ -111,3 +111,18 @@ void build_programs(void)
         bU_Res = glGetUniformLocation(pBloom, "uRes");
     }
 }
+
+// A vertex array over a buffer of 2-D points at attribute 0 (the full-screen quad, the
+// sea grid); nothing stays bound.
+void gl_static_xy(const float *xy, long bytes, unsigned *vao, unsigned *vbo)
+{
+    glGenVertexArrays(1, vao);
+    glGenBuffers(1, vbo);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+    glBufferData(GL_ARRAY_BUFFER, bytes, xy, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, (void *)0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}

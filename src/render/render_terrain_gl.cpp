@@ -111,15 +111,7 @@ static void water_build(void)
             for (int c = 0; c < 4; c++) { *g++ = q[c][0]; *g++ = q[c][1]; }
         }
     waterN = 6400;
-    glGenVertexArrays(1, &waterVAO);
-    glGenBuffers(1, &waterVBO);
-    glBindVertexArray(waterVAO);
-    glBindBuffer(GL_ARRAY_BUFFER, waterVBO);
-    glBufferData(GL_ARRAY_BUFFER, sizeof grid, grid, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, (void *)0);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl_static_xy(grid, sizeof grid, &waterVAO, &waterVBO);
 }
 
 void draw_ocean(void)
