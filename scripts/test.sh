@@ -3,16 +3,10 @@
 # tests of the real window and the screenshot tests run on a bare machine too.
 set -u
 BUILD=${1:-build}
+. "$(dirname "$0")/xlib.sh"
 XPID=""
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 91 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    XPID=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    break
-  done
+  start_xvfb 91 140
 fi
 mkdir -p "$BUILD/test-out"
 cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -5,12 +5,8 @@ set -u
 KORVA=$1; OUT=$2
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 fail() { echo "FAIL: $*"; [ -f crash.log ] && cat -A crash.log; exit 1; }
-start() {
-  "$KORVA" > stdout.txt 2>&1 &
-  pid=$!
-  for _ in $(seq 100); do grep -q "\[TRACE\] main loop" stdout.txt 2>/dev/null && return; sleep 0.1; done
-  fail "the game did not reach the main loop"
-}
+. "$(dirname "$0")/../scripts/xlib.sh"
+start() { start_game "$KORVA" || fail "the game did not reach the main loop"; }
 
 # two aborts append two lines, a fault then replaces the file
 rm -f crash.log

@@ -6,13 +6,8 @@ KORVA=$1; OUT=$2
 MODELS=$(dirname "$KORVA")/models
 [ -d "$MODELS/Spitfire-MkI" ] || { echo "no generated models in $MODELS: nothing to check"; exit 0; }
 mkdir -p "$OUT" && cd "$OUT" || exit 1
-"$KORVA" > stdout.txt 2>&1 &
-pid=$!
-for _ in $(seq 150); do
-  grep -q "^\[TRACE\] main loop" stdout.txt && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
+. "$(dirname "$0")/../scripts/xlib.sh"
+start_game "$KORVA"
 kill $pid 2>/dev/null; wait $pid 2>/dev/null
 fail() { echo "FAIL: $*"; grep -v '^\[scan\]' stdout.txt | head -20; exit 1; }
 grep -q "^models loaded: 21 (folder: " stdout.txt || fail "not 21 model sets"
