@@ -12,7 +12,6 @@ void m_lookAt(float out[16], const float eye[3], const float target[3]);
 void camera_basis(const float eye[3], const float target[3]); // camFw, camRt, camUp
 float camera_fov(void);                     // degrees: base, speed term, Shift zoom
 void build_projection(void);                // projM for W x H, then PV = projM x viewM
-void m_mul44(float out[16], const float a[16], const float b[16]); // out = a x b, column-major
 
 extern float camPos[3], camLook[3];         // smoothed eye and look-at point, no shake
 extern float camEye[3];                     // this frame's eye, shake included

@@ -2,6 +2,7 @@
 // billboards use, and the frame's projection. Headless: plain matrix arithmetic on
 // the world records, so the camera is tested without a window.
 #include "render/render.h"
+#include "assets/assets.h"
 #include "app/app.h"
 #include "flight/flight.h"
 #include <math.h>
@@ -31,18 +32,6 @@ static void norm3(float v[3])
     float l = sqrtf(dot3(v, v));
     if (l <= 1e-6f) { v[0] = v[1] = v[2] = 0.0f; return; }
     v[0] /= l; v[1] /= l; v[2] /= l;
-}
-
-void m_mul44(float out[16], const float a[16], const float b[16])
-{
-    float r[16];
-    for (int c = 0; c < 4; c++)
-        for (int row = 0; row < 4; row++) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; k++) s += a[k * 4 + row] * b[c * 4 + k];
-            r[c * 4 + row] = s;
-        }
-    memcpy(out, r, sizeof r);
 }
 
 // Look-at with world up +y: rows s, u, -f and the eye moved to the origin.
@@ -149,5 +138,5 @@ void build_projection(void)
     projM[10] = -1.0000167f;
     projM[11] = -1.0f;
     projM[14] = -1.0000083f;
-    m_mul44(PV, projM, viewM);
+    m_mul(PV, projM, viewM);
 }

@@ -3,6 +3,7 @@
 // first frame, its quality level and its post-processing before the swap.
 #include <GL/glew.h>
 #include "render/render.h"
+#include "assets/assets.h"
 #include "app/app.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
@@ -99,7 +100,7 @@ void shadow_pass(void)
         ortho[13] = -(t + b) / (t - b);
         ortho[14] = -(f + n) / (f - n);
         ortho[15] = 1.0f;
-        m_mul44(shMVP, ortho, view);
+        m_mul(shMVP, ortho, view);
         glBindFramebuffer(GL_FRAMEBUFFER, shFBO);
         glViewport(0, 0, 2048, 2048);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -130,7 +131,7 @@ void shadow_plane(const Plane *p, int enemy)
     }
     model[3] = model[7] = model[11] = 0.0f;
     model[15] = 1.0f;
-    m_mul44(mvp, shMVP, model);
+    m_mul(mvp, shMVP, model);
     glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
     draw_plane_caster(p, enemy);
 }
