@@ -90,6 +90,9 @@ void update_ai(Plane *p, int side, float dt);
 // flight_guns.cpp
 //
 void update_bullets(float dt);
+void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage); // dropped when all 400 fly
+void damage_plane(Plane *p, int part, float dmg, const float at[3]); // one part, with its consequences
+void damage_player(float n);                // fuselage damage to the player, with the death rule
 
 //
 // flight_pose.cpp

@@ -10,12 +10,10 @@
 void update_bombs(float dt);
 void update_fires(float dt);
 void update_fire(Plane *p, float dt);
-void update_aabombs(float dt);
-void update_rockets(float dt);
-void update_ships(float dt);
 void update_parts(float dt);
 void update_debris(float dt);
-void damage_ship(int i, float dmg, const float at[3]);
+void rnd_dir(float out[3]);                 // uniform random unit vector
+void fire_spawn(const float at[3]);         // a napalm fire zone on the ground under at
 void boom(const float at[3], float size);
 void splash(const float at[3], float size);  // water impact at the surface
 void add_part(const float pos[3], const float vel[3], float life, float size,
@@ -41,8 +39,51 @@ struct Bomb {
 extern Bomb bombs[MAX_BOMBS];               // bombs and napalm in flight
 
 //
-// ordnance_ships.cpp -- the Pearl Harbor fleet's records and the warship measurements
+// ordnance_rockets.cpp -- RS-132 rockets: motor, proximity fuse, bursts
 //
+#define MAX_ROCKETS 8
+
+// one RS-132 rocket in flight
+struct Rocket {
+    float   pos[3];             // m
+    float   vel[3];             // m/s
+    float   life;               // s until it bursts in flight (4 for the player's)
+    float   motor;              // s of motor burn left (1.2 at the player's launch)
+    int32_t active;             // 1 while flying
+    int32_t side;               // 0 player's side, 1 enemy
+};
+
+void update_rockets(float dt);
+
+extern Rocket rkts[MAX_ROCKETS];            // rockets in flight
+
+//
+// ordnance_aabombs.cpp -- Type-3 air-burst bombs: retarded fall, time fuse, fragment cloud
+//
+#define MAX_AABOMBS 8
+
+// one time-fused air-burst bomb
+struct AaBomb {
+    float   pos[3];             // m
+    float   vel[3];             // m/s
+    float   fuse;               // s until the burst (1..9 chosen, 3 for AI drops)
+    int32_t active;             // 1 while falling
+    int32_t side;               // 0 player's side, 1 enemy
+};
+
+void update_aabombs(float dt);
+
+extern AaBomb aabs[MAX_AABOMBS];            // air-burst bombs falling
+
+//
+// ordnance_ships.cpp -- the Pearl Harbor fleet's records and the warship measurements,
+// the ships' manoeuvres and guns, ship and magazine damage
+//
+void update_ships(float dt);                // Pearl Harbor only: dodge, anchor, head home, guns
+void pearl_surprise(void);                  // the harbour's first attack ends the calm, once
+void damage_ship(int i, float dmg, const float at[3]);  // battleship i, nothing once sunk
+void damage_mag(int m, float dmg, const float at[3]);   // magazine m, Pearl Harbor only
+
 #define NUM_SHIPS      8                // battleships in the harbour
 #define NUM_CARRIERS   6                // the player's carriers
 #define NUM_SHIP_SLOTS 14               // warship model slots: 0-4 carriers 1-5, 5-12 ships, 13 carrier 6

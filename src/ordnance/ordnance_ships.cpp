@@ -46,3 +46,8 @@ float gRot[NUM_SHIP_SLOTS];
 float g5M[NUM_SHIP_SLOTS][16] = { IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16,
                                   IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16 };
 int   gDone;
+
+void update_ships(float dt) {}
+void pearl_surprise(void) {}
+void damage_ship(int i, float dmg, const float at[3]) {}
+void damage_mag(int m, float dmg, const float at[3]) {}
