@@ -7,13 +7,9 @@
 //
 // ordnance_stubs.cpp -- frame calls whose pools come later
 //
-void update_bombs(float dt);
-void update_fires(float dt);
-void update_fire(Plane *p, float dt);
 void update_parts(float dt);
 void update_debris(float dt);
 void rnd_dir(float out[3]);                 // uniform random unit vector
-void fire_spawn(const float at[3]);         // a napalm fire zone on the ground under at
 void boom(const float at[3], float size);
 void splash(const float at[3], float size);  // water impact at the surface
 void add_part(const float pos[3], const float vel[3], float life, float size,
@@ -22,6 +18,7 @@ void metal_debris(const float at[3]);
 void ordnance_clear(void);                  // empty every projectile and effect pool
 
 #define MAX_BOMBS 64
+#define MAX_FIRES 16
 
 // a falling 500 kg bomb or napalm canister
 struct Bomb {
@@ -33,10 +30,28 @@ struct Bomb {
     int   kind;                 // 0 bomb, 1 napalm
 };
 
+// a burning napalm area on the ground
+struct FireZone {
+    float pos[3];               // centre, y the ground height there
+    float life;                 // s left, 10 at ignition
+    int   active;               // 1 while burning
+};
+
 //
 // ordnance_bombs.cpp
 //
+void update_bombs(float dt);                // fall, smoke, burst, damage by side
+
 extern Bomb bombs[MAX_BOMBS];               // bombs and napalm in flight
+
+//
+// ordnance_fires.cpp
+//
+void fire_spawn(const float at[3]);         // a napalm fire zone on the ground under at
+void update_fires(float dt);                // flames, smoke, embers, burns low aircraft
+void update_fire(Plane *p, float dt);       // one aircraft's engine smoke and tank fire
+
+extern FireZone fires[MAX_FIRES];           // napalm fire zones
 
 //
 // ordnance_rockets.cpp -- RS-132 rockets: motor, proximity fuse, bursts

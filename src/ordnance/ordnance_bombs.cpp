@@ -2,3 +2,5 @@
 #include "ordnance/ordnance.h"
 
 Bomb bombs[MAX_BOMBS];
+
+void update_bombs(float dt) {}

@@ -4,13 +4,9 @@
 #include "flight/flight.h"
 #include <string.h>
 
-void update_bombs(float dt) {}
-void update_fires(float dt) {}
-void update_fire(Plane *p, float dt) {}
 void update_parts(float dt) {}
 void update_debris(float dt) {}
 void rnd_dir(float out[3]) { out[0] = 0; out[1] = 1; out[2] = 0; }
-void fire_spawn(const float at[3]) {}
 void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage) {}
 void damage_plane(Plane *p, int part, float dmg, const float at[3]) {}
 void damage_player(float n) {}
@@ -24,4 +20,5 @@ void ordnance_clear(void)
     memset(bombs, 0, sizeof bombs);
     memset(rkts, 0, sizeof rkts);
     memset(aabs, 0, sizeof aabs);
+    memset(fires, 0, sizeof fires);
 }
