@@ -53,6 +53,11 @@ static uint64_t play_battle(int k, float seconds)
     h = fnv(h, strength, sizeof strength);
     h = fnv(h, &g_log, sizeof g_log);
     h = fnv(h, bombs, sizeof bombs);
+    h = fnv(h, bullets, sizeof bullets);
+    h = fnv(h, parts, sizeof parts);
+    h = fnv(h, debris, sizeof debris);
+    h = fnv(h, rkts, sizeof rkts);
+    h = fnv(h, aabs, sizeof aabs);
     h = fnv(h, ships, sizeof ships);
     h = fnv(h, &score, sizeof score);
     return h;

@@ -10,9 +10,9 @@
 // GLFW key codes the game logic reads (same values as GLFW's, so the simulation
 // needs no window header)
 enum {
-    K_SPACE = 32, K_0 = 48, K_1 = 49, K_9 = 57,
+    K_SPACE = 32, K_0 = 48, K_1 = 49, K_2 = 50, K_3 = 51, K_9 = 57,
     K_A = 65, K_B = 66, K_C = 67, K_D = 68, K_E = 69, K_F = 70, K_G = 71, K_H = 72,
-    K_L = 76, K_M = 77, K_N = 78, K_Q = 81, K_R = 82, K_S = 83, K_T = 84, K_V = 86,
+    K_L = 76, K_M = 77, K_N = 78, K_P = 80, K_Q = 81, K_R = 82, K_S = 83, K_T = 84, K_V = 86,
     K_W = 87, K_X = 88, K_Z = 90,
     K_ESCAPE = 256, K_ENTER = 257, K_TAB = 258, K_BACKSPACE = 259,
     K_RIGHT = 262, K_LEFT = 263, K_DOWN = 264, K_UP = 265,

@@ -80,6 +80,7 @@ void player_store_keys(void);               // P bombs, then B air-burst bomb or
 void player_guns(float dt);                 // left button: magazine, reload, shots
 
 extern float refillMsgT;                    // s until the out-of-ammunition message repeats
+extern int   aabFuseSel;                    // 1..9 s fuse of the next air-burst bomb, 3 at start
 
 //
 // flight_ai.cpp
@@ -89,10 +90,30 @@ void update_ai(Plane *p, int side, float dt);
 //
 // flight_guns.cpp
 //
-void update_bullets(float dt);
-void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage); // dropped when all 400 fly
-void damage_plane(Plane *p, int part, float dmg, const float at[3]); // one part, with its consequences
-void damage_player(float n);                // fuselage damage to the player, with the death rule
+#define MAX_BULLETS   400
+#define BULLET_LIFE   1.6f              // s
+#define OWNER_OWN     0                 // fired by the player or a wing plane
+#define OWNER_INERT   99                // tested against nothing
+#define OWNER_SHIP    60                // + ship index; enemy planes use index + 1
+
+// one machine-gun bullet in flight
+struct Bullet {
+    float pos[3];               // m
+    float vel[3];               // m/s
+    float life;                 // s left, BULLET_LIFE at spawn
+    float damage;               // dealt on a hit
+    int   owner;                // OWNER_OWN, OWNER_INERT, or the enemy side's shooters
+    int   active;               // 1 while in flight
+};
+
+void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage); // dropped when full
+void update_bullets(float dt);              // move, then test ships, magazines, bunkers, aircraft
+int  hit_part(const Plane *p, const float at[3]); // PART_ index the point lies in
+void damage_plane(Plane *p, int part, float dmg, const float at[3]);
+void damage_player(float n);                // fuselage damage with the player's death rule
+void player_shot_down(const float at[3]);   // explosion, message, deaths, state 3
+
+extern Bullet bullets[MAX_BULLETS];         // every bullet of every shooter
 
 //
 // flight_pose.cpp

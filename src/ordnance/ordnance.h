@@ -4,21 +4,62 @@
 #pragma once
 #include "campaign/campaign.h"
 
+#define MAX_PARTICLES 500
+#define MAX_DEBRIS    40
+#define MAX_BOMBS     64
+#define MAX_FIRES     16
+
+// particle kinds: how a particle moves and how the drawer treats it
+enum { PK_FLAME, PK_SMOKE, PK_SPARK, PK_SPRAY, PK_RING };
+
+// one flame, smoke puff, spark or metal fragment, spray droplet or ring on the water
+struct Particle {
+    float pos[3];               // m
+    float vel[3];               // m/s
+    float life;                 // s left
+    float maxLife;              // s at spawn; life / maxLife is the fade
+    float size;                 // billboard size, m (ring radius for PK_RING)
+    float color[3];             // RGB 0..1
+    int   kind;                 // PK_ value; anything else moves like a spark
+    int   active;               // 1 while the slot is in use
+};
+
+// one tumbling piece of wreckage shed by a damaged aircraft
+struct Debris {
+    float pos[3];               // m
+    float vel[3];               // m/s
+    float axis[3];              // unit tumble axis
+    float angle;                // tumble angle, rad
+    float spin;                 // tumble rate, rad/s
+    float life;                 // s left, 8 at spawn
+    float size;                 // half-length, m
+    int   part;                 // PART_ index that broke off
+    int   active;               // 1 while in use
+};
+
 //
-// ordnance_stubs.cpp -- frame calls whose pools come later
+// ordnance_stubs.cpp
 //
-void update_parts(float dt);
-void update_debris(float dt);
-void rnd_dir(float out[3]);                 // uniform random unit vector
-void boom(const float at[3], float size);
-void splash(const float at[3], float size);  // water impact at the surface
-void add_part(const float pos[3], const float vel[3], float life, float size,
-              float r, float g, float b, int kind); // one particle, dropped when full
-void metal_debris(const float at[3]);
 void ordnance_clear(void);                  // empty every projectile and effect pool
 
-#define MAX_BOMBS 64
-#define MAX_FIRES 16
+//
+// ordnance_parts.cpp -- the effect pools and their recipes; every draw comes from
+// the battle's random sequence in a fixed order, so a battle replays its effects
+//
+void add_part(const float pos[3], const float vel[3], float life, float size,
+              float r, float g, float b, int kind); // one particle, dropped when full
+void update_parts(float dt);
+void boom(const float at[3], float size);   // explosion, 1 standard; below 1/14 nothing
+void splash(const float at[3], float size); // water impact at the surface
+void metal_debris(const float at[3]);       // an airframe breaking up in the air
+void spawn_debris(const float at[3], int part); // one wreckage piece, dropped when full
+void update_debris(float dt);
+void rnd_dir(float out[3]);                 // random unit vector, uniform on the sphere
+void sparks(const float at[3], int n);      // n hit sparks: 40..120 m/s, 0.25 s
+void effects_clear(void);                   // both pools empty
+
+extern Particle parts[MAX_PARTICLES];       // flames, smoke, sparks, spray, rings
+extern Debris   debris[MAX_DEBRIS];         // tumbling wreckage
 
 // a falling 500 kg bomb or napalm canister
 struct Bomb {
