@@ -1,7 +1,125 @@
 // ordnance_rockets.cpp -- the RS-132 rocket pool: motor burn, drag and a light drop,
-// the proximity fuse, and the bursts of each side with their damage.
+// the proximity fuse, and the bursts of each side with their damage. The player's
+// rockets hurt ships, magazines, the enemy bunker and enemy aircraft; the enemy's hurt
+// the carriers, the player and the player's side.
 #include "ordnance/ordnance.h"
+#include "flight/flight.h"
+#include "render/render.h"
+#include "app/app.h"
+#include <math.h>
 
 Rocket rkts[MAX_ROCKETS];
 
-void update_rockets(float dt) {}
+#define RKT_THRUST     320.0f   // m/s^2 while the motor burns
+#define RKT_DRAG       0.12f    // share of the speed lost per second
+#define RKT_GRAVITY    2.943f   // m/s^2, 0.3 g: the fins carry the rest
+#define RKT_FUSE_R     14.0f    // m, proximity fuse against aircraft
+#define RKT_SHIP_R     120.0f   // m, ships and carriers caught by a burst
+#define RKT_MAG_R      45.0f    // m, magazines
+#define RKT_HQ_R       130.0f   // m, the enemy bunker
+#define RKT_PLANE_R    45.0f    // m, aircraft
+
+static float dist3(const float a[3], const float b[3])
+{
+    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return sqrtf(dx * dx + dy * dy + dz * dz);
+}
+
+// The proximity fuse: an opposing live aircraft within 14 m.
+static int rocket_near_target(const Rocket *r)
+{
+    const Plane *arr = r->side == 0 ? en : wing;
+    for (int i = 0; i < MAX_AI; i++)
+        if (arr[i].alive && dist3(arr[i].pos, r->pos) < RKT_FUSE_R) return 1;
+    return r->side == 1 && me.alive && dist3(me.pos, r->pos) < RKT_FUSE_R;
+}
+
+// Warhead on an aircraft: 60 on the fuselage or the engine, sparks if asked; 1 when
+// the fuselage is gone and no tank fire is left to finish the aircraft.
+static int rocket_hits_plane(Plane *p, const float at[3], int sparks)
+{
+    damage_plane(p, rnd15() % 2, 60.0f, at);
+    hit_sparks(p->pos, sparks);
+    return p->partDead[PART_FUSELAGE] && !p->tankFire;
+}
+
+static void burst_side0(const float at[3])
+{
+    pearl_surprise();
+    for (int i = 0; i < NUM_SHIPS; i++)
+        if (ships[i].alive && dist3(ships[i].pos, at) < RKT_SHIP_R) damage_ship(i, 800.0f, at);
+    for (int m = 0; m < 2; m++)
+        if (magHp[m] > 0 && dist3(magPos[m], at) < RKT_MAG_R) damage_mag(m, 250.0f, at);
+    if (dist3(hqs[1].pos, at) < RKT_HQ_R) {
+        hqs[1].hp -= 150.0f;
+        say("火箭命中敌方总部地堡! 剩余 %.0f", hqs[1].hp);
+        check_win();
+    }
+    for (int i = 0; i < MAX_AI; i++) {
+        Plane *p = &en[i];
+        if (!p->alive || dist3(p->pos, at) >= RKT_PLANE_R) continue;
+        if (!rocket_hits_plane(p, at, 8)) continue;
+        boom(p->pos, 1.6f);
+        p->alive = 0;
+        score += 100;
+        kills++;
+        killsInLevel++;
+        say("火箭命中击落 %s!", SPECS[p->spec].name);
+    }
+}
+
+static void burst_side1(const float at[3])
+{
+    // the carriers only exist on the harbour raid
+    for (int c = 0; pearlLevel && c < NUM_CARRIERS; c++) {
+        if (carrierDead[c] || dist3(carrierPos[c], at) >= RKT_SHIP_R) continue;
+        carrierHp[c] -= 150.0f;
+        say("航母%d 遭火箭! 剩余 %.0f", c + 1, carrierHp[c]);
+        if (carrierHp[c] <= 0) {
+            carrierDead[c] = 1;
+            boom(carrierPos[c], 4.0f);
+            say("航母%d 被击沉!!", c + 1);
+            check_win();
+        }
+        break;
+    }
+    if (me.alive && dist3(me.pos, at) < RKT_PLANE_R) damage_player(50.0f);
+    for (int i = 0; i < MAX_AI; i++) {
+        Plane *p = &wing[i];
+        if (!p->alive || dist3(p->pos, at) >= RKT_PLANE_R) continue;
+        if (!rocket_hits_plane(p, at, 0)) continue;
+        boom(p->pos, 1.6f);
+        p->alive = 0;
+    }
+}
+
+void update_rockets(float dt)
+{
+    for (int k = 0; k < MAX_ROCKETS; k++) {
+        Rocket *r = &rkts[k];
+        if (!r->active) continue;
+        if (r->motor > 0) {
+            r->motor -= dt;
+            float v = sqrtf(r->vel[0] * r->vel[0] + r->vel[1] * r->vel[1] + r->vel[2] * r->vel[2]);
+            if (v > 0) {
+                float g = 1.0f + RKT_THRUST * dt / v;
+                for (int c = 0; c < 3; c++) r->vel[c] *= g;
+            }
+            float ev[3] = { -0.3f * r->vel[0], -0.3f * r->vel[1], -0.3f * r->vel[2] };
+            add_part(r->pos, ev, 0.25f, 1.6f, 1.0f, 0.6f, 0.2f, 0);
+        }
+        float f = 1.0f - RKT_DRAG * dt;
+        r->vel[1] = (r->vel[1] - RKT_GRAVITY * dt) * f;
+        r->vel[0] *= f;
+        r->vel[2] *= f;
+        for (int c = 0; c < 3; c++) r->pos[c] += r->vel[c] * dt;
+        r->life -= dt;
+
+        if (!rocket_near_target(r) && r->life > 0 && r->pos[1] > terrain_h(r->pos[0], r->pos[2]) + 1.0f)
+            continue;
+        r->active = 0;
+        boom(r->pos, 1.5f);
+        if (r->side == 0) burst_side0(r->pos);
+        else burst_side1(r->pos);
+    }
+}

@@ -1,7 +1,13 @@
 // ordnance_ships.cpp -- the records of the Pearl Harbor fleet: eight battleships, six
 // carriers with their deck sizes, and the per-slot warship measurements. Until the
-// warship models are measured every slot keeps the sizes of a typical hull.
+// warship models are measured every slot keeps the sizes of a typical hull. Then the
+// harbour's life: the calm before the surprise, the battleships' manoeuvres and
+// anti-aircraft guns, and the damage rules of ships and magazines.
 #include "ordnance/ordnance.h"
+#include "flight/flight.h"
+#include "render/render.h"
+#include "app/app.h"
+#include <math.h>
 
 Ship ships[NUM_SHIPS];
 
@@ -47,7 +53,193 @@ float g5M[NUM_SHIP_SLOTS][16] = { IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, I
                                   IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16 };
 int   gDone;
 
-void update_ships(float dt) {}
-void pearl_surprise(void) {}
-void damage_ship(int i, float dmg, const float at[3]) {}
-void damage_mag(int m, float dmg, const float at[3]) {}
+static float dist3(const float a[3], const float b[3])
+{
+    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return sqrtf(dx * dx + dy * dy + dz * dz);
+}
+
+// Sparks of a hit on metal: each flies out at 40..120 m/s and lives a quarter second.
+void hit_sparks(const float at[3], int n)
+{
+    for (int k = 0; k < n; k++) {
+        float speed = frand() * 80.0f + 40.0f, d[3];
+        rnd_dir(d);
+        float v[3] = { d[0] * speed, d[1] * speed, d[2] * speed };
+        add_part(at, v, 0.25f, 1.0f, 1.0f, 0.8f, 0.4f, 2);
+    }
+}
+
+// The first attack on the harbour wakes the fleet; later attacks change nothing.
+void pearl_surprise(void)
+{
+    if (!pearlLevel || pearlCalm <= 0) return;
+    pearlCalm = 0;
+    say("偷袭开始! 美军从震惊中反击!");
+}
+
+// Difference b - a of two headings in degrees, brought into -180..180.
+static float heading_diff(float a, float b)
+{
+    float d = fmodf(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    else if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+// Turn the ship toward a wanted heading by at most maxStep degrees.
+static void steer(Ship *s, float want, float maxStep)
+{
+    float d = heading_diff(s->heading, want);
+    s->heading += fmaxf(-maxStep, fminf(maxStep, d));
+}
+
+#define SHIP_DODGE_R    500.0f  // m, a falling bomb this close makes a ship turn away
+#define SHIP_HOME_R     1300.0f // m from the enemy bunker: beyond it the ship steers home
+#define SHIP_GUN_R      2600.0f // m, anti-aircraft range
+#define SHIP_GUN_SPEED  950.0f  // m/s, muzzle speed of the flak
+#define SHIP_GUN_HEIGHT 35.0f   // m, height of the gun stations
+static const float GUN_STATIONS[4] = { -120.0f, -40.0f, 40.0f, 120.0f }; // m along the axis
+
+// First bomb of the player's side falling fast within 500 m of the ship, or 0.
+static const Bomb *bomb_threat(const Ship *s)
+{
+    for (int b = 0; b < MAX_BOMBS; b++) {
+        const Bomb *bo = &bombs[b];
+        if (bo->active && bo->side == 0 && bo->vel[1] < -5.0f && dist3(bo->pos, s->pos) < SHIP_DODGE_R)
+            return bo;
+    }
+    return 0;
+}
+
+// Flak target of a ship: the player when alive and nearest, else the nearest airborne
+// wing aircraft, within 2600 m; 0 when nothing is in range.
+static const float *flak_target(const Ship *s)
+{
+    const float *best = 0;
+    float bestD = SHIP_GUN_R;
+    for (int i = 0; i < MAX_AI; i++) {
+        const Plane *p = &wing[i];
+        if (!p->alive || p->aiState <= 1) continue;
+        float d = dist3(p->pos, s->pos);
+        if (d < bestD) { bestD = d; best = p->pos; }
+    }
+    if (me.alive && dist3(me.pos, s->pos) < bestD) best = me.pos;
+    return best;
+}
+
+// One volley: a shot from each of the four gun stations with a little scatter.
+static void flak_volley(int i, const float tgt[3])
+{
+    Ship *s = &ships[i];
+    float h = s->heading * (float)M_PI / 180.0f;
+    for (int k = 0; k < 4; k++) {
+        float st[3] = { s->pos[0] + GUN_STATIONS[k] * sinf(h), SHIP_GUN_HEIGHT,
+                        s->pos[2] + GUN_STATIONS[k] * cosf(h) };
+        float d[3] = { tgt[0] - st[0], tgt[1] - st[1], tgt[2] - st[2] };
+        float len = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int c = 0; c < 3; c++) d[c] = len < 1e-6f ? 0.0f : d[c] / len;
+        float v[3];
+        v[0] = SHIP_GUN_SPEED * d[0] + (frand() - 0.5f) * 30.0f;
+        v[1] = SHIP_GUN_SPEED * d[1] + (frand() - 0.5f) * 20.0f;
+        v[2] = SHIP_GUN_SPEED * d[2] + (frand() - 0.5f) * 30.0f;
+        spawn_bullet(st, v, 60 + i, 10.0f);
+    }
+}
+
+void update_ships(float dt)
+{
+    if (!pearlLevel) return;
+    for (int i = 0; i < NUM_SHIPS; i++) {
+        Ship *s = &ships[i];
+        if (!s->alive) continue;
+        const Bomb *bo = bomb_threat(s);
+        if (bo) {
+            steer(s, atan2f(s->pos[0] - bo->pos[0], s->pos[2] - bo->pos[2]) * 180.0f / (float)M_PI, 45.0f * dt);
+            s->speed = 6.0f;
+        } else if (pearlCalm > 0) {
+            s->speed = 0;
+        } else if (dist3(s->pos, hqs[1].pos) > SHIP_HOME_R) {
+            steer(s, atan2f(hqs[1].pos[0] - s->pos[0], hqs[1].pos[2] - s->pos[2]) * 180.0f / (float)M_PI, 25.0f * dt);
+            s->speed = 3.0f;
+        } else {
+            s->heading += sinf(0.15f * gtime + 1.7f * i) * 3.0f * dt;
+            s->speed = 2.0f;
+        }
+        float h = s->heading * (float)M_PI / 180.0f;
+        s->pos[0] += sinf(h) * s->speed * dt;
+        s->pos[2] += cosf(h) * s->speed * dt;
+
+        if (pearlCalm > 0) continue;
+        s->gunCool -= dt;
+        if (s->gunCool > 0) continue;
+        const float *tgt = flak_target(s);
+        if (!tgt) { s->gunCool = 0.15f; continue; }
+        flak_volley(i, tgt);
+        s->gunCool = 0.3f;
+    }
+}
+
+// A battleship's hit; at 0 hit points it goes down in a 20 m fireball.
+void damage_ship(int i, float dmg, const float at[3])
+{
+    if (i < 0 || i >= NUM_SHIPS || !ships[i].alive) return;
+    Ship *s = &ships[i];
+    pearl_surprise();
+    s->hp -= dmg;
+    hit_sparks(at, 6);
+    if (s->hp > 0) return;
+    s->alive = 0;
+    boom(s->pos, 6.0f);
+    for (int k = 0; k < 14; k++) {
+        float size = frand() * 6.0f + 18.0f;
+        float life = frand() + 1.2f;
+        float speed = frand() * 14.0f + 6.0f, d[3];
+        rnd_dir(d);
+        float v[3] = { d[0] * speed, d[1] * speed, d[2] * speed };
+        float p[3];
+        p[0] = s->pos[0] + (frand() - 0.5f) * 40.0f;
+        p[1] = s->pos[1] + frand() * 10.0f + 6.0f;
+        p[2] = s->pos[2] + (frand() - 0.5f) * 40.0f;
+        add_part(p, v, life, size, 1.0f, 0.55f + 0.3f * frand(), 0.15f, 0);
+    }
+    for (int k = 0; k < 26; k++) {
+        float size = frand() * 2.5f + 1.5f;
+        float life = frand() * 1.5f + 1.0f;
+        float speed = frand() * 90.0f + 30.0f, d[3];
+        rnd_dir(d);
+        float lift = frand() * 30.0f + 15.0f;
+        float v[3] = { d[0] * speed, d[1] * speed + lift, d[2] * speed };
+        float p[3];
+        p[0] = s->pos[0] + (frand() - 0.5f) * 30.0f;
+        p[1] = s->pos[1] + 4.0f;
+        p[2] = s->pos[2] + (frand() - 0.5f) * 30.0f;
+        add_part(p, v, life, size, 0.35f, 0.36f, 0.38f, 2);
+    }
+    splash(s->pos, 5.0f);
+    float fire[3] = { s->pos[0], s->pos[1] + 6.0f, s->pos[2] };
+    fire_spawn(fire);
+    say("战列舰 %s 被击沉!! 20米火球腾起!", s->name);
+    score += 300;
+    check_win();
+}
+
+// A magazine's hit; at 0 it blows up and its shock wave sweeps the harbour.
+void damage_mag(int m, float dmg, const float at[3])
+{
+    if (!pearlLevel || m < 0 || m >= 2 || magHp[m] <= 0) return;
+    pearl_surprise();
+    magHp[m] -= dmg;
+    hit_sparks(at, 5);
+    if (magHp[m] > 0) return;
+    const float *mp = magPos[m];
+    float bp[3] = { mp[0], terrain_h(mp[0], mp[2]) + 6.0f, mp[2] };
+    boom(bp, 5.0f);
+    say("弹药库大爆炸!! 冲击波席卷港区!");
+    for (int i = 0; i < NUM_SHIPS; i++)
+        if (ships[i].alive && dist3(ships[i].pos, mp) < 450.0f) damage_ship(i, 900.0f, mp);
+    if (dist3(hqs[1].pos, mp) < 450.0f) {
+        hqs[1].hp -= 300.0f;
+        check_win();
+    }
+}
