@@ -478,6 +478,7 @@ TEST_F(AppFixture, RammingAShipOnPearlHarborKillsThePlayerAndTheRammers)
 {
     for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
     ships[2].alive = 1;
+    ships[2].hp = 6000;                                     // afloat after the three rams
     ships[2].pos[0] = 1000; ships[2].pos[2] = 1000;
     pearlLevel = 1;
     me.alive = 1; meOnGround = 0; me.speed = 100;
@@ -500,6 +501,7 @@ TEST_F(AppFixture, RammingAShipOnPearlHarborKillsThePlayerAndTheRammers)
     EXPECT_STREQ(g_log.msgs[0], "敌机撞舰坠毁!");
     EXPECT_STREQ(g_log.msgs[1], "神风命中! 伤害 600!");
     EXPECT_STREQ(g_log.msgs[2], "以 360 km/h 撞舰! 撞击伤害 300");
+    EXPECT_EQ(ships[2].hp, 6000.0f - 300 - 600 - 240);   // the three rams' damage
     pearlLevel = 0;
 }
 

@@ -80,6 +80,7 @@ TEST(Flight, FlyingIntoAHullOrABattleshipOverADeckKills)
         fixture_carrier();
         if (c.ship) {
             ships[0].alive = 1;
+            ships[0].hp = 6000;
             ships[0].pos[0] = 2100; ships[0].pos[1] = 0; ships[0].pos[2] = 16400;
         }
         fixture_in_air(2000, c.y, 16450, 90);
