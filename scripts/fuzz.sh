@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the model-file fuzz targets with clang (libFuzzer, AddressSanitizer and
+# Builds the fuzz targets of the file readers (model files, textures, the saved game
+# and the campaign table) with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a while.
-#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image ...]
+#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image|save|levels ...]
 # Targets run side by side. New inputs go to build-fuzz/corpus/<target>; the seeds in
 # tests/fuzz/corpus/<target> are only read. A crash leaves build-fuzz/artifacts/ and
 # a non-zero exit.
@@ -11,7 +12,7 @@ set -u
 cd "$(dirname "$0")/.."
 SECS=${1:-20}
 shift || true
-TARGETS=${*:-json glb obj image}
+TARGETS=${*:-json glb obj image save levels}
 OUT=${FUZZ_OUT:-build-fuzz}
 CXX=${FUZZ_CXX:-clang++}
 mkdir -p "$OUT/obj" "$OUT/artifacts"
@@ -20,22 +21,39 @@ STB=/usr/include/stb
 FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # a smaller per-file triangle budget keeps the sanitised runs of huge meshes in seconds
 FLAGS="$FLAGS -DGLB_MAX_TRIS=20000"
-LIB="json glb obj model image"
+# the sources each target links, beside its own file under tests/fuzz
+MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image"
+CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables flight/flight_specs"
+srcs_of() {
+  case $1 in
+    save|levels) echo "$CAMPAIGN_SRC" ;;
+    *) echo "$MODEL_SRC" ;;
+  esac
+}
+shim_of() {
+  case $1 in
+    save|levels) echo tests/fuzz/fuzz_campaign_world.cpp ;;
+    *) echo tests/fuzz/fuzz_platform.cpp ;;
+  esac
+}
+NEEDED=""
+for t in $TARGETS; do NEEDED="$NEEDED $(srcs_of "$t")"; done
+NEEDED=$(printf '%s\n' $NEEDED | sort -u)
 
-# compile the loaders once, only what changed
+# compile the readers once, only what changed
 pids=""
-for f in $LIB; do
-  src=src/assets/assets_$f.cpp o=$OUT/obj/assets_$f.o
-  if [ ! -f "$o" ] || [ "$src" -nt "$o" ] || [ src/assets/assets.h -nt "$o" ] || [ "$0" -nt "$o" ]; then
+for f in $NEEDED; do
+  src=src/$f.cpp o=$OUT/obj/$(basename "$f").o
+  if [ ! -f "$o" ] || [ "$src" -nt "$o" ] || [ "$0" -nt "$o" ] || [ -n "$(find src -name '*.h' -newer "$o" | head -1)" ]; then
     $CXX $FLAGS -fsanitize=fuzzer-no-link -c "$src" -o "$o" & pids="$pids $!"
   fi
 done
 for p in $pids; do wait "$p" || { echo "[fuzz] build failed"; exit 1; }; done
-objs=""
-for f in $LIB; do objs="$objs $OUT/obj/assets_$f.o"; done
 pids=""
 for t in $TARGETS; do
-  $CXX $FLAGS -fsanitize=fuzzer -Itests/fuzz tests/fuzz/fuzz_$t.cpp tests/fuzz/fuzz_platform.cpp $objs -o "$OUT/fuzz_$t" & pids="$pids $!"
+  objs=""
+  for f in $(srcs_of "$t"); do objs="$objs $OUT/obj/$(basename "$f").o"; done
+  $CXX $FLAGS -fsanitize=fuzzer -Itests/fuzz tests/fuzz/fuzz_$t.cpp $(shim_of "$t") $objs -o "$OUT/fuzz_$t" & pids="$pids $!"
 done
 for p in $pids; do wait "$p" || { echo "[fuzz] link failed"; exit 1; }; done
 

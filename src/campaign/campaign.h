@@ -2,6 +2,7 @@
 // headquarters, bomber streams, force pools, counters, selection), the campaign
 // table, battle set-up, capture, victory and the save file.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #define MAX_AI        88        // AI aircraft per side
@@ -133,9 +134,20 @@ int  start_campaign(int k);                 // campaign-list entry k: the whole 
 //
 // campaign_capture.cpp
 //
-void update_capture(float dt);
-void check_win(void);
-void save_game(void);
+void update_capture(float dt);              // neutral airfields change hands
+void check_win(void);                       // ends a running campaign when its rule says so
+
+//
+// campaign_save.cpp
+//
+#define SAVE_FIELDS 11                      // int32 values of "savegame.cfg"
+#define SAVE_BYTES  44
+
+void save_pack(unsigned char out[SAVE_BYTES]);  // the record of the running values
+int  save_unpack(const unsigned char *b, size_t n); // 1 when taken: exactly one record
+int  save_write(const char *path);          // 1 once the new file has replaced the old
+int  save_read(const char *path);           // 1 when the file held a record
+void save_game(void);                       // "savegame.cfg", with the saved message
 void load_game(void);                       // "savegame.cfg" at start-up
 
 //
@@ -176,6 +188,7 @@ struct ModelSet;                        // assets/assets.h
 void lv_defaults(void);                     // the built-in table
 void lvl_clamp(Level *l);                   // every field into its range
 int  lvl_load_file(const char *path);       // 1 when the file gave all ten records; clamps, sorts
+int  lvl_read(const unsigned char *b, size_t n); // the same from bytes: 1 when they held all ten
 void lvl_load(void);                        // "levels.cfg" or the built-in table
 int  lvl_key(int k);                        // 100 difficulty + weight
 void lvl_sort(void);                        // campaign list by difficulty

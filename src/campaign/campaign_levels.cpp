@@ -47,21 +47,14 @@ static int32_t le32(const unsigned char *b)
     return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
 }
 
-// Ten records of four little-endian int32 in campaign order; a missing or short file
-// gives the built-in table. Whatever the source, every value is clamped.
-int lvl_load_file(const char *path)
+// Ten records of four little-endian int32 in campaign order; fewer bytes give the
+// built-in table. Whatever the source, every value is clamped.
+int lvl_read(const unsigned char *b, size_t n)
 {
-    unsigned char buf[LEVELS_FILE_BYTES];
-    size_t got = 0;
-    FILE *f = fopen(path, "rb");
-    if (f) {
-        got = fread(buf, 1, sizeof buf, f);
-        fclose(f);
-    }
-    int ok = got == sizeof buf;
+    int ok = n >= LEVELS_FILE_BYTES;
     if (ok) {
         for (int k = 0; k < NUM_CAMPAIGNS; k++) {
-            const unsigned char *r = buf + 16 * k;
+            const unsigned char *r = b + 16 * k;
             lvls[k].weight = le32(r);
             lvls[k].enemyNation = le32(r + 4);
             lvls[k].difficulty = le32(r + 8);
@@ -73,6 +66,19 @@ int lvl_load_file(const char *path)
     for (int k = 0; k < NUM_CAMPAIGNS; k++) lvl_clamp(&lvls[k]);
     lvl_sort();
     return ok;
+}
+
+// A missing or short file gives the built-in table.
+int lvl_load_file(const char *path)
+{
+    unsigned char buf[LEVELS_FILE_BYTES];
+    size_t got = 0;
+    FILE *f = fopen(path, "rb");
+    if (f) {
+        got = fread(buf, 1, sizeof buf, f);
+        fclose(f);
+    }
+    return lvl_read(buf, got);
 }
 
 void lvl_load(void) { lvl_load_file("levels.cfg"); }

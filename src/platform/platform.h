@@ -28,3 +28,9 @@ void  sys_lib_close(void *lib);             // a plug-in refused after loading
 
 // Monotonic seconds since some fixed point (tests and tools; the game uses GLFW's timer).
 double sys_seconds(void);
+
+// Small files. Writes the bytes to a temporary file beside path, flushes it to the
+// disk and renames it over path, so path always holds either the old or the new
+// content. 1 on success; 0 leaves path as it was (an existing path that may not be
+// written is refused).
+int  sys_write_file_atomic(const char *path, const void *data, size_t n);

@@ -4,9 +4,11 @@
 #include "app/app.h"
 #include <dirent.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -195,4 +197,55 @@ double sys_seconds(void)
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// ---- small files ------------------------------------------------------------
+
+// the folder part of path, so that the rename itself reaches the disk
+static void sync_parent_dir(const char *path)
+{
+    char dir[1024];
+    const char *slash = strrchr(path, '/');
+    if (!slash) strcpy(dir, ".");
+    else if (slash == path) strcpy(dir, "/");
+    else {
+        size_t n = (size_t)(slash - path);
+        if (n >= sizeof dir) return;
+        memcpy(dir, path, n);
+        dir[n] = 0;
+    }
+    int fd = open(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+int sys_write_file_atomic(const char *path, const void *data, size_t n)
+{
+    if (access(path, F_OK) == 0 && access(path, W_OK) != 0) return 0;
+    char tmp[1024];
+    if (snprintf(tmp, sizeof tmp, "%s.XXXXXX", path) >= (int)sizeof tmp) return 0;
+    int fd = mkstemp(tmp);
+    if (fd < 0) return 0;
+    mode_t mask = umask(0);                 // a new file gets the usual permissions
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    const char *p = (const char *)data;
+    int ok = 1;
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) { ok = 0; break; }
+        p += w;
+        n -= (size_t)w;
+    }
+    if (ok && fsync(fd) != 0) ok = 0;
+    if (close(fd) != 0) ok = 0;
+    if (ok && rename(tmp, path) != 0) ok = 0;
+    if (!ok) {
+        unlink(tmp);
+        return 0;
+    }
+    sync_parent_dir(path);
+    return 1;
 }

@@ -1,0 +1,84 @@
+// campaign_save.cpp -- the saved game "savegame.cfg": eleven little-endian int32
+// (progress, selection, settings), written from the pause menu and read once at
+// start. The file is replaced whole through a temporary file, so a crash or a full
+// disk during the save leaves the last good file in place.
+#include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "app/app.h"
+#include "platform/platform.h"
+#include <stdio.h>
+
+static_assert(SAVE_FIELDS * 4 == SAVE_BYTES, "the saved game is eleven int32");
+
+static void put32(unsigned char *b, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    b[0] = (unsigned char)u;
+    b[1] = (unsigned char)(u >> 8);
+    b[2] = (unsigned char)(u >> 16);
+    b[3] = (unsigned char)(u >> 24);
+}
+
+static int32_t get32(const unsigned char *b)
+{
+    return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+}
+
+void save_pack(unsigned char out[SAVE_BYTES])
+{
+    const int32_t v[SAVE_FIELDS] = {
+        score, kills, deaths, currentLevel, playerSpec, playerSide,
+        sensIdx, fovIdx, terrTN, setClouds, setFpsHud,
+    };
+    for (int i = 0; i < SAVE_FIELDS; i++) put32(out + 4 * i, v[i]);
+}
+
+// Whole record or nothing; then field by field, a value outside its table keeps the
+// running value. A campaign number outside 1..10 is no campaign (0 or less would
+// index the campaign tables below their start), so campaign 1 stays.
+int save_unpack(const unsigned char *b, size_t n)
+{
+    if (n != SAVE_BYTES) return 0;
+    int32_t v[SAVE_FIELDS];
+    for (int i = 0; i < SAVE_FIELDS; i++) v[i] = get32(b + 4 * i);
+    score = v[0];
+    kills = v[1];
+    deaths = v[2];
+    if (v[3] >= 1 && v[3] <= NUM_CAMPAIGNS) currentLevel = v[3];
+    if (v[4] >= 0 && v[4] < NUM_SPECS) playerSpec = v[4];
+    playerSide = v[5] != 0;
+    if (v[6] >= 0 && v[6] <= 4) sensIdx = v[6];
+    if (v[7] >= 0 && v[7] <= 3) fovIdx = v[7];
+    terrTN = v[8] == 12 ? 12 : 16;
+    setClouds = v[9] != 0;
+    setFpsHud = v[10] != 0;
+    mouseSens = sensPresets[sensIdx] * 0.0025f;
+    fovBase = fovPresets[fovIdx];
+    return 1;
+}
+
+int save_write(const char *path)
+{
+    unsigned char b[SAVE_BYTES];
+    save_pack(b);
+    return sys_write_file_atomic(path, b, sizeof b);
+}
+
+// One byte more than a record is asked for, so a longer file shows as one.
+int save_read(const char *path)
+{
+    unsigned char b[SAVE_BYTES + 1];
+    FILE *f = fopen(path, "rb");
+    if (!f) return 0;
+    size_t n = fread(b, 1, sizeof b, f);
+    fclose(f);
+    return save_unpack(b, n);
+}
+
+// Nothing is said unless the new file is in place.
+void save_game(void)
+{
+    if (save_write("savegame.cfg")) say("进度已保存到 savegame.cfg");
+}
+
+void load_game(void) { save_read("savegame.cfg"); }

@@ -1,0 +1,261 @@
+// The saved game "savegame.cfg", headless: its 44 bytes, the field-by-field reading
+// back, files of the wrong size, the saved message, and saves that fail or die half
+// way through the write, which must leave the previous file whole.
+#include <gtest/gtest.h>
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+static void put_le32(unsigned char *b, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    b[0] = u; b[1] = u >> 8; b[2] = u >> 16; b[3] = u >> 24;
+}
+
+static std::vector<unsigned char> slurp(const std::string &path)
+{
+    std::vector<unsigned char> out;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return out;
+    int c;
+    while ((c = fgetc(f)) != EOF) out.push_back((unsigned char)c);
+    fclose(f);
+    return out;
+}
+
+static void spit(const std::string &path, const unsigned char *b, size_t n)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fwrite(b, 1, n, f);
+    fclose(f);
+}
+
+// every saved value back at its start value
+static void start_values(void)
+{
+    score = kills = deaths = 0;
+    currentLevel = 1;
+    playerSpec = 0;
+    playerSide = 0;
+    sensIdx = 2;
+    fovIdx = 1;
+    terrTN = 16;
+    setClouds = 1;
+    setFpsHud = 1;
+    mouseSens = 0.0025f;
+    fovBase = 66;
+}
+
+struct SaveFixture : ::testing::Test {
+    std::string dir, path;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/korva_save_XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+        path = dir + "/savegame.cfg";
+        msg_clear();
+        start_values();
+    }
+    void TearDown() override
+    {
+        std::string cmd = "rm -rf '" + dir + "'";
+        if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    }
+    // names in the folder besides the save itself (left-over temporary files)
+    int strays()
+    {
+        std::string cmd = "ls -A '" + dir + "' | grep -vx savegame.cfg | wc -l";
+        FILE *p = popen(cmd.c_str(), "r");
+        int n = -1;
+        if (p && fscanf(p, "%d", &n) != 1) n = -1;
+        if (p) pclose(p);
+        return n;
+    }
+};
+
+// a record of eleven values
+static std::vector<unsigned char> record(const int32_t v[SAVE_FIELDS])
+{
+    std::vector<unsigned char> b(SAVE_BYTES);
+    for (int i = 0; i < SAVE_FIELDS; i++) put_le32(&b[4 * i], v[i]);
+    return b;
+}
+
+TEST_F(SaveFixture, WritesElevenLittleEndianValuesInTableOrder)
+{
+    score = 123456; kills = 31; deaths = -2; currentLevel = 7; playerSpec = 19; playerSide = 1;
+    sensIdx = 4; fovIdx = 0; terrTN = 12; setClouds = 0; setFpsHud = 1;
+    ASSERT_EQ(save_write(path.c_str()), 1);
+    const int32_t want[SAVE_FIELDS] = { 123456, 31, -2, 7, 19, 1, 4, 0, 12, 0, 1 };
+    EXPECT_EQ(slurp(path), record(want));
+    EXPECT_EQ(strays(), 0);
+
+    start_values();
+    ASSERT_EQ(save_read(path.c_str()), 1);
+    EXPECT_EQ(score, 123456);
+    EXPECT_EQ(kills, 31);
+    EXPECT_EQ(deaths, -2);
+    EXPECT_EQ(currentLevel, 7);
+    EXPECT_EQ(playerSpec, 19);
+    EXPECT_EQ(playerSide, 1);
+    EXPECT_EQ(sensIdx, 4);
+    EXPECT_EQ(fovIdx, 0);
+    EXPECT_EQ(terrTN, 12);
+    EXPECT_EQ(setClouds, 0);
+    EXPECT_EQ(setFpsHud, 1);
+    EXPECT_FLOAT_EQ(mouseSens, 2.0f * 0.0025f);     // from the presets
+    EXPECT_FLOAT_EQ(fovBase, 55.0f);
+}
+
+TEST_F(SaveFixture, EachFieldIsTakenOrKeptByItsOwnRule)
+{
+    // index, saved value, what the running value becomes (start values otherwise)
+    struct Case { const char *what; int field; int32_t saved; int32_t want; } cases[] = {
+        { "aircraft 25 is no type",        4, 25,          0 },
+        { "aircraft -1",                   4, -1,          0 },
+        { "aircraft 21, the last",         4, 21,          21 },
+        { "side 7 means Axis",             5, 7,           1 },
+        { "side -1 means Axis",            5, -1,          1 },
+        { "sensitivity 5 is no preset",    6, 5,           2 },
+        { "sensitivity -1",                6, -1,          2 },
+        { "sensitivity 0",                 6, 0,           0 },
+        { "view 4 is no preset",           7, 4,           1 },
+        { "view 3",                        7, 3,           3 },
+        { "terrain 7 gives 16",            8, 7,           16 },
+        { "terrain 12",                    8, 12,          12 },
+        { "terrain 0 gives 16",            8, 0,           16 },
+        { "clouds -5 means on",            9, -5,          1 },
+        { "clouds 0",                      9, 0,           0 },
+        { "frame rate 0",                  10, 0,          0 },
+        { "frame rate 2 means on",         10, 2,          1 },
+        { "campaign 0 keeps campaign 1",   3, 0,           1 },
+        { "campaign -3 keeps campaign 1",  3, -3,          1 },
+        { "campaign 11 keeps campaign 1",  3, 11,          1 },
+        { "campaign 10",                   3, 10,          10 },
+        { "score as it is",                0, -99999,      -99999 },
+        { "kills as they are",             1, 2147483647,  2147483647 },
+    };
+    int32_t *vars[SAVE_FIELDS] = { &score, &kills, &deaths, &currentLevel, &playerSpec, &playerSide,
+                                   &sensIdx, &fovIdx, &terrTN, &setClouds, &setFpsHud };
+    for (const Case &c : cases) {
+        start_values();
+        // every other field holds a plain good value, so it shows whether it was taken
+        int32_t v[SAVE_FIELDS] = { 500, 6, 2, 4, 8, 0, 3, 2, 12, 0, 0 };
+        v[c.field] = c.saved;
+        std::vector<unsigned char> b = record(v);
+        spit(path, b.data(), b.size());
+        ASSERT_EQ(save_read(path.c_str()), 1) << c.what;
+        v[c.field] = c.want;
+        for (int i = 0; i < SAVE_FIELDS; i++) EXPECT_EQ(*vars[i], v[i]) << c.what << ", field " << i;
+        EXPECT_FLOAT_EQ(mouseSens, sensPresets[sensIdx] * 0.0025f) << c.what;
+        EXPECT_FLOAT_EQ(fovBase, fovPresets[fovIdx]) << c.what;
+    }
+}
+
+TEST_F(SaveFixture, AFileOfAnyOtherSizeIsIgnoredWhole)
+{
+    const int32_t v[SAVE_FIELDS] = { 500, 6, 2, 4, 8, 1, 3, 2, 12, 0, 0 };
+    std::vector<unsigned char> b = record(v);
+    b.push_back(0);
+    for (size_t len : { (size_t)0, (size_t)4, (size_t)43, (size_t)45 }) {
+        start_values();
+        fovBase = 70;                       // scrolled: not recomputed without a record
+        spit(path, b.data(), len);
+        EXPECT_EQ(save_read(path.c_str()), 0) << len;
+        EXPECT_EQ(score, 0) << len;
+        EXPECT_EQ(currentLevel, 1) << len;
+        EXPECT_EQ(playerSide, 0) << len;
+        EXPECT_EQ(terrTN, 16) << len;
+        EXPECT_EQ(fovBase, 70.0f) << len;
+    }
+    EXPECT_EQ(save_read((dir + "/none.cfg").c_str()), 0);
+    EXPECT_EQ(save_read(dir.c_str()), 0);   // a folder of that name
+    EXPECT_EQ(score, 0);
+}
+
+TEST_F(SaveFixture, SaveGameSpeaksOnlyWhenTheFileIsInPlace)
+{
+    char here[1024];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    score = 42;
+    save_game();
+    EXPECT_STREQ(g_log.msgs[0], "进度已保存到 savegame.cfg");
+    EXPECT_EQ(slurp(path).size(), (size_t)SAVE_BYTES);
+    score = 0;
+    load_game();
+    EXPECT_EQ(score, 42);
+
+    // a folder that cannot be written to: nothing written, nothing said
+    msg_clear();
+    ASSERT_EQ(chdir("/proc"), 0);
+    save_game();
+    EXPECT_EQ(g_log.msgs[0][0], 0);
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(save_write((dir + "/no/such/folder/savegame.cfg").c_str()), 0);
+}
+
+TEST_F(SaveFixture, AReadOnlySaveIsNotReplaced)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const unsigned char old[SAVE_BYTES] = { 1, 2, 3 };
+    spit(path, old, sizeof old);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(save_write(path.c_str()), 0);
+    EXPECT_EQ(slurp(path), std::vector<unsigned char>(old, old + sizeof old));
+}
+
+// A save in a child process whose file-size limit stops the write half way, either
+// killed there by the signal or seeing the write fail. Returns the child's status.
+static int save_in_limited_child(const std::string &dir, int killed)
+{
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(90);
+        signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        struct rlimit lim = { 20, 20 };     // 20 of the 44 bytes get out
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(91);
+        msg_clear();
+        score = 777;
+        save_game();
+        _exit(g_log.msgs[0][0] ? 1 : 0);    // 0: nothing was said
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return st;
+}
+
+TEST_F(SaveFixture, ASaveCutShortLeavesThePreviousFileWhole)
+{
+    score = 31337;
+    currentLevel = 3;
+    ASSERT_EQ(save_write(path.c_str()), 1);
+    std::vector<unsigned char> before = slurp(path);
+
+    int st = save_in_limited_child(dir, 1);
+    ASSERT_TRUE(WIFSIGNALED(st)) << st;
+    EXPECT_EQ(WTERMSIG(st), SIGXFSZ);
+    EXPECT_EQ(slurp(path), before);
+
+    st = save_in_limited_child(dir, 0);
+    ASSERT_TRUE(WIFEXITED(st)) << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);          // the failed write said nothing
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(strays(), 1);                 // only the killed save's half file is left
+
+    start_values();
+    ASSERT_EQ(save_read(path.c_str()), 1);  // and the old save still reads
+    EXPECT_EQ(score, 31337);
+    EXPECT_EQ(currentLevel, 3);
+}
