@@ -279,3 +279,119 @@ TEST(Ordnance, AirBurstSweepsTheOpposingBunkerWithin150)
         }
     }
 }
+
+// an aircraft of type `spec` ready in the air at (x, y, z)
+static void plane_at(Plane *p, int spec, float x, float y, float z)
+{
+    p->spec = spec;
+    plane_parts_init(p);
+    p->alive = 1;
+    p->aiState = 3;
+    p->pos[0] = x; p->pos[1] = y; p->pos[2] = z;
+}
+
+static float lost(const Plane *p, int part) { return p->partHpMax[part] - p->partHp[part]; }
+
+// A player's burst 100 m from three enemy aircraft takes 70 from the fuselage or the
+// engine of each; an aircraft 111 m away and the player's own side are untouched.
+TEST(Ordnance, AirBurstDamagesEveryEnemyWithin110By70)
+{
+    fixture_sky();
+    const float c[3] = { 0, 2000, 0 };
+    plane_at(&en[0], 6, c[0] + 100, c[1], c[2]);
+    plane_at(&en[7], 6, c[0], c[1] - 100, c[2]);
+    plane_at(&en[40], 6, c[0] - 60, c[1] + 80, c[2]);
+    plane_at(&en[41], 6, c[0], c[1], c[2] + 111);
+    plane_at(&wing[0], 0, c[0] + 20, c[1], c[2]);
+    plane_at(&me, 0, c[0] - 20, c[1], c[2]);
+    drop(0, c[0], c[1], c[2], 0);
+    update_aabombs(DT);
+    for (int i : { 0, 7, 40 }) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lost(&en[i], PART_FUSELAGE) + lost(&en[i], PART_ENGINE), 70.0f);
+        for (int part = PART_LWING; part < NUM_PARTS; part++) EXPECT_EQ(lost(&en[i], part), 0.0f);
+        EXPECT_EQ(en[i].alive, 1);
+    }
+    for (int part = 0; part < NUM_PARTS; part++) {
+        EXPECT_EQ(lost(&en[41], part), 0.0f);
+        EXPECT_EQ(lost(&wing[0], part), 0.0f);
+        EXPECT_EQ(lost(&me, part), 0.0f);
+    }
+    EXPECT_EQ(score, 0);
+}
+
+// What a burst does to an aircraft whose fuselage it destroys: an enemy caught by the
+// player's rocket or bomb is shot down and scored; the player caught by an enemy's bomb
+// is shot down; a wing aircraft simply goes. With its tank burning the aircraft is left
+// to the fire.
+TEST(Ordnance, BurstsShootDownWhatTheyFinish)
+{
+    enum { ROCKET, BOMB };
+    enum { EN, WING, ME };
+    struct { int weapon, side, target, burning; const char *msg; } cases[] = {
+        { ROCKET, 0, EN,   0, "火箭命中击落 P-40" },
+        { BOMB,   0, EN,   0, "爆云击落 P-40" },
+        { ROCKET, 1, WING, 0, 0 },
+        { BOMB,   1, WING, 0, 0 },
+        { BOMB,   1, ME,   0, "你被击落了! 选择部署机场后重生" },
+        { BOMB,   0, EN,   1, 0 },
+        { BOMB,   1, ME,   1, 0 },
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << " side " << c.side << " target "
+                                        << c.target << " burning " << c.burning);
+        fixture_sky();
+        Plane *p = c.target == EN ? &en[3] : c.target == WING ? &wing[3] : &me;
+        plane_at(p, c.target == EN ? 6 : 0, 0, 2000, 30);
+        for (int part : { PART_FUSELAGE, PART_ENGINE }) p->partHp[part] = 1;  // whichever is hit
+        p->hp = 1;
+        p->partDead[PART_ENGINE] = 1;           // the engine's loss alone changes nothing here
+        p->partHp[PART_ENGINE] = 0;
+        p->tankFire = c.burning;
+        if (c.weapon == ROCKET) {
+            launch(c.side, 0, 2000, 0, 0, 0, 0)->motor = 0;
+            for (int f = 0; f < 2 && p->partHp[PART_FUSELAGE] > 0; f++) {
+                update_rockets(DT);
+                if (p->partHp[PART_FUSELAGE] > 0) launch(c.side, 0, 2000, 0, 0, 0, 0)->motor = 0;
+            }
+        } else {
+            for (int f = 0; f < 8 && p->partHp[PART_FUSELAGE] > 0; f++) {
+                drop(c.side, 0, 2000, 0, 0);
+                update_aabombs(DT);
+            }
+        }
+        ASSERT_LE(p->partHp[PART_FUSELAGE], 0.0f);
+        int down = !c.burning;
+        EXPECT_EQ(p->alive, !down);
+        EXPECT_EQ(score, down && c.target == EN ? 100 : 0);
+        EXPECT_EQ(kills, down && c.target == EN);
+        EXPECT_EQ(killsInLevel, down && c.target == EN);
+        EXPECT_EQ(deaths, down && c.target == ME);
+        EXPECT_EQ(gameState, down && c.target == ME ? 3 : 1);
+        if (c.msg) {
+            EXPECT_TRUE(said(c.msg));
+        }
+    }
+}
+
+// An enemy burst near the player flashes the screen and shakes the camera, and an
+// enemy rocket takes 50 from the player's fuselage.
+TEST(Ordnance, EnemyBurstsHurtThePlayer)
+{
+    fixture_sky();
+    plane_at(&me, 0, 0, 2000, 80);
+    camShake = 0;
+    dmgFlash = 0;
+    drop(1, 0, 2000, 0, 0);
+    update_aabombs(DT);
+    EXPECT_EQ(lost(&me, PART_FUSELAGE) + lost(&me, PART_ENGINE), 70.0f);
+    EXPECT_EQ(dmgFlash, 1.0f);
+    EXPECT_NEAR(camShake, 0.6f, 1e-6f);
+
+    fixture_sky();
+    plane_at(&me, 0, 0, 2000, 40);
+    launch(1, 0, 2000, 0, 0, 0, 0)->motor = 0;
+    update_rockets(DT);
+    EXPECT_EQ(lost(&me, PART_FUSELAGE), 50.0f);
+    EXPECT_EQ(lost(&me, PART_ENGINE), 0.0f);
+}

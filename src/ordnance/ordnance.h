@@ -139,7 +139,6 @@ void update_ships(float dt);                // Pearl Harbor only: dodge, anchor,
 void pearl_surprise(void);                  // the harbour's first attack ends the calm, once
 void damage_ship(int i, float dmg, const float at[3]);  // battleship i, nothing once sunk
 void damage_mag(int m, float dmg, const float at[3]);   // magazine m, Pearl Harbor only
-void hit_sparks(const float at[3], int n);  // n sparks of a hit on metal
 
 #define NUM_SHIPS      8                // battleships in the harbour
 #define NUM_CARRIERS   6                // the player's carriers

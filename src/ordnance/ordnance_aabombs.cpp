@@ -27,7 +27,7 @@ static void burst_cloud(const float at[3])
 {
     static const float still[3] = { 0, 0, 0 };
     boom(at, 1.6f);
-    add_part(at, still, 1.1f, 20.0f, 1.0f, 1.0f, 1.0f, 4);
+    add_part(at, still, 1.1f, 20.0f, 1.0f, 1.0f, 1.0f, PK_RING);
     for (int k = 0; k < 34; k++) {
         float life = frand() * 0.4f + 0.6f;
         float speed = frand() * 50.0f + 55.0f;
@@ -36,7 +36,7 @@ static void burst_cloud(const float at[3])
         rnd_dir(o);
         float v[3] = { d[0] * speed, d[1] * speed, d[2] * speed };
         float p[3] = { at[0] + 7 * o[0], at[1] + 7 * o[1], at[2] + 7 * o[2] };
-        add_part(p, v, life, 1.6f, 1.0f, 0.85f, 0.4f, 2);
+        add_part(p, v, life, 1.6f, 1.0f, 0.85f, 0.4f, PK_SPARK);
     }
 }
 
@@ -60,7 +60,7 @@ static void burst_side0(const float at[3])
         Plane *p = &en[i];
         if (!p->alive || dist3(p->pos, at) >= AAB_CLOUD_R) continue;
         int down = cloud_hits_plane(p, at);
-        hit_sparks(p->pos, 10);
+        sparks(p->pos, 10);
         if (!down) continue;
         boom(p->pos, 1.6f);
         p->alive = 0;
@@ -83,14 +83,7 @@ static void burst_side1(const float at[3])
         int down = cloud_hits_plane(&me, at);
         dmgFlash = 1.0f;
         camShake += 0.6f;
-        if (down && me.alive) {
-            boom(me.pos, 2.0f);
-            say("你被击落了! 选择部署机场后重生");
-            deaths++;
-            me.alive = 0;
-            me.respawnT = 4.5f;
-            gameState = 3;
-        }
+        if (down && me.alive) player_shot_down(me.pos);
     }
     for (int i = 0; i < MAX_AI; i++) {
         Plane *p = &wing[i];
@@ -114,7 +107,7 @@ void update_aabombs(float dt)
         b->fuse -= dt;
         if (frand() < 0.6f) {
             float sv[3] = { -0.15f * b->vel[0], -0.15f * b->vel[1], -0.15f * b->vel[2] };
-            add_part(b->pos, sv, 0.5f, 1.1f, 0.55f, 0.55f, 0.6f, 1);
+            add_part(b->pos, sv, 0.5f, 1.1f, 0.55f, 0.55f, 0.6f, PK_SMOKE);
         }
         if (b->fuse > 0 && b->pos[1] > terrain_h(b->pos[0], b->pos[2]) + 1.5f && b->pos[1] > 0.8f)
             continue;

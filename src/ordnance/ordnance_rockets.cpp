@@ -36,10 +36,10 @@ static int rocket_near_target(const Rocket *r)
 
 // Warhead on an aircraft: 60 on the fuselage or the engine, sparks if asked; 1 when
 // the fuselage is gone and no tank fire is left to finish the aircraft.
-static int rocket_hits_plane(Plane *p, const float at[3], int sparks)
+static int rocket_hits_plane(Plane *p, const float at[3], int nSparks)
 {
     damage_plane(p, rnd15() % 2, 60.0f, at);
-    hit_sparks(p->pos, sparks);
+    sparks(p->pos, nSparks);
     return p->partDead[PART_FUSELAGE] && !p->tankFire;
 }
 
@@ -106,7 +106,7 @@ void update_rockets(float dt)
                 for (int c = 0; c < 3; c++) r->vel[c] *= g;
             }
             float ev[3] = { -0.3f * r->vel[0], -0.3f * r->vel[1], -0.3f * r->vel[2] };
-            add_part(r->pos, ev, 0.25f, 1.6f, 1.0f, 0.6f, 0.2f, 0);
+            add_part(r->pos, ev, 0.25f, 1.6f, 1.0f, 0.6f, 0.2f, PK_FLAME);
         }
         float f = 1.0f - RKT_DRAG * dt;
         r->vel[1] = (r->vel[1] - RKT_GRAVITY * dt) * f;

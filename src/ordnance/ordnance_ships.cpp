@@ -59,17 +59,6 @@ static float dist3(const float a[3], const float b[3])
     return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 
-// Sparks of a hit on metal: each flies out at 40..120 m/s and lives a quarter second.
-void hit_sparks(const float at[3], int n)
-{
-    for (int k = 0; k < n; k++) {
-        float speed = frand() * 80.0f + 40.0f, d[3];
-        rnd_dir(d);
-        float v[3] = { d[0] * speed, d[1] * speed, d[2] * speed };
-        add_part(at, v, 0.25f, 1.0f, 1.0f, 0.8f, 0.4f, 2);
-    }
-}
-
 // The first attack on the harbour wakes the fleet; later attacks change nothing.
 void pearl_surprise(void)
 {
@@ -187,7 +176,7 @@ void damage_ship(int i, float dmg, const float at[3])
     Ship *s = &ships[i];
     pearl_surprise();
     s->hp -= dmg;
-    hit_sparks(at, 6);
+    sparks(at, 6);
     if (s->hp > 0) return;
     s->alive = 0;
     boom(s->pos, 6.0f);
@@ -201,7 +190,7 @@ void damage_ship(int i, float dmg, const float at[3])
         p[0] = s->pos[0] + (frand() - 0.5f) * 40.0f;
         p[1] = s->pos[1] + frand() * 10.0f + 6.0f;
         p[2] = s->pos[2] + (frand() - 0.5f) * 40.0f;
-        add_part(p, v, life, size, 1.0f, 0.55f + 0.3f * frand(), 0.15f, 0);
+        add_part(p, v, life, size, 1.0f, 0.55f + 0.3f * frand(), 0.15f, PK_FLAME);
     }
     for (int k = 0; k < 26; k++) {
         float size = frand() * 2.5f + 1.5f;
@@ -214,7 +203,7 @@ void damage_ship(int i, float dmg, const float at[3])
         p[0] = s->pos[0] + (frand() - 0.5f) * 30.0f;
         p[1] = s->pos[1] + 4.0f;
         p[2] = s->pos[2] + (frand() - 0.5f) * 30.0f;
-        add_part(p, v, life, size, 0.35f, 0.36f, 0.38f, 2);
+        add_part(p, v, life, size, 0.35f, 0.36f, 0.38f, PK_SPARK);
     }
     splash(s->pos, 5.0f);
     float fire[3] = { s->pos[0], s->pos[1] + 6.0f, s->pos[2] };
@@ -230,7 +219,7 @@ void damage_mag(int m, float dmg, const float at[3])
     if (!pearlLevel || m < 0 || m >= 2 || magHp[m] <= 0) return;
     pearl_surprise();
     magHp[m] -= dmg;
-    hit_sparks(at, 5);
+    sparks(at, 5);
     if (magHp[m] > 0) return;
     const float *mp = magPos[m];
     float bp[3] = { mp[0], terrain_h(mp[0], mp[2]) + 6.0f, mp[2] };
