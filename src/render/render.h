@@ -188,6 +188,8 @@ void draw_plane_markers(void);
 void draw_bullets(void);
 void draw_parts(void);
 void draw_clouds(void);
+
+// drawn by ui (ui_hud.cpp, ui_map.cpp) after the post pass
 void draw_hud(void);                        // the 2D overlay: HUD, menus, pause screen
 void draw_tac_map(void);                    // the tactical map over it
 

@@ -1,6 +1,6 @@
 // render_hooks_gl.cpp -- the frame's other drawers as empty stand-ins, so the pipeline
 // runs before they exist. Whoever writes one of them in its own file deletes its line
-// here (battlefield objects, effects, aircraft and their shadow casters, HUD and menus).
+// here (battlefield objects, effects, aircraft and their shadow casters).
 #include "render/render.h"
 
 void draw_raids(void) {}
@@ -13,6 +13,3 @@ void draw_plane_markers(void) {}
 void draw_bullets(void) {}
 void draw_parts(void) {}
 void draw_clouds(void) {}
-
-void draw_hud(void) {}
-void draw_tac_map(void) {}

@@ -1,14 +1,117 @@
 // ui.h -- glyph atlas and text drawing, the flight HUD, tactical map, pause screen
-// and the menus.
+// and the menus. All positions are window pixels, origin bottom-left, y up; a text
+// position is the left end of its baseline.
 #pragma once
+#include <stdint.h>
+
+#define NUM_FONTS    2                  // 0 regular 22 px (lines, labels), 1 bold 40 px (banners)
+#define ATLAS_PX     1024               // atlas side, pixels
+#define GLYPH_SLOTS  2048               // open-hash glyph table per font
+#define STAGE_PX     128                // largest glyph cell, pixels
+#define TEXT_UNITS   512                // UTF-16 units per text, terminator included
+#define PRINT_BYTES  256                // formatted line, terminator included
+#define PREFILL_UNITS 1072              // characters rasterised at start-up
+
+// one cached character of one font
+struct Glyph {
+    uint16_t code;                      // UTF-16 code unit
+    uint16_t x, y;                      // top-left of its atlas rectangle
+    uint16_t w, h;                      // rectangle size, 0 when the atlas had no room
+    uint16_t advance;                   // pen advance, pixels
+    uint16_t ascent;                    // the font's ascent when rasterised, 0 without room
+    uint8_t  used;                      // 1 once filled
+};
 
 //
 // ui_font.cpp
 //
-void font_init(void);
-void font_preload(void);
+void   font_init(void);                 // faces, ascents, atlas cursors and textures (start-up)
+int    make_cn_font(int height, int bold); // rasteriser handle, -1 when no face exists
+Glyph *font_glyph(int f, uint16_t code); // rasterised on first use; NULL when the table is full
+void   font_flush(int f);               // send newly rasterised glyphs to the atlas texture
+const uint8_t *font_atlas_pixels(int f); // the atlas as last written, RGBA rows top first
+int    str_cp(const char *text);        // 65001 UTF-8, 0 single-byte (Latin-1)
+int    text_utf16(const char *text, uint16_t *out, int cap); // units, -1 when cap is too small
+int    font_width(int f, const char *text); // pen advance of the whole text, 0 when empty
+void   draw_text(float x, float y, const char *text, int f); // current colour; leaves blending on
+
+//
+// ui_font_print.cpp
+//
+void hud_printf(float x, float y, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+void hud_printf_c(float x, float y, const char *fmt, ...) __attribute__((format(printf, 3, 4))); // centred on x
+void hud_printf_cb(float x, float y, const char *fmt, ...) __attribute__((format(printf, 3, 4))); // banner
+void dt_cb(float x, float y, const char *text);  // banner: font 1, shadow, (1, 0.8, 0.2), centred
+void banner_text(float x, float y, const char *text, float r, float g, float b); // the same in a colour
+void stat_bar(float x, float y, const char *label, float v); // menu statistic, v clamped to 0..1
+void part_bar(float x, float y, const char *label, float v); // HUD damage bar, red 0 .. green 1
+
+//
+// ui_font_prefill.cpp
+//
+void font_preload(void);                // the start-up list into both atlases
+
+extern const char16_t *const PREFILL;   // PREFILL_UNITS characters: signs, Latin, the game's Chinese
+
+//
+// ui_hud_draw.cpp -- the overlay's flat drawing
+//
+void ui_begin_2d(void);                 // pixel projection; depth, lighting, fog, texturing off
+void ui_end_2d(void);                   // matrices back, frame base state
+void ui_blend(void);                    // alpha blending on
+void ui_rect(float x0, float y0, float x1, float y1);
+void ui_rect_c(float x, float y, float w, float h); // w x h centred on (x, y)
+void ui_rect_loop(float x0, float y0, float x1, float y1);
+void ui_line(float x0, float y0, float x1, float y1);
+void ui_circle(float cx, float cy, float r, int n); // outline of n points
+
+//
+// ui_hud.cpp
+//
+void draw_flight_hud(void);             // game state 1, in its fixed drawing order
+// draw_hud, the overlay's entry by game state, is declared in render/render.h
+
+extern float hudFps;                    // measured frame rate, smoothed over about a second
+
+//
+// ui_hud_sight.cpp
+//
+void dial(float cx, float value, float max, const char *label); // cockpit instrument, centre (cx, 80)
+int  lead_marker(float *sx, float *sy); // screen point of the nearest enemy's lead; 0 none shown
+void gunsight(void);                    // the zoomed sight with mask, ticks and lead marker
+void radar_point(float x, float z, float *ox, float *oy); // heading-up radar offset, pixels
+void radar(void);
+
+//
+// ui_hud_screens.cpp
+//
+int  shot_down_pick(void);              // number key or click: deployIdx; the button index or -1
+void draw_shot_down(void);              // game state 3
+void draw_campaign_end(void);           // game state 4
+
+//
+// ui_map.cpp
+//
+void map_point(float x, float z, float *sx, float *sy); // world (x, z) to map pixels
+// draw_tac_map is declared in render/render.h
+
+//
+// ui_pause.cpp
+//
+void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i, current state
+void mc_button(int i, const char *label); // menu page or pause screen button, hover from hoverAnim
+void draw_pause(void);
 
 //
 // ui_menu.cpp
 //
 void update_menu(float dt);
+void draw_menu(void);                   // the menu page over the world (game state 0)
+
+extern int      fontH[NUM_FONTS];       // rasteriser handles, -1 none
+extern int      fontAscent[NUM_FONTS];  // pixels; also the advance of a unit without an entry
+extern unsigned atlasTex[NUM_FONTS];    // GL textures, ATLAS_PX square RGBA
+extern int      atX[NUM_FONTS], atY[NUM_FONTS]; // next free atlas position
+extern int      atRowH[NUM_FONTS];      // tallest glyph of the current atlas row
+extern Glyph    gly[NUM_FONTS][GLYPH_SLOTS];
+extern int      glyphsRasterised;       // glyph entries filled so far, both fonts

@@ -4,3 +4,5 @@
 
 // the world behind the menu turns slowly under the orbit camera
 void update_menu(float dt) { menu_camera(dt); }
+
+void draw_menu(void) {}

@@ -1,0 +1,233 @@
+// ui_hud.cpp -- the overlay's entry: by game state the menu, pause, shot-down and
+// campaign-end screens or the flight HUD, whose text columns, bars, warnings and
+// message log are drawn here in their fixed order over the 3D picture.
+#include "ui/ui.h"
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "render/render.h"
+#include "net/net.h"
+#include "platform/platform.h"
+#include <GL/glew.h>
+#include <math.h>
+
+#define HUD_TEXT 0.9f, 0.95f, 0.9f          // the HUD's line colour
+#define HUD_LINES 7                         // warning and message lines at most
+
+float hudFps = 60;                          // measured frame rate, smoothed
+static float hudPrevAlt;                    // altitude at the previous flight HUD ...
+static float hudPrevT = -1;                 // ... drawn at this game time
+static double hudLastT;                     // wall clock of the previous flight HUD
+
+static float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+static float ratio(float v, float max) { return max > 0 ? clamp01(v / max) : 0; }
+
+// Frame rate over about the last second: each frame's wall-clock length weighs in by
+// its share of a second.
+static void fps_sample(void)
+{
+    double now = sys_seconds();
+    double d = now - hudLastT;
+    hudLastT = now;
+    if (d <= 0 || d > 1.0) return;          // first frame, or back from another screen
+    float k = (float)d > 1.0f ? 1.0f : (float)d;
+    hudFps += (1.0f / (float)d - hudFps) * k;
+}
+
+static void damage_flash(void)
+{
+    if (dmgFlash <= 0.01f) return;
+    float a = 0.35f * dmgFlash;
+    ui_blend();
+    glColor4f(1, 0, 0, a > 0.45f ? 0.45f : a);
+    ui_rect(0, 0, (float)W, (float)H);
+}
+
+static void cockpit_panel(void)
+{
+    glColor3f(0.07f, 0.08f, 0.09f);
+    ui_rect(0, 0, (float)W, 150);
+    glColor3f(0.05f, 0.05f, 0.06f);
+    ui_rect(0, 0, 16, (float)H);
+    ui_rect((float)W - 16, 0, (float)W, (float)H);
+    ui_rect(0, (float)H - 16, (float)W, (float)H);
+    dial(W / 2.0f - 200, me.speed * 3.6f, 900, "速度");
+    dial(W / 2.0f, me.pos[1], 2500, "高度");
+    dial(W / 2.0f + 200, me.throttle * 100, 100, "油门");
+}
+
+static void hit_marker(void)
+{
+    if (hitT <= 0.01f) return;
+    float cx = W / 2.0f, cy = H / 2.0f;
+    glColor3f(1, 1, 1);
+    ui_line(cx - 10, cy - 10, cx + 10, cy + 10);
+    ui_line(cx + 10, cy - 10, cx - 10, cy + 10);
+}
+
+static void hq_bars(void)
+{
+    if (pearlLevel) return;
+    float c = W / 2.0f, t = (float)H;
+    glColor3f(0.2f, 0.2f, 0.2f);
+    ui_rect(c - 260, t - 26, c - 20, t - 12);
+    ui_rect(c + 20, t - 26, c + 260, t - 12);
+    glColor3f(0.3f, 0.6f, 1.0f);
+    ui_rect(c - 258, t - 24, c - 258 + (int)(236 * ratio(hqs[0].hp, hqs[0].hpMax)), t - 14);
+    glColor3f(1.0f, 0.3f, 0.3f);
+    ui_rect(c + 22, t - 24, c + 22 + (int)(236 * ratio(hqs[1].hp, hqs[1].hpMax)), t - 14);
+    glColor3f(HUD_TEXT);
+    hud_printf_c(c, t - 24, "总部地堡");
+    hud_printf(c - 260, t - 32, "我 %.0f", hqs[0].hp);
+    hud_printf(c + 180, t - 32, "敌 %.0f", hqs[1].hp);
+}
+
+static void left_column(void)
+{
+    float t = (float)H;
+    glColor3f(HUD_TEXT);
+    hud_printf(16, t - 28, "速度 %4.0f km/h", me.speed * 3.6f);
+    hud_printf(16, t - 50, "高度 %4.0f m", me.pos[1]);
+    hud_printf(16, t - 72, "油门档位 %d/%d", meGear, 5);
+    hud_printf(16, t - 94, "起落架 %s", me.gearDown ? "放下" : "收起");
+    hud_printf(16, t - 116, "兵力: 我 %d | 敌 %d (在空 %d/%d)", strength[0] + reserve[0],
+               strength[1] + reserve[1], strength[0], strength[1]);
+
+    float f = ratio(me.fuel, me.fuelCap);
+    glColor3f(0.2f, 0.2f, 0.2f);
+    ui_rect(16, t - 160, 216, t - 146);
+    if (f < 0.15f) glColor3f(1.0f, 0.2f, 0.2f);
+    else glColor3f(0.9f, 0.7f, 0.2f);
+    ui_rect(18, t - 158, 18 + (int)(196 * f), t - 148);
+    glColor3f(HUD_TEXT);
+    hud_printf(224, t - 160, "燃油 %.0fL", me.fuel);
+
+    hud_printf(16, t - 182, "炸弹 %d(%s) | 弹夹 %d/%d | 备 %d", me.bombsLeft,
+               me.bombKind == 1 ? "凝固汽油" : "航弹", me.ammo, me.ammoCap, me.ammoReserve);
+    if (me.spec == 18 || me.spec == 21) {
+        glColor3f(1.0f, 0.6f, 0.9f);
+        hud_printf(16, t - 204, "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, 3);
+    } else if (me.spec == 10) {
+        glColor3f(1.0f, 0.7f, 0.3f);
+        hud_printf(16, t - 204, "RS-132 火箭 %d | B发射", me.rockets);
+    }
+
+    for (int k = 0; k < NUM_PARTS; k++)
+        part_bar(W / 2.0f + 180, t - 24 - 20 * k, PART_NAMES[k], ratio(me.partHp[k], me.partHpMax[k]));
+}
+
+static void right_column(void)
+{
+    int squad = 0;
+    for (int i = 0; i < MAX_AI; i++)
+        if (wing[i].alive && wing[i].squad == 0) squad++;
+    float x = (float)W - 220;
+    glColor3f(HUD_TEXT);
+    hud_printf(x, 100, "本编队僚机: %d", squad);
+    hud_printf(x, 60, "得分 %d", score);
+    hud_printf(x, 40, "总击杀 %d", kills);
+    hud_printf(x, 20, "%s", "单机");
+
+    float h = ratio(me.hp, me.hpMax);
+    glColor3f(0.2f, 0.2f, 0.2f);
+    ui_rect(16, 20, 236, 36);
+    glColor3f(1 - h, 0.2f + 0.8f * h, 0.2f);
+    ui_rect(18, 22, 18 + (int)(216 * h), 34);
+    glColor3f(HUD_TEXT);
+    hud_printf(244, 22, "血量");
+}
+
+// One warning or message line in its colour while lines remain; 0 once all are used.
+static int hud_line(int *n, const char *text, float r, float g, float b, float a)
+{
+    if (*n >= HUD_LINES) return 0;
+    glColor4f(r, g, b, a);
+    hud_printf(16, 52 + 18.0f * *n, "%s", text);
+    (*n)++;
+    return 1;
+}
+
+static void warnings_and_log(void)
+{
+    int n = 0, sea = spec_is_seaplane(me.spec);
+    float agl = me.pos[1] - terrain_h(me.pos[0], me.pos[2]);
+    ui_blend();
+    if (meOnGround && me.speed < 8 && !sea)
+        hud_line(&n, "滑行: W 油门 / A-D 转向, 对准跑道后加满油门拉杆", 0.5f, 1.0f, 0.5f, 0.9f);
+    // the frame loop has already stored this frame's altitude as the previous one when
+    // the HUD draws, so the sink over the last frame is measured against the last HUD
+    int lastFrame = hudPrevT >= 0 && gtime - hudPrevT <= 1.5f * dt;
+    if (!meOnGround && !sea && agl < 80 && lastFrame && hudPrevAlt - me.pos[1] > 8 * dt)
+        hud_line(&n, "警告: 高度低, 拉起!", 1.0f, 0.25f, 0.25f, 0.9f);
+    if (me.fuel <= 0) hud_line(&n, "警告: 燃油耗尽, 滑翔返场!", 1.0f, 0.5f, 0.0f, 0.9f);
+    if (me.partDead[PART_ENGINE]) hud_line(&n, "警告: 发动机损坏!", 1.0f, 0.5f, 0.1f, 0.9f);
+    if (me.tankFire) hud_line(&n, "警告: 油箱起火!", 1.0f, 0.3f, 0.0f, 0.9f);
+    if (loadoutOpen) hud_line(&n, "挂载: 1航弹 2凝固汽油 3补给, C关闭", 0.6f, 0.9f, 1.0f, 0.9f);
+    for (int i = 0; i < 5; i++) {
+        float t = g_log.msgT[i];
+        if (t <= 0) continue;
+        float a = t / 18;
+        if (!hud_line(&n, g_log.msgs[i], 0.85f, 0.92f, 1.0f, a < 0.12f ? 0.12f : a > 0.85f ? 0.85f : a)) break;
+    }
+}
+
+static void centre_lines(void)
+{
+    float cx = W / 2.0f, cy = H / 2.0f;
+    if (!me.alive) {
+        glColor3f(1.0f, 0.4f, 0.3f);
+        hud_printf_c(cx, cy, "已坠毁 - 正在重生...");
+    } else if (fmodf(gtime, 0.6f) < 0.35f && me.speed < 50 && !meOnGround) {
+        glColor3f(1.0f, 0.85f, 0.2f);
+        hud_printf_c(cx, cy - 70, "失速警告");
+    }
+    if (!mouseLocked) {
+        glColor3f(1, 1, 0);
+        hud_printf_c(cx, cy + 40, "鼠标已解锁 (按ESC暂停)");
+    }
+    if (me.alive) {
+        ui_blend();
+        glColor4f(0.9f, 1.0f, 0.9f, 0.85f);
+        ui_line(cx - 14, cy, cx - 5, cy);
+        ui_line(cx + 5, cy, cx + 14, cy);
+        ui_line(cx, cy - 14, cx, cy - 5);
+        ui_line(cx, cy + 5, cx, cy + 14);
+        ui_circle(cx, cy, 4, 16);
+    }
+    if (setFpsHud) {
+        glColor3f(0.6f, 0.6f, 0.62f);
+        hud_printf((float)W - 120, (float)H - 28, "FPS %.0f", hudFps);
+    }
+}
+
+// The flight HUD of game state 1, in its drawing order.
+void draw_flight_hud(void)
+{
+    fps_sample();
+    int zoom = (keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive;
+    damage_flash();
+    if (viewMode == 1 && me.alive) cockpit_panel();
+    if (zoom) gunsight();
+    hit_marker();
+    hq_bars();
+    left_column();
+    right_column();
+    radar();
+    if (me.alive) warnings_and_log();
+    centre_lines();
+    hudPrevAlt = me.pos[1];
+    hudPrevT = gtime;
+}
+
+void draw_hud(void)
+{
+    if (gameState == 0) { draw_menu(); return; }
+    ui_begin_2d();
+    switch (gameState) {
+    case 1: draw_flight_hud(); break;
+    case 2: draw_pause(); break;
+    case 3: draw_shot_down(); break;
+    case 4: draw_campaign_end(); break;
+    }
+    ui_end_2d();
+}

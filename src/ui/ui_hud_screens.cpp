@@ -1,0 +1,68 @@
+// ui_hud_screens.cpp -- the shot-down screen with its choice of redeploy airfield
+// (number keys or a click) and the campaign-end screen.
+#include "ui/ui.h"
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include <GL/glew.h>
+
+// Bottom of the k-th own airfield's button on the shot-down screen.
+static float shot_button_y(int k) { return H / 2.0f + 60 - 46 * k; }
+
+// 1 while the cursor (its height measured from the bottom) is over button k.
+static int shot_button_over(int k)
+{
+    float mx = (float)g_cursorX, my = (float)H - (float)g_cursorY, y = shot_button_y(k);
+    return mx >= W / 2.0f - 200 && mx <= W / 2.0f + 200 && my >= y && my <= y + 40;
+}
+
+int shot_down_pick(void)
+{
+    int k = 0, picked = -1;
+    for (int i = 0; i < naf; i++) {
+        if (afs[i].owner != 0) continue;
+        if (k < 9 && keys[K_1 + k]) {
+            keys[K_1 + k] = 0;
+            picked = k;
+        }
+        if (uiClick && shot_button_over(k)) picked = k;
+        k++;
+    }
+    if (picked >= 0) deployIdx = picked;
+    return picked;
+}
+
+void draw_shot_down(void)
+{
+    shot_down_pick();
+    float cx = W / 2.0f, cy = H / 2.0f;
+    ui_blend();
+    glColor4f(0, 0, 0, 0.6f);
+    ui_rect(0, 0, (float)W, (float)H);
+    banner_text(cx, cy + 160, "已 坠 毁", 1.0f, 0.4f, 0.3f);
+    glColor3f(0.9f, 0.9f, 0.9f);
+    hud_printf_c(cx, cy + 110, "选择部署机场 (按数字键或点击):");
+    int k = 0;
+    for (int i = 0; i < naf; i++) {
+        if (afs[i].owner != 0) continue;
+        float y = shot_button_y(k);
+        ui_blend();
+        glColor4f(shot_button_over(k) ? 0.35f : 0.15f, 0.25f, 0.45f, 0.9f);
+        ui_rect(cx - 200, y, cx + 200, y + 40);
+        glColor3f(1, 1, 1);
+        hud_printf_c(cx, y + 12, "%d. %s", k + 1, afs[i].name);
+        k++;
+    }
+    glColor3f(0.6f, 0.8f, 1.0f);
+    hud_printf_c(cx, cy - 140, "重生倒计时 %.1f 秒 · 当前选择: %d 号", me.respawnT, deployIdx + 1);
+}
+
+void draw_campaign_end(void)
+{
+    ui_blend();
+    glColor4f(0, 0, 0, 0.7f);
+    ui_rect(0, 0, (float)W, (float)H);
+    if (campaignWon) banner_text(W / 2.0f, H / 2.0f + 20, "战役胜利! 敌方总部地堡被摧毁!", 0.3f, 1.0f, 0.3f);
+    else banner_text(W / 2.0f, H / 2.0f + 20, "战役失败! 我方总部地堡被摧毁!", 1.0f, 0.3f, 0.3f);
+    glColor3f(1, 1, 1);
+    hud_printf_c(W / 2.0f, H / 2.0f - 40, "按 [回车] 返回战役列表");
+}
