@@ -106,7 +106,7 @@ static void left_column(void)
                me.bombKind == 1 ? "凝固汽油" : "航弹", me.ammo, me.ammoCap, me.ammoReserve);
     if (me.spec == 18 || me.spec == 21) {
         glColor3f(1.0f, 0.6f, 0.9f);
-        hud_printf(16, t - 204, "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, 3);
+        hud_printf(16, t - 204, "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, aabFuseSel);
     } else if (me.spec == 10) {
         glColor3f(1.0f, 0.7f, 0.3f);
         hud_printf(16, t - 204, "RS-132 火箭 %d | B发射", me.rockets);

@@ -147,6 +147,10 @@ void radar(void)
     glColor3f(0.3f, 0.9f, 1.0f);
     for (int i = 0; i < MAX_AI; i++)
         if (wing[i].alive && wing[i].aiState > 1) blip(cx, cy, wing[i].pos[0], wing[i].pos[2], 60, 2);
+    if (rpT > 0) {
+        glColor3f(0.3f, 0.8f, 1.0f);
+        blip(cx, cy, rp.pos[0], rp.pos[2], 60, 4);
+    }
     // the ring's colour: the label would otherwise take whichever blip came last
     glColor4f(0.2f, 0.9f, 0.4f, 0.8f);
     hud_printf_c((float)W - 96, (float)H - 184, "雷达 12km");
