@@ -206,7 +206,7 @@ void draw_text(float x, float y, const char *text, int f)
 {
     uint16_t u[TEXT_UNITS];
     int n = text_utf16(text, u, TEXT_UNITS);
-    if (n <= 0) return;
+    if (n <= 0 || !atlasTex[f]) return;     // nothing to draw, or no atlas yet (font_init)
     const Glyph *g[TEXT_UNITS];
     for (int i = 0; i < n; i++) g[i] = font_glyph(f, u[i]);
     font_flush(f);
