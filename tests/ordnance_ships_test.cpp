@@ -284,3 +284,89 @@ TEST(Ordnance, DeadTargetsAndOtherCampaignsTakeNoDamage)
     damage_mag(2, 100, magPos[0]);
     EXPECT_EQ(pearlCalm, 150.0f);
 }
+
+// bullets in flight from ship i's guns
+static int flak_count(int i)
+{
+    int n = 0;
+    for (auto &b : bullets) n += b.active && b.owner == OWNER_SHIP + i;
+    return n;
+}
+
+// After the surprise a ship's four gun stations fire at the nearest target in range:
+// the player at 900 m before a wing aircraft at 1000 m, along the ship's axis at 35 m.
+TEST(Ordnance, ShipGunsAimAtTheNearestTargetPlayerFirst)
+{
+    fixture_harbour();
+    pearlCalm = 0;
+    Ship *s = &ships[0];
+    s->heading = 90;                            // the stations lie along x
+    s->gunCool = 0.001f;
+    s->pos[2] = hqs[1].pos[2] + 600;
+    me.alive = 1;
+    me.pos[0] = s->pos[0]; me.pos[1] = 300; me.pos[2] = s->pos[2] + sqrtf(900 * 900 - 300 * 300);
+    wing[2].alive = 1;
+    wing[2].aiState = 3;
+    wing[2].pos[0] = s->pos[0] - 1000; wing[2].pos[1] = 0; wing[2].pos[2] = s->pos[2];
+    update_ships(DT);
+    ASSERT_EQ(flak_count(0), 4);
+    EXPECT_NEAR(s->gunCool, 0.3f, 1e-6f);
+    float xs[4];
+    int n = 0;
+    for (auto &b : bullets) {
+        if (!b.active) continue;
+        EXPECT_EQ(b.pos[1], 35.0f);
+        EXPECT_NEAR(b.pos[2], s->pos[2], 1e-3f);
+        xs[n++] = b.pos[0] - s->pos[0];
+        EXPECT_EQ(b.damage, 10.0f);
+        EXPECT_GT(b.vel[2], 800.0f);            // toward the player, north
+        EXPECT_GT(b.vel[1], 250.0f);            // and up
+    }
+    EXPECT_NEAR(xs[0], -120.0f, 0.01f);
+    EXPECT_NEAR(xs[1], -40.0f, 0.01f);
+    EXPECT_NEAR(xs[2], 40.0f, 0.01f);
+    EXPECT_NEAR(xs[3], 120.0f, 0.01f);
+
+    // with the player gone the wing aircraft is next
+    memset(bullets, 0, sizeof bullets);
+    me.alive = 0;
+    s->gunCool = 0;
+    update_ships(DT);
+    ASSERT_EQ(flak_count(0), 4);
+    for (auto &b : bullets) {
+        if (b.active) {
+            EXPECT_LT(b.vel[0], -900.0f);
+        }
+    }
+}
+
+// With only a parked wing aircraft in range and the player dead the guns hold fire and
+// look again 0.15 s later; once it is airborne they open up.
+TEST(Ordnance, ShipGunsWaitForAnAirborneTarget)
+{
+    fixture_harbour();
+    pearlCalm = 0;
+    Ship *s = &ships[0];
+    s->gunCool = 0;
+    me.alive = 0;
+    me.pos[0] = s->pos[0]; me.pos[2] = s->pos[2] + 100;
+    wing[0].alive = 1;
+    wing[0].aiState = 1;                        // taxiing
+    wing[0].pos[0] = s->pos[0] + 500;
+    wing[0].pos[2] = s->pos[2];
+    wing[1].alive = 1;                          // airborne but out of range
+    wing[1].aiState = 3;
+    wing[1].pos[0] = s->pos[0] + 2601;
+    wing[1].pos[2] = s->pos[2];
+    update_ships(DT);
+    EXPECT_EQ(flak_count(0), 0);
+    EXPECT_EQ(s->gunCool, 0.15f);
+    wing[0].aiState = 2;                        // rolling for take-off
+    int f = 1;
+    while (flak_count(0) == 0 && f < 100) {
+        update_ships(DT);
+        f++;
+    }
+    EXPECT_EQ(flak_count(0), 4);
+    EXPECT_EQ(f, 1 + (int)ceilf(0.15f / DT));   // the first look after the wait
+}

@@ -105,7 +105,7 @@ void update_aabombs(float dt)
         b->vel[2] *= f;
         for (int c = 0; c < 3; c++) b->pos[c] += b->vel[c] * dt;
         b->fuse -= dt;
-        if (frand() < 0.6f) {
+        if (rnd15() % 100 < 60) {              // a smoke puff on three frames in five
             float sv[3] = { -0.15f * b->vel[0], -0.15f * b->vel[1], -0.15f * b->vel[2] };
             add_part(b->pos, sv, 0.5f, 1.1f, 0.55f, 0.55f, 0.6f, PK_SMOKE);
         }

@@ -132,7 +132,7 @@ static void flak_volley(int i, const float tgt[3])
         v[0] = SHIP_GUN_SPEED * d[0] + (frand() - 0.5f) * 30.0f;
         v[1] = SHIP_GUN_SPEED * d[1] + (frand() - 0.5f) * 20.0f;
         v[2] = SHIP_GUN_SPEED * d[2] + (frand() - 0.5f) * 30.0f;
-        spawn_bullet(st, v, 60 + i, 10.0f);
+        spawn_bullet(st, v, OWNER_SHIP + i, 10.0f);
     }
 }
 
