@@ -121,18 +121,19 @@ void damage_player(float n)
     if (me.partHp[PART_FUSELAGE] <= 0 && !me.tankFire && me.alive) player_shot_down(me.pos);
 }
 
-// Coarse reject for the aircraft tests: each side's live aircraft are hashed by their
-// 16 m ground cell when update_bullets starts, and a bullet looks only at the 3 x 3
-// cells round its own. A cell is wider than the largest hit radius, so every aircraft
-// within reach is among the candidates; the lowest index in reach wins, exactly as a
-// scan of the whole side in index order would find it.
+// Coarse reject for the aircraft tests: when update_bullets starts, each side's live
+// aircraft are entered in every 16 m ground cell that their 5.5 m hit sphere reaches
+// (one to four cells), so a bullet only looks at the aircraft listed in its own cell.
+// Every aircraft within reach is among them; the lowest index in reach wins, exactly
+// as a scan of the whole side in index order would find it.
 #define GRID_CELL    16.0f
+#define GRID_REACH   5.5f                   // the largest hit radius tested through the grid
 #define GRID_BUCKETS 1024
 
 struct SideGrid {
     const Plane *arr;
-    int head[GRID_BUCKETS];                 // first plane of each bucket, -1 none
-    int next[MAX_AI];
+    int head[GRID_BUCKETS];                 // first entry of each bucket, -1 none
+    int next[MAX_AI * 4];                   // entry chain; entry e stands for plane e / 4
 };
 
 static SideGrid gridEn, gridWing;
@@ -150,36 +151,38 @@ static int grid_bucket(int cx, int cz)
     return (int)(((unsigned)cx * 73856093u ^ (unsigned)cz * 19349663u) & (GRID_BUCKETS - 1));
 }
 
+// Planes go in from the highest index down, so every chain runs in index order.
 static void grid_build(SideGrid *g, const Plane *arr)
 {
     g->arr = arr;
     memset(g->head, -1, sizeof g->head);
     for (int i = MAX_AI - 1; i >= 0; i--) {
         if (!arr[i].alive) continue;
-        int b = grid_bucket(grid_cell(arr[i].pos[0]), grid_cell(arr[i].pos[2]));
-        g->next[i] = g->head[b];
-        g->head[b] = i;
+        const float *p = arr[i].pos;
+        int x0 = grid_cell(p[0] - GRID_REACH), x1 = grid_cell(p[0] + GRID_REACH);
+        int z0 = grid_cell(p[2] - GRID_REACH), z1 = grid_cell(p[2] + GRID_REACH);
+        int e = 4 * i, used[4], n = 0;
+        for (int cz = z0; cz <= z1 && cz <= z0 + 1; cz++)
+            for (int cx = x0; cx <= x1 && cx <= x0 + 1; cx++) {
+                int b = grid_bucket(cx, cz), dup = 0;
+                for (int k = 0; k < n; k++) dup |= used[k] == b;
+                if (dup) continue;          // one entry per bucket keeps the chain ordered
+                used[n++] = b;
+                g->next[e] = g->head[b];
+                g->head[b] = e++;
+            }
     }
 }
 
-// Lowest-index live aircraft of the side within r of p, or -1.
+// Lowest-index live aircraft of the side within r (at most GRID_REACH) of p, or -1.
 static int grid_first(const SideGrid *g, const float p[3], float r)
 {
-    int cx = grid_cell(p[0]), cz = grid_cell(p[2]), best = -1;
-    int seen[9], ns = 0;
-    for (int dz = -1; dz <= 1; dz++)
-        for (int dx = -1; dx <= 1; dx++) {
-            int b = grid_bucket(cx + dx, cz + dz), dup = 0;
-            for (int k = 0; k < ns; k++) dup |= seen[k] == b;
-            if (dup) continue;              // two cells may share a bucket
-            seen[ns++] = b;
-            for (int i = g->head[b]; i >= 0; i = g->next[i]) {
-                if (best >= 0 && i >= best) break;  // buckets run in index order
-                const Plane *q = &g->arr[i];
-                if (q->alive && dist2(q->pos, p) < r * r) best = i;
-            }
-        }
-    return best;
+    int b = grid_bucket(grid_cell(p[0]), grid_cell(p[2]));
+    for (int e = g->head[b]; e >= 0; e = g->next[e]) {
+        const Plane *q = &g->arr[e / 4];
+        if (q->alive && dist2(q->pos, p) < r * r) return e / 4;
+    }
+    return -1;
 }
 
 // A deck hit may carry the aircraft along with its carrier; keep its grid true.
