@@ -461,3 +461,33 @@ TEST(Guns, BulletHitsTheLowestIndexInReachLikeAWholeScan)
         }
     }
 }
+
+// A hit on an aircraft standing on a carrier's deck first carries it along with the
+// carrier; bullets after that find it where it now stands.
+TEST(Guns, DeckHitCarriesTheAircraftWithItsCarrier)
+{
+    guns_battle();
+    pearlLevel = 1;
+    for (int c = 0; c < NUM_CARRIERS; c++) carrierDead[c] = c != 0;
+    carrierPos[0][0] = 5000; carrierPos[0][1] = 0; carrierPos[0][2] = 5000;
+    carrierHdg[0] = 0;
+    carHL[0] = 220; carHB[0] = 26; carDeck[0] = 28;
+    carrierVel[0][0] = 0; carrierVel[0][1] = 0; carrierVel[0][2] = 600;   // a fast carrier for the test
+    dt = 0.05f;                                                            // 30 m per hit
+    Plane *q = place(&en[4], 0, 5000, 30, 5000);
+    q->onGround = 1;
+    Plane *air = place(&en[9], 0, 5010, 30, 5000);                         // over the deck, flying
+    damage_plane(air, PART_FUSELAGE, 1, air->pos);
+    EXPECT_FLOAT_EQ(air->pos[2], 5000.0f);
+    bullet_at(5000, 29.3f, 5000.7f, OWNER_OWN, 1);   // carries it 30 m on
+    bullet_at(5000, 29.3f, 5030.7f, OWNER_OWN, 1);   // in the same update: found where it now is
+    bullet_at(5000, 29.3f, 5000.7f, OWNER_OWN, 1);   // and no longer where it stood
+    update_bullets(1e-6f);
+    EXPECT_NEAR(q->pos[2], 5060.0f, 1e-3f);
+    EXPECT_EQ(live_bullets(), 1);
+    EXPECT_EQ(bullets[2].active, 1);
+    EXPECT_FLOAT_EQ(q->partHp[PART_FUSELAGE], q->partHpMax[PART_FUSELAGE] - 2);
+    carrierVel[0][2] = 0;
+    pearlLevel = 0;
+    dt = 0;
+}

@@ -63,7 +63,9 @@ TEST(Weapons, HeldTriggerEmptiesTheMagazineAtTheTypesRateThenReloadsFromTheReser
             EXPECT_EQ(me.ammo, 0);
             EXPECT_FLOAT_EQ(me.reloadT, 2.2f);
         }
-        if (me.reloadT > 0) EXPECT_EQ(me.ammo, 0);          // no shots while reloading
+        if (me.reloadT > 0) {                               // no shots while reloading
+            EXPECT_EQ(me.ammo, 0);
+        }
         lastAmmo = me.ammo;
     }
     ASSERT_EQ(shots, 242);

@@ -75,8 +75,7 @@ void damage_plane(Plane *p, int part, float dmg, const float at[3])
 {
     if (!p->alive || part < 0 || part >= NUM_PARTS) return;
     int player = plane_is_player(p);
-    int standing = player ? meOnGround : p->onGround;
-    int c = standing ? deck_index_v6(p->pos[0], p->pos[2]) : -1;
+    int c = p->onGround ? deck_index_v6(p->pos[0], p->pos[2]) : -1;
     if (c != -1)                            // a deck carries what stands on it
         for (int i = 0; i < 3; i++) p->pos[i] += carrierVel[c][i] * dt;
 
