@@ -5,8 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <string>
-#include "assets/assets.h"
-#include "render/render.h"
+#include "assets/assets_gl.h"
+#include "render/render_gl.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
 #include "app/app.h"

@@ -5,7 +5,7 @@
 // interleaved blocks, and the post pass beside its arithmetic in one pass of 33 reads.
 // The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
 #include <benchmark/benchmark.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "../tests/gl_harness.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <string.h>
 #include "campaign/campaign.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "../tests/gl_harness.h"
 
 static GLFWwindow *benchWin;

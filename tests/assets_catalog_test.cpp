@@ -136,13 +136,13 @@ protected:
         memset(&rktModel, 0, sizeof rktModel);
         aabModelTried = rktModelTried = 0;
         made.clear();
-        texMakeHook = fake_tex;
-        texDeleteHook = fake_delete;
+        g_app.tex_make = fake_tex;
+        g_app.tex_delete = fake_delete;
     }
     void TearDown() override
     {
-        texMakeHook = nullptr;
-        texDeleteHook = nullptr;
+        g_app.tex_make = nullptr;
+        g_app.tex_delete = nullptr;
         std::string cmd = "rm -rf '" + base + "'";
         EXPECT_EQ(system(cmd.c_str()), 0);
     }

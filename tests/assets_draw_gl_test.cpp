@@ -6,8 +6,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "assets/assets.h"
-#include "render/render.h"
+#include "assets/assets_gl.h"
+#include "render/render_gl.h"
 #include "app/app.h"
 #include "gl_harness.h"
 

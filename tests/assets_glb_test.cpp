@@ -186,8 +186,8 @@ TEST(Glb, FlatNormalsWithoutNormalAttributeStoredOnesTransformed)
 TEST(Glb, CanopyNeverGetsATextureAndSubPartsDropTheirs)
 {
     quiet();
-    texMakeHook = fake_make;
-    texDeleteHook = fake_delete;
+    g_app.tex_make = fake_make;
+    g_app.tex_delete = fake_delete;
     madeTextures = deletedTextures = 0;
     std::string png = png_bytes(4, 2);
     std::string bin = TRI + png;
@@ -223,8 +223,8 @@ TEST(Glb, CanopyNeverGetsATextureAndSubPartsDropTheirs)
     EXPECT_EQ(part->mats[1].tex, 0u);
     EXPECT_EQ(deletedTextures, 1);
     EXPECT_EQ(part->scale, m->scale);
-    texMakeHook = 0;
-    texDeleteHook = 0;
+    g_app.tex_make = 0;
+    g_app.tex_delete = 0;
     drop(m);
     drop(part);
 }

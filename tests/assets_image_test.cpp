@@ -14,18 +14,18 @@
 #include <stb_image_write.h>
 #endif
 
-struct Level { int level, w, h; std::vector<unsigned char> px; };
+struct MipLevel { int level, w, h; std::vector<unsigned char> px; };
 
 static void record(int level, int w, int h, const unsigned char *px, void *user)
 {
-    auto *v = (std::vector<Level> *)user;
+    auto *v = (std::vector<MipLevel> *)user;
     v->push_back({level, w, h, std::vector<unsigned char>(px, px + (size_t)w * h * 4)});
 }
 
 TEST(Image, ThreeByOneGivesTwoLevelsAveragingTheFirstTwoPixels)
 {
     const unsigned char px[12] = {10, 20, 30, 255, 21, 41, 61, 0, 200, 200, 200, 200};
-    std::vector<Level> lv;
+    std::vector<MipLevel> lv;
     EXPECT_EQ(tex_mip_levels(3, 1, px, record, &lv), 2);
     ASSERT_EQ(lv.size(), 2u);
     EXPECT_EQ(lv[0].w, 3);
@@ -52,7 +52,7 @@ TEST(Image, OversizedImageIsHalvedOnceThenMippedToOneByOne)
         int s = px[k] + px[4 + k] + px[(size_t)w * 4 + k] + px[(size_t)w * 4 + 4 + k];
         EXPECT_EQ(cap[k], s >> 2);
     }
-    std::vector<Level> lv;
+    std::vector<MipLevel> lv;
     EXPECT_EQ(tex_mip_levels(cw, ch, cap, record, &lv), 12);
     const int ws[12] = {2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1};
     const int hs[12] = {512, 256, 128, 64, 32, 16, 8, 4, 2, 1, 1, 1};
@@ -87,7 +87,7 @@ TEST(Image, DecodingRejectsGarbageAndTexturesNeedTheGlSide)
     EXPECT_EQ(w, 0);
     EXPECT_EQ(tex_decode_mem(junk, 0, &w, &h), nullptr);
     EXPECT_EQ(tex_decode_file("no/such.png", &w, &h), nullptr);
-    texMakeHook = 0;
+    g_app.tex_make = 0;
     EXPECT_EQ(tex_make(1, 1, junk), 0u);
     EXPECT_EQ(try_load_tex("no/", "such.jpg"), 0u);
     tex_delete(5);                              // without the GL side: nothing to do

@@ -141,7 +141,7 @@ TEST(Obj, SeventeenMaterialNamesFifteenNewAndTheRestMaterialZero)
 TEST(Obj, LibraryColoursTexturesAndPngBesideAMissingJpeg)
 {
     std::string f = folder_for("LibraryColoursTexturesAndPngBesideAMissingJpeg");
-    texMakeHook = size_name;
+    g_app.tex_make = size_name;
     write_png(f + "skin.png", 4, 2);
     write_text(f + "lib.mtl", "newmtl Body\nKd 0.1 0.2 0.3\nmap_Kd skin.jpg\nnewmtl Canopy\nKd 0.9 0.9 0.9\n"
                               "map_Kd skin.png\nnewmtl Unused\nKd 1 0 0\n");
@@ -153,14 +153,14 @@ TEST(Obj, LibraryColoursTexturesAndPngBesideAMissingJpeg)
     EXPECT_FLOAT_EQ(m->mats[2].color[0], 0.9f);
     EXPECT_EQ(m->mats[2].hasTex, 0);            // clear part: never a texture
     EXPECT_EQ(m->mats[0].tex, 402u);            // material 0 falls back to the folder's PNG
-    texMakeHook = 0;
+    g_app.tex_make = 0;
     drop(m);
 }
 
 TEST(Obj, OrphanTextureNamesServeEveryUntexturedMaterial)
 {
     std::string f = folder_for("OrphanTextureNamesServeEveryUntexturedMaterial");
-    texMakeHook = size_name;
+    g_app.tex_make = size_name;
     write_png(f + "b.png", 3, 3);
     write_png(f + "a.png", 5, 5);               // first in the folder, but the orphan wins
     write_text(f + "lib.mtl", "map_Kd missing.tga\r\nmap_Kd b.png\r\nnewmtl Wing\r\nKd 1 1 1\r\n");
@@ -172,14 +172,14 @@ TEST(Obj, OrphanTextureNamesServeEveryUntexturedMaterial)
     EXPECT_EQ(m->mats[0].tex, 303u);
     EXPECT_EQ(m->mats[1].tex, 303u);
     EXPECT_EQ(m->mats[2].hasTex, 0);
-    texMakeHook = 0;
+    g_app.tex_make = 0;
     drop(m);
 }
 
 TEST(Obj, FallbackOrderOwnNameThenFirstPngAndNoneForSubParts)
 {
     std::string f = folder_for("FallbackOrderOwnNameThenFirstPngAndNoneForSubParts");
-    texMakeHook = size_name;
+    g_app.tex_make = size_name;
     write_png(f + "a.png", 5, 5);
     write_png(f + "model.png", 7, 7);
     Model *m = load(f, "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Canopy\nf 1 2 3\nusemtl Hull\nf 1 2 3\n");
@@ -193,7 +193,7 @@ TEST(Obj, FallbackOrderOwnNameThenFirstPngAndNoneForSubParts)
     EXPECT_EQ(part->mats[0].hasTex, 0);
     EXPECT_EQ(part->darkPart, 1);
     EXPECT_EQ(part->scale, n->scale);
-    texMakeHook = 0;
+    g_app.tex_make = 0;
     drop(m);
     drop(n);
     drop(part);

@@ -1,7 +1,7 @@
 // assets_texture_gl_test.cpp -- image textures on a real GL context: the uploaded mip
 // chain, its filters, the size cap, and the loaders' texture hook.
-#include "assets/assets.h"
-#include "render/render.h"
+#include "assets/assets_gl.h"
+#include "render/render_gl.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@ protected:
         glewExperimental = GL_TRUE;
         ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
         glGetError();
+        gl_side_hooks();
     }
     static void TearDownTestSuite()
     {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 #include "app/app.h"
-#include "assets/assets.h"
+#include "assets/assets_gl.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "gl_harness.h"
 
 static const int FW = 1024, FH = 512;

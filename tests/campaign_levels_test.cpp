@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include "campaign/campaign.h"
+#include "render/render.h"
 #include "flight/flight.h"
 
 static const int DEF_NATION[NUM_CAMPAIGNS] = { 0, 3, 0, 1, 2, 0, 2, 3, 0, 1 };

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 #include "app/app.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #pragma GCC diagnostic push
@@ -43,6 +43,7 @@ static inline GLFWwindow *gl_window(int w, int h, const char *title, int samples
         return NULL;
     }
     glGetError();                               // GLEW's probing leaves an error behind
+    gl_side_hooks();                            // textures and fog through GL, as in the game
     return win;
 }
 

@@ -9,8 +9,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "assets/assets.h"
-#include "render/render.h"
+#include "assets/assets_gl.h"
+#include "render/render_gl.h"
 #include "flight/flight.h"
 #include "app/app.h"
 #include "ordnance/ordnance.h"

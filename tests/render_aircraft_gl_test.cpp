@@ -10,8 +10,8 @@
 #include <string>
 #include <algorithm>
 #include <vector>
-#include "assets/assets.h"
-#include "render/render.h"
+#include "assets/assets_gl.h"
+#include "render/render_gl.h"
 #include "flight/flight.h"
 #include "app/app.h"
 #include "gl_harness.h"

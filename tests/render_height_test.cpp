@@ -191,7 +191,7 @@ static void fog_hook(void)
 
 TEST_F(Render, ApplyBiomeSelectsTheStyleAndHandsItsFogToTheGlSide)
 {
-    g_biomeGl = fog_hook;
+    g_app.biome_changed = fog_hook;
     hookCalls = 0;
     struct { int in, biome; } cases[] = { {6, 6}, {1, 1}, {7, 7}, {0, 0}, {8, 0}, {-2, 0} };
     for (auto &c : cases) {
@@ -203,7 +203,7 @@ TEST_F(Render, ApplyBiomeSelectsTheStyleAndHandsItsFogToTheGlSide)
         }
     }
     EXPECT_EQ(hookCalls, 6);
-    g_biomeGl = 0;
+    g_app.biome_changed = 0;
     apply_biome(3);                         // headless: no hook, still selects
     EXPECT_EQ(biome, 3);
     EXPECT_EQ(g_fogColor[0], 0.70f);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include "app/app.h"
 #include "campaign/campaign.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "ordnance/ordnance.h"
-#include "assets/assets.h"
+#include "assets/assets_gl.h"
 #include "gl_harness.h"
 #include <math.h>
 #include <string.h>

@@ -3,10 +3,10 @@
 // the fall-backs of failed programs, and the plug-in's absent line. Every picture is
 // written as a PNG into $KORVA_OUT.
 #include <gtest/gtest.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
-#include "assets/assets.h"
+#include "assets/assets_gl.h"
 #include "flight/flight.h"
 #include "gl_harness.h"
 #include <math.h>

@@ -2,7 +2,7 @@
 // none, an initialisation that fails) exercise every message, the quality level from
 // "gfx.cfg" handed over before initialisation, and the plug-in's shadow service.
 #include <gtest/gtest.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "platform/platform.h"
@@ -18,6 +18,8 @@ static std::string workDir;
 
 // C source of a stand-in plug-in; VERSION < 0 leaves gfx_version out.
 static const char *STANDIN =
+    "#define LUMORA_EXPORTS\n"
+    "#include \"plugin/lumora.h\"\n"
     "static int q = -1, qAtInit = -1, inits, applies;\n"
     "static float lastPos[3];\n"
     "#if VERSION >= 0\n"
@@ -43,8 +45,8 @@ static std::string build_standin(const char *name, int version, int initRet)
     fputs(STANDIN, f);
     fclose(f);
     char cmd[1024];
-    snprintf(cmd, sizeof cmd, "cc -shared -fPIC -DVERSION=%d -DINITRET=%d -o '%s' '%s' 2>/dev/null",
-             version, initRet, so.c_str(), c.c_str());
+    snprintf(cmd, sizeof cmd, "cc -shared -fPIC -I'%s/src' -DVERSION=%d -DINITRET=%d -o '%s' '%s' 2>/dev/null",
+             KORVA_SRC_DIR, version, initRet, so.c_str(), c.c_str());
     return system(cmd) == 0 ? so : "";
 }
 

@@ -3,11 +3,11 @@
 // only through the window's close request.
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include "app/app.h"
+#include "app/app_gl.h"
 #include "campaign/campaign.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 
-#include "assets/assets.h"
+#include "assets/assets_gl.h"
 #include "ui/ui.h"
 #include "net/net.h"
 #include "audio/audio.h"

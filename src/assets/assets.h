@@ -1,7 +1,9 @@
 // assets.h -- JSON reader, GLB and OBJ loaders, the model record and its build,
-// textures, the model catalogue, warship models and model drawing.
+// texture decoding, the model catalogue, warship models and what model drawing
+// decides (headless); the GL side is in assets_gl.h.
 #pragma once
 #include <stdint.h>
+#include "campaign/campaign.h"
 
 #define MODEL_MATS        16                // materials per model
 #define MODEL_GROUPS      160               // draw groups per model
@@ -128,25 +130,8 @@ void           tex_half(int w, int h, const unsigned char *src, unsigned char *d
 unsigned char *tex_cap(int w, int h, const unsigned char *px, int *ow, int *oh); // null: no halving needed
 int            tex_mip_levels(int w, int h, const unsigned char *px, tex_level_fn fn, void *user);
 unsigned       try_load_tex(const char *folder, const char *name);
-unsigned       tex_make(int w, int h, const unsigned char *px); // through texMakeHook, 0 without GL
-void           tex_delete(unsigned tex);
-
-extern unsigned (*texMakeHook)(int w, int h, const unsigned char *px); // make_texture_mip_cap once GL is linked
-extern void     (*texDeleteHook)(unsigned tex);                        // glDeleteTextures of one name
-
-//
-// assets_texture_gl.cpp (GL side)
-//
-unsigned make_texture_mip(int w, int h, const unsigned char *px);
-unsigned make_texture_mip_cap(int w, int h, const unsigned char *px);
-
-//
-// assets_catalog_gl.cpp (GL side)
-//
-void build_wing_tex(unsigned *out);         // the shared camouflage into a new texture
-void wing_textures_init(void);              // start-up: texAxis, then texAllied
-
-extern unsigned texAxis, texAllied;         // the shared camouflage, fallback of the drawers
+unsigned       tex_make(int w, int h, const unsigned char *px); // through g_app.tex_make, 0 without GL
+void           tex_delete(unsigned tex);    // through g_app.tex_delete
 
 //
 // assets_registry.cpp (headless: the aircraft model catalogue and the ordnance models)
@@ -208,12 +193,6 @@ struct GroupLook {
 
 void group_look(const Model *m, int g, unsigned fallback, GroupLook *out); // colour rule
 int  group_range(const Model *m, int g, int *first, int *count); // 1 when the group draws
-
-//
-// assets_draw_gl.cpp (GL side)
-//
-void obj_ensure_gl(Model *m);               // vertex buffer and array, once
-void obj_draw(Model *m, unsigned fallback); // the model in the current modelview frame
 
 //
 // assets_warships.cpp (headless: the fleet's models and their measurement)

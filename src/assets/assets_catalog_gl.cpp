@@ -2,7 +2,7 @@
 // drawers pass as fallback for models with generated uvs. The pattern itself is
 // wing_fill (assets_camo.cpp); this side makes the GL textures at start.
 #include <GL/glew.h>
-#include "assets/assets.h"
+#include "assets/assets_gl.h"
 
 unsigned texAxis, texAllied;
 

@@ -2,8 +2,7 @@
 // the model program and a vertex buffer made on first use, or with client-side
 // arrays when that program is missing. Colours come from group_look.
 #include <GL/glew.h>
-#include "assets/assets.h"
-#include "render/render.h"
+#include "assets/assets_gl.h"
 
 static const float MODEL_LIGHT[3] = { 0.45f, 0.75f, 0.3f };    // towards the sun
 static const float MODEL_FOG_DEN  = 2.2e-5f;

@@ -1,7 +1,7 @@
 // assets_image.cpp -- model texture images without GL: decoding with stb_image, the
 // 2x2 box filter of the mip chain and the halving of oversized images, and the
-// texture-file search of the loaders. The GL upload sits behind texMakeHook, which
-// assets_texture_gl.cpp fills, so the loaders and their tests run headless.
+// texture-file search of the loaders. The GL upload sits behind g_app.tex_make, which
+// the GL side fills, so the loaders and their tests run headless.
 #include "assets/assets.h"
 #include <stdint.h>
 #include <stdio.h>
@@ -26,8 +26,6 @@
 #include <stb_image.h>
 #endif
 
-unsigned (*texMakeHook)(int w, int h, const unsigned char *px);
-void (*texDeleteHook)(unsigned tex);
 
 // The stb_image of this system builds JPEG Huffman tables without checking that the
 // sixteen code counts of a table add up to at most 256: a hostile file writes past
@@ -163,13 +161,13 @@ int tex_mip_levels(int w, int h, const unsigned char *px, tex_level_fn fn, void 
 
 unsigned tex_make(int w, int h, const unsigned char *px)
 {
-    if (!texMakeHook || !px || w < 1 || h < 1) return 0;
-    return texMakeHook(w, h, px);
+    if (!g_app.tex_make || !px || w < 1 || h < 1) return 0;
+    return g_app.tex_make(w, h, px);
 }
 
 void tex_delete(unsigned tex)
 {
-    if (tex && texDeleteHook) texDeleteHook(tex);
+    if (tex && g_app.tex_delete) g_app.tex_delete(tex);
 }
 
 // folder + name; a missing or undecodable file is tried once more as .png

@@ -7,7 +7,6 @@
 #include <string.h>
 #include <strings.h>
 #include "assets/assets.h"
-#include "app/app.h"
 #include "platform/platform.h"
 
 // the type folders in the order they are tried; the first eleven are Allied

@@ -1,15 +1,15 @@
 // assets_texture_gl.cpp -- every image texture of the game: the mip chain is built on
 // the CPU with the box filter of assets_image.cpp and uploaded level by level.
-// Linking this file gives the headless loaders their texture maker (texMakeHook).
-#include "assets/assets.h"
-#include "render/render.h"
+// The headless loaders reach these through g_app.tex_make and g_app.tex_delete.
 #include <GL/glew.h>
+#include "assets/assets_gl.h"
 #include <stdlib.h>
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
 #endif
 
+float g_aniso = 1.0f;
 
 static void upload_level(int level, int w, int h, const unsigned char *px, void *user)
 {
@@ -47,11 +47,8 @@ unsigned make_texture_mip_cap(int w, int h, const unsigned char *px)
     return tex;
 }
 
-static void delete_texture(unsigned tex)
+void tex_delete_gl(unsigned tex)
 {
     GLuint t = tex;
     glDeleteTextures(1, &t);
 }
-
-// the loaders reach GL only through these two hooks
-[[maybe_unused]] static int hooksSet = (texMakeHook = make_texture_mip_cap, texDeleteHook = delete_texture, 1);

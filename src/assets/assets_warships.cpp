@@ -9,7 +9,6 @@
 #include <string.h>
 #include <strings.h>
 #include "assets/assets.h"
-#include "app/app.h"
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
 

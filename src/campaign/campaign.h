@@ -1,9 +1,14 @@
 // campaign.h -- the world records every subsystem shares (aircraft, airfields,
 // headquarters, bomber streams, force pools, counters, selection), the campaign
-// table, battle set-up, capture, victory and the save file.
+// table, battle set-up, capture, victory and the save file. The bottom of the game
+// above platform: it also declares what every subsystem reads that other subsystems
+// keep (the aircraft table, terrain and biomes, the fleet's records, the application's
+// frame, input and settings state, the hook table to the window side),
+// each under the file that defines it.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include "platform/platform.h"
 
 #define MAX_AI        88        // AI aircraft per side
 #define MAX_AF        12        // airfield records
@@ -126,7 +131,8 @@ void find_land_near_v6(const float p[3], float out[3]); // p on land, or the nea
 int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
 
 //
-// campaign_start.cpp
+// app/app_start.cpp -- the start sequence resets every subsystem, so it sits on top;
+// the menu starts campaigns through it
 //
 int  start_campaign(int k);                 // campaign-list entry k: the whole start sequence;
                                             // 0 when a seaplane is refused (menu note set)
@@ -183,8 +189,6 @@ struct Level {
 };
 #define LEVELS_FILE_BYTES 160
 
-struct ModelSet;                        // assets/assets.h
-
 void lv_defaults(void);                     // the built-in table
 void lvl_clamp(Level *l);                   // every field into its range
 int  lvl_load_file(const char *path);       // 1 when the file gave all ten records; clamps, sorts
@@ -193,10 +197,211 @@ void lvl_load(void);                        // "levels.cfg" or the built-in tabl
 int  lvl_key(int k);                        // 100 difficulty + weight
 void lvl_sort(void);                        // campaign list by difficulty
 int  enemySpecForLevel(int k);              // enemy main type; consumes rand()
-int  modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback); // index or -1
-void pick_sets(void);                       // setPlayer, setEnemy from the types and side
 
 extern Level     lvls[NUM_CAMPAIGNS];       // per campaign index
 extern int       lvl_order[NUM_CAMPAIGNS];  // campaign indices in display order
-extern ModelSet *setPlayer;                 // fallback model set of the player's side, or 0
-extern ModelSet *setEnemy;                  // fallback model set of the enemy, or 0
+
+//
+// flight/flight_specs.cpp -- the aircraft table
+//
+#define NUM_SPECS 22
+
+// one row of the aircraft table
+struct PlaneSpec {
+    const char *name;           // display name, also in kill messages
+    const char *country;        // country of origin, Chinese
+    float speed;                // 0..1 rating: thrust and AI top speed
+    float agility;              // 0..1: control authority
+    float armor;                // 0..1: part hit points
+    float firepower;            // 0..1: ammunition, rate of fire, bullet damage
+    float colA[3], colB[3];     // colour-like triples, unread
+    float lengthFactor;         // fuselage length factor, places the built-in propeller
+    float shape[7];             // further shape numbers, unread
+    float engineStation;        // twin-engine propeller station
+    float engineHeight;         // twin-engine propeller height
+    float shape2[3];            // unread
+    int   engines;              // 1 or 2
+    int   hayate;               // 1 for Ki-84-Hayate, unread
+    int   aircraftClass;        // index into CLSNAMES
+    int   spare[4];             // unread
+};
+
+enum { CLS_DOGFIGHTER, CLS_INTERCEPTOR, CLS_MULTIROLE, CLS_LIGHT_BOMBER, CLS_SEAPLANE,
+       CLS_ATTACK };
+
+int   spec_is_bomber(int type);             // 10, 18, 21 or class 3
+int   spec_is_seaplane(int type);           // class 4
+int   spec_bombs_carried(int type);         // 4 for classes 3 and 5, else 2
+float spec_fuel_capacity(int type);         // FUEL_L, 400 outside the table
+float spec_bullet_damage(int type);         // 12 + 10 firepower
+int   spec_magazine(int type);              // 150 + 150 firepower, truncated
+
+extern const PlaneSpec  SPECS[NUM_SPECS];   // the 22 aircraft types
+extern const float      FUEL_L[NUM_SPECS];  // internal fuel, litres
+extern const char      *SPEC_FOLDER[NUM_SPECS]; // model folder per type
+extern const char      *CLSNAMES[8];        // class names, two spare
+extern const char      *PART_NAMES[NUM_PARTS];  // HUD names of the aircraft parts
+
+//
+// render/render_height.cpp -- the terrain height function and biomes
+//
+#define NUM_BIOMES 8
+
+// one landscape style: terrain relief and every landscape colour
+struct Biome {
+    const char *name;                   // UTF-8, shown in the campaign list
+    float heightBias;                   // m, added away from the map centre
+    float groundColor[3];               // level ground at or above 2.5 m
+    float slopeColor[3];                // steep ground, rock cones
+    float shoreColor[3];                // level ground below 2.5 m
+    float waterColor[3];                // the sea
+    float fogColor[3];                  // fog and frame clear colour
+    float skyTopColor[3];               // sky dome at the zenith
+    float skyHorizonColor[3];           // sky dome at the horizon
+    int   treeStyle;                    // 2 snowy trees, else green
+    int   islands;                      // 1 island world, 0 continental relief
+};
+
+float terrain_h(float x, float z);          // ground height, m, at any point
+void  apply_biome(int b);                   // biome = b (0 outside 0..7), g_fogColor, then g_app.biome_changed
+int   biome_has_sea(int b);                 // seaplanes may fly here
+const Biome *cur_biome(void);               // row of the current biome (row 0 when out of range)
+
+extern const Biome BIOMES[NUM_BIOMES];      // the eight landscape styles
+extern float g_fogColor[3];                 // fog colour of the current biome, shaders read it
+
+//
+// ordnance/ordnance_ships.cpp -- the Pearl Harbor fleet's records and the warship measurements
+//
+#define NUM_SHIPS      8                // battleships in the harbour
+#define NUM_CARRIERS   6                // the player's carriers
+#define NUM_SHIP_SLOTS 14               // warship model slots: 0-4 carriers 1-5, 5-12 ships, 13 carrier 6
+
+// one battleship
+struct Ship {
+    float   pos[3];                     // m, y = 0 the sea surface
+    float   hp, hpMax;                  // 6000 at set-up
+    int32_t alive;                      // 1 while afloat
+    float   gunCool;                    // s to the next anti-aircraft volley
+    char    name[24];                   // UTF-8
+    float   heading;                    // degrees, 0 toward +z, 90 toward +x
+    float   speed;                      // m/s
+};
+
+extern Ship        ships[NUM_SHIPS];
+extern const char *SHIP_NAMES[NUM_SHIPS];   // battleship names in index order
+extern float carrierPos[NUM_CARRIERS][3];   // m, current position
+extern float carrierVel[NUM_CARRIERS][3];   // m/s, 0: the carriers lie still (a deck carries what stands on it)
+extern float carrierBase[NUM_CARRIERS][3];  // m, anchor position
+extern float carrierHp[NUM_CARRIERS];       // 800 at set-up
+extern float magPos[2][3];                  // the two ammunition magazines, m
+extern float magHp[2];                      // 400 at set-up
+extern float pearlCalm;                     // above 0 until the harbour is first attacked
+extern float carrierHdg[NUM_CARRIERS];      // degrees, 0
+extern int   carrierDead[NUM_CARRIERS];     // 1 once sunk
+extern float carHL[NUM_CARRIERS];           // deck half length, m (220)
+extern float carHB[NUM_CARRIERS];           // deck half beam, m (26)
+extern float carDeck[NUM_CARRIERS];         // deck height for aircraft, m (28)
+extern float carKeel[NUM_CARRIERS];         // keel height, m (-12)
+extern int   shipRegN;                      // warship models built
+extern float gHL[NUM_SHIP_SLOTS];           // measured half length, m (220)
+extern float gHB[NUM_SHIP_SLOTS];           // measured half beam, m (26)
+extern float gTop[NUM_SHIP_SLOTS];          // highest point, m (40)
+extern float gKeel[NUM_SHIP_SLOTS];         // keel depth, m (-12)
+extern float gScale[NUM_SHIP_SLOTS];        // model units to metres (1.8)
+extern float gYoff[NUM_SHIP_SLOTS];         // vertical offset after scaling, m (0)
+extern float gYaw[NUM_SHIP_SLOTS];          // turn about the vertical, degrees (0)
+extern float gRot[NUM_SHIP_SLOTS];          // turn about the length axis, degrees (0)
+extern float g5M[NUM_SHIP_SLOTS][16];       // model axes to ship axes, column-major (identity)
+extern int   gDone;                         // 1 once the measurement has run
+
+//
+// app/app_random.cpp
+//
+int   rnd15(void);                          // 0..32767, the same sequence every run
+float frand(void);                          // rnd15() / 32767, 0..1
+
+//
+// app/app_input.cpp -- input state, settings and the message log
+//
+#define NUM_KEYS     349        // GLFW key codes 0..348
+#define MSG_LINES    6
+#define MSG_BYTES    128
+
+// GLFW key codes the game logic reads (same values as GLFW's, so the simulation
+// needs no window header)
+enum {
+    K_SPACE = 32, K_0 = 48, K_1 = 49, K_2 = 50, K_3 = 51, K_9 = 57,
+    K_A = 65, K_B = 66, K_C = 67, K_D = 68, K_E = 69, K_F = 70, K_G = 71, K_H = 72,
+    K_L = 76, K_M = 77, K_N = 78, K_P = 80, K_Q = 81, K_R = 82, K_S = 83, K_T = 84, K_V = 86,
+    K_W = 87, K_X = 88, K_Z = 90,
+    K_ESCAPE = 256, K_ENTER = 257, K_TAB = 258, K_BACKSPACE = 259,
+    K_RIGHT = 262, K_LEFT = 263, K_DOWN = 264, K_UP = 265,
+    K_F1 = 290, K_F11 = 300, K_F12 = 301, K_KP_ENTER = 335,
+    K_LSHIFT = 340, K_LCTRL = 341, K_LALT = 342, K_RSHIFT = 344, K_RCTRL = 345,
+};
+
+struct MessageLog {
+    char  msgs[MSG_LINES][MSG_BYTES];   // line 0 is the newest
+    float msgT[MSG_LINES];              // shown while above 0
+};
+
+int  key_pressed(int key, int *prev);       // down now, up last frame; refreshes prev
+void write_int_file(const char *name, int v);
+int  read_int_file(const char *name, int *v); // 1 when the file holds an integer
+void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void msg_clear(void);
+void utf8_cut(char *s, int maxBytes);       // cut to at most maxBytes on a character boundary
+
+extern unsigned char keys[NUM_KEYS];        // 1 while down
+extern double     mouseX, mouseY;           // captured cursor movement, pixels
+extern double     g_cursorX, g_cursorY;     // last cursor position in the window
+extern float      mouseFire;                // 1 while the left button is held in play
+extern int        mouseLocked;
+extern int        viewMode;                 // 0 chase, 1 cockpit
+extern int        sndOn, gfxQuality, sensIdx, fovIdx, terrTN, setClouds, setFpsHud;
+extern float      mouseSens, fovBase;
+extern const float sensPresets[5];
+extern const float fovPresets[4];
+extern MessageLog g_log;
+
+//
+// app/app_frame.cpp -- the frame's state, the screens' state and the hook table
+//
+// Everything the simulation asks of the window side, in one table: the _gl side fills
+// it in at start (gl_side_hooks and main); headless runs and tests leave it empty, and
+// every caller checks the entry first.
+struct AppHooks {
+    void (*set_cursor_captured)(int on);    // disable or restore the cursor, centre it
+    void (*request_close)(void);            // the window is asked to close
+    void (*quality_changed)(int level);     // F11 passes the level to the plug-in
+    void (*menu_update)(float dt);          // the menu state's update
+    void (*load_models)(void);              // campaign start: models of the current types
+    void (*clouds_reset)(void);             // campaign start: the cloud layer re-rolled
+    void (*audio_init)(void);               // campaign start: the sound device
+    void (*gl_finish)(void);                // campaign start: wait for the GL pipeline
+    void (*biome_changed)(void);            // apply_biome: fog and clear colour from g_fogColor
+    unsigned (*tex_make)(int w, int h, const unsigned char *px); // RGBA texels to a texture, 0 failed
+    void (*tex_delete)(unsigned tex);       // one texture name given back
+};
+
+void capture_mouse(int on);                 // lock (1) or release (0) the mouse
+
+extern float      camShake;                 // camera shake amplitude, m (render_camera.cpp keeps
+                                            // it; explosions and hits set it)
+extern int        gameState;                // 0 menu, 1 playing, 2 paused, 3 shot down, 4 over
+extern int        W, H;                     // framebuffer size
+extern float      dt;                       // current frame length, capped
+extern float      gtime;                    // sum of all frame lengths
+extern char       g_exeDir[512];            // folder holding the models folder, ends in '/'
+extern float      prevAlt;
+extern float      dmgFlash, hitT;           // screen flash and hit-marker timers
+extern int        mapOpen;                  // tactical map shown
+extern int        menuEscPrev;              // Esc's previous-frame flag, shared with the menu
+extern int        menuPage, helpShown, menuHover, uiClick;
+extern float      hoverAnim[16];
+extern int        deployIdx;                // airfield chosen on the shot-down screen
+extern int        forcedBiome;              // -1 none
+extern int        loadoutOpen;              // loadout window shown
+extern char       menuNote[128];
+extern AppHooks   g_app;                    // the window side's hooks

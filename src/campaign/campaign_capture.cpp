@@ -2,8 +2,6 @@
 // A neutral field goes to the side whose aircraft stand on it long enough; a
 // campaign ends with a headquarters bunker, or on Pearl Harbor with the fleet.
 #include "campaign/campaign.h"
-#include "ordnance/ordnance.h"
-#include "app/app.h"
 #include <math.h>
 
 #define CAPTURE_SECONDS 8.0f            // progress that takes a field

@@ -1,17 +1,13 @@
 // campaign_levels.cpp -- the editable campaign table: its built-in defaults, the file
 // "levels.cfg" it is read from at start, the list order by difficulty, the enemy's
-// main aircraft type for a campaign and the fallback model sets.
+// main aircraft type for a campaign.
 #include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "assets/assets.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 Level     lvls[NUM_CAMPAIGNS];
 int       lvl_order[NUM_CAMPAIGNS] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-ModelSet *setPlayer;
-ModelSet *setEnemy;
 
 static_assert(sizeof(Level) == 16, "a levels.cfg record is four int32");
 static_assert(NUM_CAMPAIGNS * sizeof(Level) == LEVELS_FILE_BYTES, "levels.cfg holds the ten records");
@@ -112,28 +108,4 @@ int enemySpecForLevel(int k)
     case 2:  return 15 + rand() % 4;       // Zero, Ki-84, Ki-43, Ki-30
     default: return 11 + rand() % 11;      // any Axis type
     }
-}
-
-// Index of the first of n sets whose folder is `want`, else `fallback`; -1 with no sets.
-int modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback)
-{
-    if (n <= 0) return -1;
-    for (int i = 0; i < n; i++)
-        if (strcmp(folder(i), want) == 0) return i;
-    return fallback;
-}
-
-// The sets drawn for aircraft whose own type's folder was not loaded: the player's
-// type, and the enemy's (the player's own on the Axis side).
-void pick_sets(void)
-{
-    if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = 0;
-    if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = 11;
-    const char *mine = SPEC_FOLDER[playerSpec];
-    const char *theirs = playerSide == 0 ? SPEC_FOLDER[g_enemySpec] : mine;
-    int n = modelset_count();
-    int p = modelset_pick(modelset_folder, n, mine, 0);
-    int e = modelset_pick(modelset_folder, n, theirs, n - 1);
-    setPlayer = p >= 0 ? modelset_at(p) : 0;
-    setEnemy = e >= 0 ? modelset_at(e) : 0;
 }

@@ -3,8 +3,6 @@
 // start. The file is replaced whole through a temporary file, so a crash or a full
 // disk during the save leaves the last good file in place.
 #include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "app/app.h"
 #include "platform/platform.h"
 #include <stdio.h>
 

@@ -3,10 +3,6 @@
 // aprons, carrier decks, open water and dry land. The start sequence that uses all of
 // this lives in campaign_start.cpp.
 #include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "ordnance/ordnance.h"
-#include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 #include <stdlib.h>
 

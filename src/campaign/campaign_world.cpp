@@ -1,8 +1,6 @@
 // campaign_world.cpp -- the shared world records and the aircraft record reset.
 // Everything here is zero at program start and lives for the whole run.
 #include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "app/app.h"
 #include <stdio.h>
 #include <string.h>
 

@@ -4,47 +4,6 @@
 #pragma once
 #include "campaign/campaign.h"
 
-#define NUM_SPECS 22
-
-// one row of the aircraft table
-struct PlaneSpec {
-    const char *name;           // display name, also in kill messages
-    const char *country;        // country of origin, Chinese
-    float speed;                // 0..1 rating: thrust and AI top speed
-    float agility;              // 0..1: control authority
-    float armor;                // 0..1: part hit points
-    float firepower;            // 0..1: ammunition, rate of fire, bullet damage
-    float colA[3], colB[3];     // colour-like triples, unread
-    float lengthFactor;         // fuselage length factor, places the built-in propeller
-    float shape[7];             // further shape numbers, unread
-    float engineStation;        // twin-engine propeller station
-    float engineHeight;         // twin-engine propeller height
-    float shape2[3];            // unread
-    int   engines;              // 1 or 2
-    int   hayate;               // 1 for Ki-84-Hayate, unread
-    int   aircraftClass;        // index into CLSNAMES
-    int   spare[4];             // unread
-};
-
-enum { CLS_DOGFIGHTER, CLS_INTERCEPTOR, CLS_MULTIROLE, CLS_LIGHT_BOMBER, CLS_SEAPLANE,
-       CLS_ATTACK };
-
-//
-// flight_specs.cpp
-//
-int   spec_is_bomber(int type);             // 10, 18, 21 or class 3
-int   spec_is_seaplane(int type);           // class 4
-int   spec_bombs_carried(int type);         // 4 for classes 3 and 5, else 2
-float spec_fuel_capacity(int type);         // FUEL_L, 400 outside the table
-float spec_bullet_damage(int type);         // 12 + 10 firepower
-int   spec_magazine(int type);              // 150 + 150 firepower, truncated
-
-extern const PlaneSpec  SPECS[NUM_SPECS];   // the 22 aircraft types
-extern const float      FUEL_L[NUM_SPECS];  // internal fuel, litres
-extern const char      *SPEC_FOLDER[NUM_SPECS]; // model folder per type
-extern const char      *CLSNAMES[8];        // class names, two spare
-extern const char      *PART_NAMES[NUM_PARTS];  // HUD names of the aircraft parts
-
 //
 // flight_player.cpp
 //

@@ -2,7 +2,6 @@
 // carrier's local frame, which deck lies under a point, and the solid-body test the
 // flight, AI and damage code use. On every other campaign nothing is there.
 #include "flight/flight.h"
-#include "ordnance/ordnance.h"
 #include <math.h>
 
 #define DEG2RAD 0.017453292519943295f

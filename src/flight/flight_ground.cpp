@@ -3,9 +3,7 @@
 // and after each step in the air the contact with terrain, sea, decks and warships:
 // a landing for +50 or a crash. Touching the ground never damages, it lands or kills.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 
 void player_die(const char *msg)

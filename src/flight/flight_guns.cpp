@@ -3,10 +3,8 @@
 // and the part-by-part damage model with its consequences: structural damage, a holed
 // and burning tank, destroyed parts, kills and the player's loss.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "net/net.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 #include <string.h>
 

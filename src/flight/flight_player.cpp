@@ -4,9 +4,7 @@
 // the velocity follows through lift and side damping. The surface rules live in
 // flight_ground.cpp, the weapons in flight_weapons.cpp.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 #include <stdlib.h>
 

@@ -3,10 +3,8 @@
 // bombs and napalm on P from alternating racks, the air-burst bomb or the rocket on
 // B with the fuse keys, and the guns with their magazine, reload and muzzle flash.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "net/net.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 #include <string.h>
 

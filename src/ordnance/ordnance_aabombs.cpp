@@ -3,8 +3,6 @@
 // aircraft within 110 m and a bunker within 150 m.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
-#include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 
 AaBomb aabs[MAX_AABOMBS];

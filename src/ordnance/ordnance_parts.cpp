@@ -4,8 +4,6 @@
 // only spawns; the drawers read the pools. Every random draw comes from the battle's
 // sequence in the order the recipes list them, so a replayed battle replays its effects.
 #include "ordnance/ordnance.h"
-#include "app/app.h"
-#include "render/render.h"
 #include <math.h>
 #include <string.h>
 

@@ -4,8 +4,6 @@
 // the carriers, the player and the player's side.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
-#include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 
 Rocket rkts[MAX_ROCKETS];

@@ -5,8 +5,6 @@
 // anti-aircraft guns, and the damage rules of ships and magazines.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
-#include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 
 Ship ships[NUM_SHIPS];

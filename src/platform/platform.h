@@ -7,6 +7,14 @@
 // error, arithmetic and illegal instruction write "crash.log"; abort appends to it).
 void sys_install_crash_handlers(void);
 
+//
+// platform_crash.cpp -- the step marker the crash log names, and its hex formatter
+//
+void setstep(const char *s);                // the current start-up or menu step
+void cathex(char *buf, int *len, unsigned long long v); // v in hex onto buf, no allocation
+
+extern char g_step[96];                     // last start-up or menu step
+
 // Full path of the running executable (main, models folder search). 0 on failure.
 int  sys_exe_path(char *out, int size);
 // Current working directory with a trailing '/'. 0 on failure.

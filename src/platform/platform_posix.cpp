@@ -1,7 +1,6 @@
 // platform_posix.cpp -- the operating-system layer on Linux and other POSIX systems:
 // crash handlers, executable path, folders, shared libraries, clock.
 #include "platform/platform.h"
-#include "app/app.h"
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>

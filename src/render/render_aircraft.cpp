@@ -1,10 +1,14 @@
-// render_aircraft.cpp -- which model set an aircraft is drawn with, whether it is
-// near enough to draw, and its model matrix. Headless: the aircraft drawer and the
-// shadow pass share these rules.
+// render_aircraft.cpp -- which model set an aircraft is drawn with (and the sides'
+// fallback sets picked at a campaign start), whether it is near enough to draw, and
+// its model matrix. Headless: the aircraft drawer and the shadow pass share these rules.
 #include <math.h>
 #include "render/render.h"
 #include "assets/assets.h"
 #include "flight/flight.h"
+#include <string.h>
+
+ModelSet *setPlayer;
+ModelSet *setEnemy;
 
 // The set of the type's own folder; else the side's fallback set, else the first
 // registered set; null with nothing to draw.
@@ -39,4 +43,28 @@ void aircraft_matrix(const Plane *p, float out[16])
     }
     out[3] = out[7] = out[11] = 0;
     out[15] = 1;
+}
+
+// Index of the first of n sets whose folder is `want`, else `fallback`; -1 with no sets.
+int modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback)
+{
+    if (n <= 0) return -1;
+    for (int i = 0; i < n; i++)
+        if (strcmp(folder(i), want) == 0) return i;
+    return fallback;
+}
+
+// The sets drawn for aircraft whose own type's folder was not loaded: the player's
+// type, and the enemy's (the player's own on the Axis side).
+void pick_sets(void)
+{
+    if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = 0;
+    if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = 11;
+    const char *mine = SPEC_FOLDER[playerSpec];
+    const char *theirs = playerSide == 0 ? SPEC_FOLDER[g_enemySpec] : mine;
+    int n = modelset_count();
+    int p = modelset_pick(modelset_folder, n, mine, 0);
+    int e = modelset_pick(modelset_folder, n, theirs, n - 1);
+    setPlayer = p >= 0 ? modelset_at(p) : 0;
+    setEnemy = e >= 0 ? modelset_at(e) : 0;
 }

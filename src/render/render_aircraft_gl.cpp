@@ -3,8 +3,8 @@
 // spinning model or the built-in hub, blades and blur disc. Also its shadow caster.
 #include <GL/glew.h>
 #include <math.h>
-#include "render/render.h"
-#include "assets/assets.h"
+#include "render/render_gl.h"
+#include "assets/assets_gl.h"
 #include "flight/flight.h"
 
 static const float RAD2DEG = 57.29578f;

@@ -3,7 +3,6 @@
 // the world records, so the camera is tested without a window.
 #include "render/render.h"
 #include "assets/assets.h"
-#include "app/app.h"
 #include "flight/flight.h"
 #include <math.h>
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 // render_clouds_gl.cpp -- clouds and effects drawing, and the camera-facing billboard
 // every drawer uses for flags, bars, particles and markers.
 #include <GL/glew.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 
 void clouds_texture_init(void) {}
 void clouds_init(void) {}

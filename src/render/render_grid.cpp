@@ -2,7 +2,6 @@
 // when the camera enters another 300 m cell or the detail changes, the height cache
 // and the coloured quads. Headless, so the rule and the colours are tested without GL.
 #include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 #include <stdint.h>
 

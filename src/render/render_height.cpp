@@ -18,7 +18,6 @@ const Biome BIOMES[NUM_BIOMES] = {
 static_assert(sizeof(BIOMES) / sizeof(BIOMES[0]) == NUM_BIOMES, "one row per landscape style");
 
 float g_fogColor[3] = { 0.7f, 0.75f, 0.8f };
-void (*g_biomeGl)(void);
 
 static inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 static inline float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
@@ -106,5 +105,5 @@ void apply_biome(int b)
 {
     biome = (b >= 0 && b < NUM_BIOMES) ? b : 0;
     for (int i = 0; i < 3; i++) g_fogColor[i] = BIOMES[biome].fogColor[i];
-    if (g_biomeGl) g_biomeGl();
+    if (g_app.biome_changed) g_app.biome_changed();
 }

@@ -3,9 +3,9 @@
 // Pearl Harbor fleet, in immediate mode lit by the sun. Also the small quad, box and
 // pyramid helpers the whole renderer uses. Each drawer leaves the frame's base state.
 #include <GL/glew.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "ordnance/ordnance.h"
-#include "assets/assets.h"
+#include "assets/assets_gl.h"
 #include <math.h>
 
 static const float SIDE_COL[3][3] = {

@@ -2,28 +2,19 @@
 // shadow pass over the aircraft, and the optional lumora plug-in: its loading after the
 // first frame, its quality level and its post-processing before the swap.
 #include <GL/glew.h>
-#include "render/render.h"
-#include "assets/assets.h"
-#include "app/app.h"
+#include "render/render_gl.h"
+#include "assets/assets_gl.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
+#include "plugin/lumora.h"
 #include <stdio.h>
 #include <string.h>
 
-float g_aniso = 1.0f;
 void *gfxDll;
 int   gfx_booted;
 float shMVP[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 
-// the plug-in's entry points, each NULL while absent (version 1 of its interface)
-typedef int      (*GfxVersionFn)(void);
-typedef int      (*GfxInitFn)(void);
-typedef void     (*GfxApplyFn)(float dt);
-typedef void     (*GfxQualityFn)(int level);
-typedef void     (*GfxShadowBeginFn)(float pos[3], float dir[3], float halfSize, float out[16]);
-typedef void     (*GfxShadowEndFn)(void);
-typedef unsigned (*GfxShadowTexFn)(void);
-
+// the plug-in's entry points, each NULL while absent
 static GfxApplyFn       gfx_apply;
 static GfxQualityFn     gfx_set_quality_ptr;
 static GfxShadowBeginFn gfx_shadow_begin_ptr;
@@ -37,6 +28,14 @@ void apply_biome_gl(void)
     float c[4] = { g_fogColor[0], g_fogColor[1], g_fogColor[2], 1.0f };
     glFogfv(GL_FOG_COLOR, c);
     glClearColor(c[0], c[1], c[2], c[3]);
+}
+
+// The window side's entries of the hook table that rendering and textures provide.
+void gl_side_hooks(void)
+{
+    g_app.biome_changed = apply_biome_gl;
+    g_app.tex_make = make_texture_mip_cap;
+    g_app.tex_delete = tex_delete_gl;
 }
 
 void init_gl(void)
@@ -74,7 +73,7 @@ void init_gl(void)
 
     targets_init();
     build_programs();
-    g_biomeGl = apply_biome_gl;
+    gl_side_hooks();
     apply_biome(biome);
 }
 
@@ -239,7 +238,7 @@ void gfx_load_path(const char *path)
     if (!gfxDll) { printf("[gfx] lumora.dll absent, running vanilla\n"); fflush(stdout); return; }
 
     GfxVersionFn ver = (GfxVersionFn)sys_lib_sym(gfxDll, "gfx_version");
-    if (ver && ver() != 1) {
+    if (ver && ver() != LUMORA_ABI_VERSION) {
         printf("[gfx] ABI mismatch, plugin disabled\n");
         fflush(stdout);
         sys_lib_close(gfxDll);

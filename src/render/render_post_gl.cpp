@@ -3,8 +3,7 @@
 // 5 x 5 bloom box is summed in two passes of five reads (rows into a float target,
 // then columns inside pPost): the same sums at a fraction of the reads.
 #include <GL/glew.h>
-#include "render/render.h"
-#include "app/app.h"
+#include "render/render_gl.h"
 
 unsigned shFBO, shTex;
 unsigned scFBO, scTex;

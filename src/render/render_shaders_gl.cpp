@@ -2,7 +2,7 @@
 // looking up their uniforms. A program that fails to link stays 0 and its users fall
 // back (immediate-mode terrain, backdrop-only sea, no post pass, fixed-function models).
 #include <GL/glew.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "shaders_embed.h"
 #include <stdio.h>
 

@@ -1,7 +1,7 @@
 // render_sky_gl.cpp -- the sky dome around the camera, the sun's three discs and the
 // 32-segment disc the other drawers reuse.
 #include <GL/glew.h>
-#include "render/render.h"
+#include "render/render_gl.h"
 #include <math.h>
 
 void disc32(const float c[3], const float u[3], const float v[3], float r)

@@ -2,8 +2,7 @@
 // mode when that program is missing) and the sea: a plain backdrop 2 m down plus the
 // 16 km water grid that follows the camera in 400 m steps. The desert has no sea.
 #include <GL/glew.h>
-#include "render/render.h"
-#include "app/app.h"
+#include "render/render_gl.h"
 #include <math.h>
 #include <stddef.h>
 

@@ -21,6 +21,6 @@ static void fuzz_delete(unsigned) {}
 
 static void fuzz_hooks(void)
 {
-    texMakeHook = fuzz_make;
-    texDeleteHook = fuzz_delete;
+    g_app.tex_make = fuzz_make;
+    g_app.tex_delete = fuzz_delete;
 }

@@ -1,6 +1,8 @@
-// fuzz_platform.cpp -- the one platform call the loaders make, for the fuzz targets
-// (the real platform layer brings the crash handlers and the rest of the game along).
+// fuzz_platform.cpp -- the one platform call the loaders make and the hook table they
+// make textures through, for the fuzz targets (the real platform layer and the frame
+// loop bring the crash handlers and the rest of the game along).
 #include "platform/platform.h"
+#include "campaign/campaign.h"
 #include <dirent.h>
 #include <string.h>
 
@@ -19,3 +21,4 @@ int sys_list_dir(const char *dir, sys_dir_fn fn, void *user)
     return n;
 }
 
+AppHooks g_app;                             // fuzz_hooks fills the texture entries

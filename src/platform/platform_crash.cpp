@@ -1,6 +1,6 @@
-// app_crash.cpp -- the step marker that the crash log names, and the allocation-free
+// platform_crash.cpp -- the step marker that the crash log names, and the allocation-free
 // hex formatter the crash handlers use.
-#include "app/app.h"
+#include "platform/platform.h"
 #include <string.h>
 
 char g_step[96] = "boot";

@@ -1,12 +1,11 @@
-// campaign_start.cpp -- starting a campaign from the campaign list: the seaplane
+// app_start.cpp -- starting a campaign from the campaign list: the seaplane
 // check, the Pearl Harbor fleet and magazines, forced type changes, the player on
 // its parking spot, cleared pools, the initial squadrons, the headquarters guards and
 // the kamikaze unit. Each stage leaves its step marker for the crash log.
-#include "campaign/campaign.h"
+#include "app/app.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

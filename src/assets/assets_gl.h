@@ -1,0 +1,33 @@
+// assets_gl.h -- the GL side of assets: textures made and uploaded, the shared
+// camouflage textures, and model drawing with the model program.
+#pragma once
+#include "assets/assets.h"
+
+//
+// assets_texture_gl.cpp (GL side)
+//
+unsigned make_texture_mip(int w, int h, const unsigned char *px);
+unsigned make_texture_mip_cap(int w, int h, const unsigned char *px);
+void     tex_delete_gl(unsigned tex);       // glDeleteTextures of one name
+
+extern float g_aniso;                       // anisotropic filtering for textures, 1 without it
+
+//
+// assets_catalog_gl.cpp (GL side)
+//
+void build_wing_tex(unsigned *out);         // the shared camouflage into a new texture
+void wing_textures_init(void);              // start-up: texAxis, then texAllied
+
+extern unsigned texAxis, texAllied;         // the shared camouflage, fallback of the drawers
+
+//
+// assets_draw_gl.cpp (GL side)
+//
+void obj_ensure_gl(Model *m);               // vertex buffer and array, once
+void obj_draw(Model *m, unsigned fallback); // the model in the current modelview frame
+
+//
+// render/render_shaders_gl.cpp -- the model program obj_draw uses (0 when it failed to link)
+//
+extern unsigned pModel;
+extern int mU_MVP, mU_MV, mU_Tex, mU_HasTex, mU_Color, mU_LightV, mU_FogCol, mU_FogDen;
