@@ -2,10 +2,9 @@
 // campaign-end screens or the flight HUD, whose text columns, bars, warnings and
 // message log are drawn here in their fixed order over the 3D picture.
 #include "ui/ui.h"
-#include "app/app.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "net/net.h"
 #include "platform/platform.h"
 #include <GL/glew.h>

@@ -1,7 +1,7 @@
 // ui_hud_draw.cpp -- the flat drawing every screen of the overlay shares: the
 // window-pixel projection and its undoing, filled rectangles, lines, circles.
 #include "ui/ui.h"
-#include "app/app.h"
+#include "campaign/campaign.h"
 #include <GL/glew.h>
 #include <math.h>
 

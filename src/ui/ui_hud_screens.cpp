@@ -1,7 +1,6 @@
 // ui_hud_screens.cpp -- the shot-down screen with its choice of redeploy airfield
 // (number keys or a click) and the campaign-end screen.
 #include "ui/ui.h"
-#include "app/app.h"
 #include "campaign/campaign.h"
 #include <GL/glew.h>
 

@@ -1,9 +1,8 @@
 // ui_hud_sight.cpp -- the HUD's round instruments: the cockpit dials, the zoomed
 // gunsight with its lead marker on the nearest enemy, and the heading-up radar.
 #include "ui/ui.h"
-#include "app/app.h"
 #include "campaign/campaign.h"
-#include "render/render.h"
+#include "render/render_gl.h"
 #include "net/net.h"
 #include <GL/glew.h>
 #include <math.h>

@@ -2,7 +2,7 @@
 // map square, airfields by owner with their names, both headquarters, every live
 // aircraft, the player, and on the Pearl Harbor raid the fleet and its magazines.
 #include "ui/ui.h"
-#include "app/app.h"
+#include "render/render_gl.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
 #include <GL/glew.h>

@@ -2,7 +2,7 @@
 // screen) and the pause screen itself. Their clicks are handled by the menu update
 // and the pause frame, which use the same rectangles.
 #include "ui/ui.h"
-#include "app/app.h"
+#include "campaign/campaign.h"
 #include <GL/glew.h>
 
 // Button i's rectangle in the current state: the pause screen's column, or the menu
