@@ -4,8 +4,6 @@
 // carriers and the player. Napalm only lights a fire zone.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
-#include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 
 Bomb bombs[MAX_BOMBS];

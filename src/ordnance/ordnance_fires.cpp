@@ -4,8 +4,6 @@
 // random draws of each effect come in the order written, from the battle sequence.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
-#include "render/render.h"
-#include "app/app.h"
 #include <math.h>
 
 FireZone fires[MAX_FIRES];
