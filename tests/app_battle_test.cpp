@@ -39,6 +39,7 @@ static uint64_t play_battle(int k, float seconds)
         keys[K_W] = f < 300;                // throttle up for the first five seconds
         mouseY = (f > 600 && f < 660) ? -40 : 0;  // then pull the nose up
         mouseX = (f > 900 && f < 930) ? 20 : 0;   // and bank into a turn
+        mouseFire = (f > 700 && f < 1000) ? 1.0f : 0.0f;  // with a burst on the way
         gtime += 1.0f / 60.0f;
         frame_update(1.0f / 60.0f);
     }
@@ -86,4 +87,16 @@ TEST(Battle, ScriptedPilotLeavesTheParkingSpot)
     EXPECT_EQ(me.alive, 1);
     EXPECT_GT(me.speed, 20.0f);
     EXPECT_GT(d, 100.0f);
+}
+
+TEST(Battle, BurstInFlightReplaysTheSameBulletsAndEffects)
+{
+    uint64_t a = play_battle(0, 15.0f);     // the burst is still flying
+    int flying = 0, shown = 0;
+    for (const Bullet &b : bullets) flying += b.active;
+    for (const Particle &p : parts) shown += p.active;
+    EXPECT_GT(flying, 10);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(me.ammo, me.ammoCap);
+    EXPECT_EQ(a, play_battle(0, 15.0f));
 }
