@@ -23,7 +23,7 @@ FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address
 FLAGS="$FLAGS -DGLB_MAX_TRIS=20000"
 # the sources each target links, beside its own file under tests/fuzz
 MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image"
-CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables flight/flight_specs"
+CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables"
 srcs_of() {
   case $1 in
     save|levels) echo "$CAMPAIGN_SRC" ;;

@@ -2,13 +2,11 @@
 // campaign-table readers touch, for their fuzz targets (the real ones bring the
 // whole game along). The preset values only feed the recomputed settings.
 #include "campaign/campaign.h"
-#include "app/app.h"
-#include "assets/assets.h"
 #include "platform/platform.h"
 #include <stdarg.h>
 #include <stdio.h>
 
-int   score, kills, deaths, currentLevel = 1, playerSide, playerSpec, g_enemySpec;
+int   score, kills, deaths, currentLevel = 1, playerSide, playerSpec;
 int   sensIdx = 2, fovIdx = 1, terrTN = 16, setClouds = 1, setFpsHud = 1;
 float mouseSens = 0.0025f, fovBase = 66;
 const float sensPresets[5] = { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f };
@@ -25,7 +23,3 @@ void say(const char *fmt, ...)
 
 int sys_write_file_atomic(const char *, const void *, size_t) { return 0; }
 
-// no model sets: the fallback picks see an empty catalogue
-int         modelset_count(void) { return 0; }
-const char *modelset_folder(int) { return ""; }
-ModelSet   *modelset_at(int) { return 0; }

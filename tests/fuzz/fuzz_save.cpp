@@ -2,8 +2,6 @@
 // whole or not at all, every table value it sets stays inside its table, and a taken
 // record written back and read again changes nothing.
 #include "campaign/campaign.h"
-#include "app/app.h"
-#include "flight/flight.h"
 #include <stdlib.h>
 #include <string.h>
 
