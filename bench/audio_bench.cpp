@@ -3,7 +3,6 @@
 // sound stage streaming into ALSA's null device (the frame never waits on it).
 #include <benchmark/benchmark.h>
 #include "audio/audio.h"
-#include "app/app.h"
 #include "campaign/campaign.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -37,7 +36,7 @@ static void BM_SoundStageFrameNullDevice(benchmark::State &state)
     setenv("HOME", home, 1);
     snd_init();
     if (!sndOut) { state.SkipWithError("no null device"); return; }
-    gameState = GS_PLAYING;
+    gameState = 1;                          // playing
     me.alive = 1; me.fuel = 100; me.throttle = 0.8f; me.ammo = 1000000;
     for (auto _ : state) {
         me.ammo -= 1;

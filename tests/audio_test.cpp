@@ -2,7 +2,6 @@
 // stream it is fed, and the synthesiser rendered offline to WAV files that sox measures.
 #include <gtest/gtest.h>
 #include "audio/audio.h"
-#include "app/app.h"
 #include "campaign/campaign.h"
 #include <math.h>
 #include <stdio.h>
@@ -139,7 +138,7 @@ TEST(Audio, NoDeviceSaysSoundOffAndPlaysOn)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("[snd] waveOut open failed, sound off"), std::string::npos) << out;
     EXPECT_EQ(sndOut, nullptr);
-    gameState = GS_PLAYING;
+    gameState = 1;                          // playing
     me.alive = 1;
     snd_update(1.0f / 60);                  // plays on without a device
     float at[3] = {0, 0, 0};
@@ -205,7 +204,7 @@ TEST(Audio, StreamKeepsPaceWithTheClockAndNeverRunsAhead)
     testing::internal::GetCapturedStdout();
     ASSERT_NE(sndOut, nullptr);
     sndOn = 1;
-    gameState = GS_PLAYING;
+    gameState = 1;                          // playing
     me.alive = 1; me.fuel = 100; me.throttle = 0.8f; me.speed = 120; meOnGround = 0;
     me.partState[PART_ENGINE] = 0;
     me.ammo = 300;

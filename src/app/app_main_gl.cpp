@@ -103,6 +103,7 @@ int main(int argc, char **argv)
     g_app.load_models = hook_models;
     g_app.clouds_reset = clouds_init;
     g_app.audio_init = snd_init;
+    g_app.sound_boom = snd_boom;
     g_app.gl_finish = hook_finish;
 
     setstep("init_gl");
@@ -141,6 +142,7 @@ int main(int argc, char **argv)
     for (;;) {
         if (glfwWindowShouldClose(win)) {
             net_close();
+            snd_shutdown();
             glfwTerminate();
             return 0;
         }
@@ -157,6 +159,7 @@ int main(int argc, char **argv)
         gtime += dt;
         frame_update(dt);
         draw_frame();
+        snd_update(dt);                     // what this frame sounds like, never waiting
         if (gameState == 2 || gameState == 3) uiClick = 0;  // the HUD had its turn
         if (firstFrame) { gfx_load(); firstFrame = 0; }
         gfx_apply_frame();

@@ -3,7 +3,6 @@
 // stage feeds from the world each frame and streams to the device without waiting.
 #pragma once
 #include <stdint.h>
-enum { GS_PLAYING = 1 }; // TEMP
 
 #define SND_RATE        22050               // samples per second, mono, 16-bit
 #define SND_BUF_BYTES   8192                // one of the two stream buffers

@@ -3,7 +3,6 @@
 // device as many samples as keep about 80 ms queued, never waiting on it.
 #include "audio/audio.h"
 #include "platform/platform_audio.h"
-#include "app/app.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
@@ -79,7 +78,7 @@ void snd_boom(const float at[3], float size)
 static void feed_world(void)
 {
     Synth *s = &g_synth;
-    int flying = gameState == GS_PLAYING && me.alive;
+    int flying = gameState == 1 && me.alive;
     int running = flying && me.partState[PART_ENGINE] != 2 && me.fuel > 0.0f;
     synth_engine(s, me.throttle, running);
     synth_stall(s, flying && me.speed < 50.0f && !meOnGround);
@@ -91,7 +90,7 @@ static void feed_world(void)
     lastAmmo = flying ? me.ammo : -1;
 
     float bestD = 1e9f, bestV = 0.0f;
-    if (gameState == GS_PLAYING)
+    if (gameState == 1)
         for (int i = 0; i < MAX_BOMBS; i++) {
             if (!bombs[i].active || bombs[i].vel[1] >= 0.0f) continue;
             float d = dist_to_camera(bombs[i].pos);

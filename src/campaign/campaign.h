@@ -383,6 +383,7 @@ struct AppHooks {
     void (*biome_changed)(void);            // apply_biome: fog and clear colour from g_fogColor
     unsigned (*tex_make)(int w, int h, const unsigned char *px); // RGBA texels to a texture, 0 failed
     void (*tex_delete)(unsigned tex);       // one texture name given back
+    void (*sound_boom)(const float at[3], float size); // an explosion to be heard
 };
 
 void capture_mouse(int on);                 // lock (1) or release (0) the mouse

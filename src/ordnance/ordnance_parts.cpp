@@ -101,6 +101,7 @@ void boom(const float at[3], float s)
 {
     float nf = 14.0f * s;
     if (!(nf >= 1.0f)) return;              // a NaN size is no explosion either
+    if (g_app.sound_boom) g_app.sound_boom(at, s);
     for (int k = 0, n = (int)nf; k < n; k++) {
         float size = (frand() * 4.0f + 3.0f) * s;
         float life = frand() * 0.5f + 0.4f;
