@@ -239,8 +239,7 @@ void frame_playing(float dt)
 
     if (me.alive) update_player(dt);
     update_camera(dt);
-    for (int i = 0; i < MAX_AI; i++) update_ai(&en[i], 1, dt);
-    for (int i = 0; i < MAX_AI; i++) update_ai(&wing[i], 0, dt);
+    update_ai_fleet(dt);
     net_update(dt);
     update_bullets(dt);
     update_bombs(dt);

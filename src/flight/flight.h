@@ -42,9 +42,53 @@ extern float refillMsgT;                    // s until the out-of-ammunition mes
 extern int   aabFuseSel;                    // 1..9 s fuse of the next air-burst bomb, 3 at start
 
 //
-// flight_ai.cpp
+// flight_ai.cpp -- AI pilots on the ground: parked, taxi, take-off roll, approach, roll-out
 //
-void update_ai(Plane *p, int side, float dt);
+void update_ai(Plane *p, int side, int idx, float dt); // one AI aircraft: side 0 wing, 1 en, idx there
+void update_ai_fleet(float dt);             // every en record, then every wing record
+int  ai_home_af(const Plane *p, int side);  // own home field while held, else the side's first, else 0
+int  ai_opponent_airborne(int side);        // the other side has aircraft up (the player not counted)
+
+//
+// flight_ai_air.cpp -- AI pilots in the air: crashes, air-burst bombs, kamikazes, guards
+//
+// a plane's objective, worked out the first time a frame asks for it
+struct AiGoal {
+    float O[3];                 // the point, m
+    int   hq;                   // 1 the opposing bunker (odd squadrons), 0 an airfield
+    int   known;                // O and hq are filled in
+};
+
+void ai_airborne(Plane *p, int side, int idx, int af, float dt); // states 3 and up, af the home field
+int  ai_objective(const Plane *p, int side, float O[3]); // the squadron's target; 1 for a bunker
+const float *ai_goal(AiGoal *g, const Plane *p, int side); // ai_objective once per frame
+int  ai_owner(int side, int idx);           // bullet owner: 0 own side, idx + 1 enemy
+void ai_shoot_nearest(Plane *p, int side, int idx, float range, float dt);
+void ai_check_home(Plane *p);               // home below 12 % fuel or without rounds
+
+//
+// flight_ai_roles.cpp -- formation followers and the leaders' roles
+//
+Plane *ai_leader(const Plane *p, int side); // the player, the squadron's live slot 0, or 0
+void ai_leaders_build(int side);            // squadron leaders for side's fleet pass
+void ai_leaders_drop(int side);             // back to searching the records
+int  ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt); // 0 without a leader
+void ai_lead(Plane *p, int side, int idx, int af, AiGoal *g, float dt);
+
+//
+// flight_ai_move.cpp -- steering, target search, guns and bomb release
+//
+float  angle_wrap(float a);                 // angle into [-pi, pi]
+void   ai_forward(const Plane *p, float F[3]); // the nose direction of pose_basis
+void   air_move(Plane *p, const float target[3], float k, float dt); // never below ground + 80 m
+Plane *nearest_enemy_of(int side, const float pt[3], float dmax, int *idx); // idx -1 player or none
+void   ai_targets_build(int side);          // the opponents' table for side's pass (update_ai_fleet)
+void   ai_targets_drop(int side);           // back to reading the records
+void   ai_targets_refresh(int side);        // rebuild after an opponent was hit by a ram
+void   ai_guns(Plane *p, const float target[3], float dt, int owner); // one round inside 750 m, 0.965 cone
+int    ai_release_bomb(Plane *p, int side, const float target[3]); // 1 when a bomb left the rack
+
+extern int aiTargetTables;                  // 1: fleet passes search the opponents' table
 
 //
 // flight_guns.cpp

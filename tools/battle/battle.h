@@ -1,0 +1,43 @@
+// battle.h -- the headless battle runner: one campaign played by the real playing
+// frame at a fixed 1/60 s, what happened in it counted from the world records, and
+// the checks a long run makes every frame. The `battle` tool and the tests use it.
+#pragma once
+#include <stdint.h>
+
+enum { PILOT_PARKED, PILOT_AUTO };          // what the player's aircraft does
+
+// what to run
+struct BattleArgs {
+    int      campaign;                      // 1..10
+    float    minutes;                       // simulated minutes, above 0
+    int      pilot;                         // PILOT_PARKED or PILOT_AUTO
+    unsigned seed;                          // the random sequence; 1 is a fresh process's
+};
+
+// what happened so far; index 0 the player's side, 1 the enemy
+struct BattleTally {
+    int   frames;
+    int   takeoffs[2];                      // AI aircraft leaving the ground
+    int   landings[2];                      // AI touch-downs
+    int   losses[2];                        // AI aircraft destroyed
+    int   playerLosses;                     // times the player was lost
+    int   bombs[2];                         // 500 kg bombs released
+    int   bombsOnTarget[2];                 // bursts within 200 m of an objective
+    int   rockets[2], aaBombs[2];           // rockets fired, air-burst bombs released
+    int   kamikazeStrikes;                  // rams and dives that struck
+    int   afChanges;                        // airfields that changed hands
+    int   ended;                            // the campaign ended
+    float endMinute;                        // when, simulated minutes
+    int   won;                              // 1 victory, 0 defeat
+    int   peakAirborne[2];                  // most AI aircraft up at once
+};
+
+int      battle_parse(int argc, char **argv, BattleArgs *a); // 0 fine, 2 bad arguments
+void     battle_start(const BattleArgs *a, BattleTally *t);  // the campaign as the menu starts it
+int      battle_frame(BattleTally *t);      // one frame; 0 once the campaign is over
+int      battle_check(char *why, int n);    // 1 when the world is sound, else the first fault
+uint64_t battle_hash(void);                 // the end state in one number
+int      battle_airborne(int side);         // AI aircraft of the side in the air now
+void     battle_airfield_log(int i, char *out, int n); // airfield i's changes of owner, or ""
+
+extern const char *BATTLE_USAGE;            // the usage line

@@ -1,0 +1,78 @@
+// battle_main.cpp -- `battle`: plays one campaign headless and says what happened, a
+// line per simulated minute and a summary with a hash of the end state. Exit status 0
+// for a sound run, 1 when a check of the world failed, 2 for bad arguments.
+#include "battle.h"
+#include "campaign/campaign.h"
+#include <stdio.h>
+
+static void progress(const BattleTally *t)
+{
+    int m = t->frames / 3600, s = (t->frames / 60) % 60;
+    printf("%02d:%02d  up %2d/%2d  take-offs %d/%d  landings %d/%d  losses %d/%d  player lost %d"
+           "  bombs %d/%d (on target %d/%d)  kamikaze %d  bunkers %.0f/%.0f\n",
+           m, s, battle_airborne(0), battle_airborne(1), t->takeoffs[0], t->takeoffs[1],
+           t->landings[0], t->landings[1], t->losses[0], t->losses[1], t->playerLosses,
+           t->bombs[0], t->bombs[1], t->bombsOnTarget[0], t->bombsOnTarget[1],
+           t->kamikazeStrikes, hqs[0].hp, hqs[1].hp);
+}
+
+static void summary(const BattleArgs *a, const BattleTally *t)
+{
+    printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u\n", a->campaign,
+           campaignNames[a->campaign - 1], t->frames / 3600.0f,
+           a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed);
+    printf("                       own  enemy\n");
+    printf("take-offs          %7d %6d\n", t->takeoffs[0], t->takeoffs[1]);
+    printf("landings           %7d %6d\n", t->landings[0], t->landings[1]);
+    printf("aircraft lost      %7d %6d   (player %d)\n", t->losses[0], t->losses[1], t->playerLosses);
+    printf("kills              %7d %6d\n", t->losses[1], t->losses[0] + t->playerLosses);
+    printf("bombs released     %7d %6d\n", t->bombs[0], t->bombs[1]);
+    printf("bombs on objective %7d %6d\n", t->bombsOnTarget[0], t->bombsOnTarget[1]);
+    printf("rockets fired      %7d %6d\n", t->rockets[0], t->rockets[1]);
+    printf("air-burst bombs    %7d %6d\n", t->aaBombs[0], t->aaBombs[1]);
+    printf("most in the air    %7d %6d\n", t->peakAirborne[0], t->peakAirborne[1]);
+    printf("kamikaze strikes   %d\n", t->kamikazeStrikes);
+    printf("headquarters       own %.0f/%.0f  enemy %.0f/%.0f\n", hqs[0].hp, hqs[0].hpMax,
+           hqs[1].hp, hqs[1].hpMax);
+    printf("score %d, kills counted by the game %d\n", score, killsInLevel);
+    printf("airfields changed hands: %d\n", t->afChanges);
+    for (int i = 0; i < naf; i++) {
+        char line[256];
+        battle_airfield_log(i, line, sizeof line);
+        if (line[0]) printf("  %s\n", line);
+    }
+    if (t->ended) {
+        int m = (int)t->endMinute, s = (int)((t->endMinute - m) * 60.0f);
+        printf("campaign ended at %02d:%02d: %s\n", m, s, t->won ? "victory" : "defeat");
+    } else {
+        printf("campaign ended: no\n");
+    }
+    printf("hash %016llx\n", (unsigned long long)battle_hash());
+}
+
+int main(int argc, char **argv)
+{
+    BattleArgs a;
+    if (battle_parse(argc, argv, &a)) {
+        fprintf(stderr, "%s\n", BATTLE_USAGE);
+        return 2;
+    }
+    BattleTally t;
+    battle_start(&a, &t);
+    int frames = (int)(a.minutes * 3600.0f + 0.5f);
+    char why[256];
+    int rc = 0;
+    while (t.frames < frames) {
+        int going = battle_frame(&t);
+        if (!battle_check(why, sizeof why)) {
+            printf("FAULT at frame %d: %s\n", t.frames, why);
+            rc = 1;
+            break;
+        }
+        if (t.frames % 3600 == 0) progress(&t);
+        if (!going) break;
+        fflush(stdout);
+    }
+    summary(&a, &t);
+    return rc;
+}

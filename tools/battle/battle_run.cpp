@@ -1,0 +1,350 @@
+// battle_run.cpp -- runs a campaign headless on the simulation library: the start the
+// campaign list makes, then the playing frame at 1/60 s with the player parked or on
+// a simple autopilot, and between frames the records compared with the frame before
+// to count take-offs, landings, losses, releases, kamikaze strikes and captures.
+#include "battle.h"
+#include "app/app.h"
+#include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "ordnance/ordnance.h"
+#include "render/render.h"
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static const float FRAME = 1.0f / 60.0f;
+
+const char *BATTLE_USAGE =
+    "usage: battle --campaign K --minutes M [--player parked|autopilot] [--seed S]";
+
+// the records as the previous frame left them
+static struct {
+    uint8_t alive[2][MAX_AI], onGround[2][MAX_AI], state[2][MAX_AI];
+    uint8_t bomb[MAX_BOMBS], rocket[MAX_ROCKETS], aab[MAX_AABOMBS];
+    float   bombPos[MAX_BOMBS][3];
+    int     bombSide[MAX_BOMBS];
+    int     owner[MAX_AF];
+    int     deaths;
+} prev;
+
+// the first changes of owner of each airfield: minute and new owner
+#define AF_LOG 4
+static struct { float minute; int owner; } afLog[MAX_AF][AF_LOG];
+static int afLogN[MAX_AF], afFirstOwner[MAX_AF];
+
+static int gPilot;
+static int gearPrev;                        // the autopilot's G key last frame
+
+int battle_parse(int argc, char **argv, BattleArgs *a)
+{
+    a->campaign = 0;
+    a->minutes = 0;
+    a->pilot = PILOT_PARKED;
+    a->seed = 1;
+    for (int i = 1; i < argc; i++) {
+        const char *k = argv[i], *v = i + 1 < argc ? argv[i + 1] : 0;
+        if (!v) return 2;
+        char *end;
+        if (!strcmp(k, "--campaign")) {
+            long c = strtol(v, &end, 10);
+            if (*end || c < 1 || c > NUM_CAMPAIGNS) return 2;
+            a->campaign = (int)c;
+        } else if (!strcmp(k, "--minutes")) {
+            float m = strtof(v, &end);
+            if (*end || !(m > 0) || m > 100000) return 2;
+            a->minutes = m;
+        } else if (!strcmp(k, "--player")) {
+            if (!strcmp(v, "parked")) a->pilot = PILOT_PARKED;
+            else if (!strcmp(v, "autopilot")) a->pilot = PILOT_AUTO;
+            else return 2;
+        } else if (!strcmp(k, "--seed")) {
+            unsigned long s = strtoul(v, &end, 10);
+            if (*end || *v == '-' || s > 0xFFFFFFFFul) return 2;
+            a->seed = (unsigned)s;
+        } else {
+            return 2;
+        }
+        i++;
+    }
+    return (a->campaign && a->minutes > 0) ? 0 : 2;
+}
+
+static void remember(void)
+{
+    for (int s = 0; s < 2; s++) {
+        const Plane *arr = s == 0 ? wing : en;
+        for (int i = 0; i < MAX_AI; i++) {
+            prev.alive[s][i] = (uint8_t)arr[i].alive;
+            prev.onGround[s][i] = (uint8_t)arr[i].onGround;
+            prev.state[s][i] = (uint8_t)arr[i].aiState;
+        }
+    }
+    for (int b = 0; b < MAX_BOMBS; b++) {
+        prev.bomb[b] = (uint8_t)bombs[b].active;
+        memcpy(prev.bombPos[b], bombs[b].pos, sizeof prev.bombPos[b]);
+        prev.bombSide[b] = bombs[b].side;
+    }
+    for (int r = 0; r < MAX_ROCKETS; r++) prev.rocket[r] = (uint8_t)rkts[r].active;
+    for (int r = 0; r < MAX_AABOMBS; r++) prev.aab[r] = (uint8_t)aabs[r].active;
+    for (int i = 0; i < MAX_AF; i++) prev.owner[i] = afs[i].owner;
+    prev.deaths = deaths;
+}
+
+void battle_start(const BattleArgs *a, BattleTally *t)
+{
+    srand(a->seed);
+    world_clear();
+    ordnance_clear();
+    msg_clear();
+    memset(keys, 0, sizeof keys);
+    memset(&g_app, 0, sizeof g_app);
+    mouseX = mouseY = 0;
+    mouseFire = 0;
+    gtime = 0;
+    statT = resT = 0;
+    lv_defaults();
+    lvl_sort();
+    playerSide = 0;
+    playerSpec = 0;
+    start_campaign(a->campaign - 1);
+    gPilot = a->pilot;
+    gearPrev = 0;
+    memset(t, 0, sizeof *t);
+    memset(afLogN, 0, sizeof afLogN);
+    for (int i = 0; i < MAX_AF; i++) afFirstOwner[i] = afs[i].owner;
+    remember();
+}
+
+static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The autopilot: full throttle along the stand's heading, nose up above 60 m/s, gear
+// up once clear, then a wide left-hand circle round the own bunker at 600 m.
+static void autopilot(void)
+{
+    memset(keys, 0, sizeof keys);
+    mouseX = mouseY = 0;
+    if (gameState != 1 || !me.alive) return;
+    float sens = mouseSens > 0 ? mouseSens : 0.0025f;
+    keys[K_W] = meGear < 5;
+    if (meOnGround) {
+        if (me.speed > 60.0f) mouseY = -(0.25f - me.pitch) * 4.0f / sens;
+        return;
+    }
+    int gear = me.gearDown && me.pos[1] > terrain_h(me.pos[0], me.pos[2]) + 40.0f;
+    keys[K_G] = (uint8_t)(gear && !gearPrev);
+    gearPrev = keys[K_G];
+    const float *h = hqs[0].pos;
+    float a = atan2f(me.pos[2] - h[2], me.pos[0] - h[0]) + 0.6f;
+    float tx = h[0] + 1500.0f * cosf(a), tz = h[2] + 1500.0f * sinf(a);
+    float want = atan2f(-(tx - me.pos[0]), -(tz - me.pos[2]));
+    float e = angle_wrap(want - me.yaw);
+    float roll = clampf(1.2f * e, -0.8f, 0.8f);
+    float pitch = clampf(0.003f * (600.0f - me.pos[1]), -0.25f, 0.3f);
+    mouseX = -(roll - me.roll) * 2.0f / sens;
+    mouseY = -(pitch - me.pitch) * 2.0f / sens;
+}
+
+static float h2(const float a[3], const float b[3])
+{
+    float dx = a[0] - b[0], dz = a[2] - b[2];
+    return sqrtf(dx * dx + dz * dz);
+}
+
+// A burst counts on an objective within 200 m of what the side's squadrons aim at:
+// the opposing bunker, the apron of the opposing side's first airfield, or on Pearl
+// Harbor the nearest live warship (side 0) or carrier (side 1).
+static int on_objective(int side, const float at[3])
+{
+    Plane probe;
+    memset(&probe, 0, sizeof probe);
+    memcpy(probe.pos, at, sizeof probe.pos);
+    probe.role = 2;
+    for (int sq = 0; sq < 2; sq++) {
+        float O[3];
+        probe.squad = sq;
+        ai_objective(&probe, side, O);
+        if (h2(O, at) < 200.0f) return 1;
+    }
+    return 0;
+}
+
+static void count(BattleTally *t)
+{
+    float minute = (float)t->frames / 3600.0f;
+    int up[2] = { 0, 0 };
+    for (int s = 0; s < 2; s++) {
+        const Plane *arr = s == 0 ? wing : en;
+        for (int i = 0; i < MAX_AI; i++) {
+            const Plane *p = &arr[i];
+            if (prev.alive[s][i] && !p->alive) t->losses[s]++;
+            if (!p->alive || !prev.alive[s][i]) continue;
+            if (prev.onGround[s][i] && !p->onGround) t->takeoffs[s]++;
+            if (prev.state[s][i] == 4 && p->aiState == 5) t->landings[s]++;
+        }
+        up[s] = battle_airborne(s);
+        if (up[s] > t->peakAirborne[s]) t->peakAirborne[s] = up[s];
+    }
+    t->playerLosses += deaths - prev.deaths;
+    for (int b = 0; b < MAX_BOMBS; b++) {
+        int s = bombs[b].side & 1;
+        if (!prev.bomb[b] && bombs[b].active) t->bombs[s]++;
+        if (prev.bomb[b] && !bombs[b].active && on_objective(prev.bombSide[b] & 1, prev.bombPos[b]))
+            t->bombsOnTarget[prev.bombSide[b] & 1]++;
+    }
+    for (int r = 0; r < MAX_ROCKETS; r++)
+        if (!prev.rocket[r] && rkts[r].active) t->rockets[rkts[r].side & 1]++;
+    for (int r = 0; r < MAX_AABOMBS; r++)
+        if (!prev.aab[r] && aabs[r].active) t->aaBombs[aabs[r].side & 1]++;
+    for (int i = 0; i < naf && i < MAX_AF; i++) {
+        if (afs[i].owner == prev.owner[i]) continue;
+        t->afChanges++;
+        if (afLogN[i] < AF_LOG) {
+            afLog[i][afLogN[i]].minute = minute;
+            afLog[i][afLogN[i]].owner = afs[i].owner;
+            afLogN[i]++;
+        }
+    }
+    // lines said this frame still carry the full display time less one frame's decay
+    for (int i = 0; i < MSG_LINES; i++) {
+        if (g_log.msgT[i] < 6.0f - 0.5f * FRAME) continue;
+        const char *m = g_log.msgs[i];
+        if (!strncmp(m, "神风命中", strlen("神风命中")) || !strncmp(m, "神风撞", strlen("神风撞")))
+            t->kamikazeStrikes++;
+    }
+}
+
+int battle_frame(BattleTally *t)
+{
+    if (gameState == 4 || gameState == 0) return 0;
+    if (gPilot == PILOT_AUTO) autopilot();
+    gtime += FRAME;
+    frame_update(FRAME);
+    t->frames++;
+    count(t);
+    remember();
+    if (gameState == 4 && !t->ended) {
+        t->ended = 1;
+        t->endMinute = (float)t->frames / 3600.0f;
+        t->won = campaignWon;
+    }
+    return gameState != 4;
+}
+
+int battle_airborne(int side)
+{
+    const Plane *arr = side == 0 ? wing : en;
+    int n = 0;
+    for (int i = 0; i < MAX_AI; i++)
+        if (arr[i].alive && !arr[i].onGround) n++;
+    return n;
+}
+
+static int finite_plane(const Plane *p)
+{
+    float v[] = { p->pos[0], p->pos[1], p->pos[2], p->vel[0], p->vel[1], p->vel[2],
+                  p->yaw, p->pitch, p->roll, p->speed, p->fuel };
+    for (float x : v)
+        if (!isfinite(x)) return 0;
+    return 1;
+}
+
+static int plane_fault(const Plane *p, const char *who, int i, char *why, int n)
+{
+    if (!finite_plane(p)) {
+        snprintf(why, n, "%s %d: a non-finite position, velocity or attitude", who, i);
+        return 1;
+    }
+    float g = terrain_h(p->pos[0], p->pos[2]);
+    if (p->pos[1] < g - 0.01f) {
+        snprintf(why, n, "%s %d: %.2f m below the ground at (%.0f, %.0f)", who, i, g - p->pos[1],
+                 p->pos[0], p->pos[2]);
+        return 1;
+    }
+    if (p->spec < 0 || p->spec >= NUM_SPECS) {
+        snprintf(why, n, "%s %d: aircraft type %d", who, i, p->spec);
+        return 1;
+    }
+    return 0;
+}
+
+int battle_check(char *why, int n)
+{
+    if (me.alive && plane_fault(&me, "player", 0, why, n)) return 0;
+    for (int s = 0; s < 2; s++) {
+        const Plane *arr = s == 0 ? wing : en;
+        const char *who = s == 0 ? "wing" : "en";
+        for (int i = 0; i < MAX_AI; i++) {
+            const Plane *p = &arr[i];
+            if (!p->alive) continue;
+            if (plane_fault(p, who, i, why, n)) return 0;
+            int bad = p->homeAf < 0 || p->homeAf >= naf || p->squad < 0 || p->squad > 10
+                   || p->slot < 0 || p->slot > 15 || p->aiState < 0 || p->aiState > 6
+                   || p->mode < 0 || p->mode > 2 || p->parkSpot < 0 || p->parkSpot > 39
+                   || p->bombsLeft < 0 || p->aaBombs < 0 || p->rockets < 0 || p->ammo < 0
+                   || p->ammo > p->ammoCap || p->fuel < 0 || p->fuel > p->fuelCap;
+            if (bad) {
+                snprintf(why, n, "%s %d: a field out of range (airfield %d squadron %d slot %d "
+                         "state %d mode %d spot %d bombs %d/%d/%d rounds %d fuel %.1f)", who, i,
+                         p->homeAf, p->squad, p->slot, p->aiState, p->mode, p->parkSpot,
+                         p->bombsLeft, p->aaBombs, p->rockets, p->ammo, p->fuel);
+                return 0;
+            }
+        }
+    }
+    for (int b = 0; b < MAX_BOMBS; b++)
+        if (bombs[b].active && (bombs[b].side < 0 || bombs[b].side > 1 || !isfinite(bombs[b].pos[1]))) {
+            snprintf(why, n, "bomb %d: side %d at height %f", b, bombs[b].side, bombs[b].pos[1]);
+            return 0;
+        }
+    for (int r = 0; r < MAX_ROCKETS; r++)
+        if (rkts[r].active && (rkts[r].side < 0 || rkts[r].side > 1)) {
+            snprintf(why, n, "rocket %d: side %d", r, rkts[r].side);
+            return 0;
+        }
+    for (int r = 0; r < MAX_AABOMBS; r++)
+        if (aabs[r].active && (aabs[r].side < 0 || aabs[r].side > 1)) {
+            snprintf(why, n, "air-burst bomb %d: side %d", r, aabs[r].side);
+            return 0;
+        }
+    return 1;
+}
+
+static uint64_t fnv(uint64_t h, const void *p, size_t n)
+{
+    const unsigned char *b = (const unsigned char *)p;
+    for (size_t i = 0; i < n; i++) { h ^= b[i]; h *= 1099511628211ull; }
+    return h;
+}
+
+uint64_t battle_hash(void)
+{
+    uint64_t h = 1469598103934665603ull;
+    h = fnv(h, &me, sizeof me);
+    h = fnv(h, wing, sizeof wing);
+    h = fnv(h, en, sizeof en);
+    h = fnv(h, afs, sizeof afs);
+    h = fnv(h, hqs, sizeof hqs);
+    h = fnv(h, raids, sizeof raids);
+    h = fnv(h, reserve, sizeof reserve);
+    h = fnv(h, bombs, sizeof bombs);
+    h = fnv(h, rkts, sizeof rkts);
+    h = fnv(h, aabs, sizeof aabs);
+    h = fnv(h, ships, sizeof ships);
+    h = fnv(h, &g_log, sizeof g_log);
+    int counters[] = { score, kills, deaths, killsInLevel, gameState, campaignWon };
+    return fnv(h, counters, sizeof counters);
+}
+
+static const char *owner_name(int o) { return o == 0 ? "own" : (o == 1 ? "enemy" : "neutral"); }
+
+void battle_airfield_log(int i, char *out, int n)
+{
+    out[0] = 0;
+    if (i < 0 || i >= MAX_AF || afLogN[i] == 0) return;
+    int len = snprintf(out, n, "%s: %s", afs[i].name, owner_name(afFirstOwner[i]));
+    for (int k = 0; k < afLogN[i] && len < n; k++) {
+        int m = (int)afLog[i][k].minute, s = (int)((afLog[i][k].minute - m) * 60.0f);
+        len += snprintf(out + len, n - len, " -> %s at %02d:%02d", owner_name(afLog[i][k].owner), m, s);
+    }
+}
