@@ -18,13 +18,14 @@ static int in_flight(void)
     return n;
 }
 
-// campaign 1, the player flying its circle, warmed up for state.range(0) seconds
+// campaign 1, the player flying its circle, warmed up for state.range(0) seconds and
+// played on past the campaign's end (the bombers take the bunker in under four minutes)
 static void BM_FullStrengthFrame(benchmark::State &state)
 {
-    BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1 };
+    BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1, 1 };
     BattleTally t;
     battle_start(&a, &t);
-    while (t.frames < state.range(0) * 60) battle_frame(&t);
+    while (t.frames < state.range(0) * 60 && battle_frame(&t)) {}
     double up = 0, shots = 0;
     for (auto _ : state) {
         gtime += 1.0f / 60.0f;
@@ -42,10 +43,10 @@ BENCHMARK(BM_FullStrengthFrame)->Arg(270)->Iterations(3600)->Repetitions(5)
 // player's side looks for the nearest enemy within 3 km
 static void BM_NearestEnemy(benchmark::State &state)
 {
-    BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1 };
+    BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1, 1 };
     BattleTally t;
     battle_start(&a, &t);
-    while (t.frames < 270 * 60) battle_frame(&t);
+    while (t.frames < 270 * 60 && battle_frame(&t)) {}
     aiTargetTables = (int)state.range(0);
     ai_targets_build(0);
     int found = 0;

@@ -159,13 +159,16 @@ static void approach(Plane *p, int side, int af, float dt)
     }
     air_move(p, T, 0.8f, dt);
     float dx = p->pos[0] - a.x, dz = p->pos[2] - a.z, y = p->pos[1];
-    if (sqrtf(dx * dx + y * y + dz * dz) < 600.0f && y < 90.0f) {
-        p->onGround = 1;
-        p->gearAnim = 1;
-        p->gearDown = 1;
-        p->aiState = 5;
-        p->pos[1] = ai_surface(p);
-    }
+    if (!(sqrtf(dx * dx + y * y + dz * dz) < 600.0f && y < 90.0f)) return;
+    // a land plane needs something to land on: between the carriers it would sink to
+    // the sea bed and lift off again next frame, so it goes round instead
+    float ground = ai_surface(p);
+    if (ground < 1.0f && !spec_is_seaplane(p->spec)) return;
+    p->onGround = 1;
+    p->gearAnim = 1;
+    p->gearDown = 1;
+    p->aiState = 5;
+    p->pos[1] = ground;
 }
 
 static void rollout(Plane *p, float dt)

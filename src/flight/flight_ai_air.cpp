@@ -35,17 +35,6 @@ static void crash(Plane *p, int side, const char *enemyMsg, const char *ownMsg)
     }
 }
 
-static void sparks(const float at[3], int n)
-{
-    for (int i = 0; i < n; i++) {
-        float d[3], v[3];
-        rnd_dir(d);
-        float s = 40.0f + 80.0f * frand();
-        for (int c = 0; c < 3; c++) v[c] = d[c] * s;
-        add_part(at, v, 0.25f, 1.0f, 1.0f, 0.8f, 0.4f, 2);
-    }
-}
-
 // The live battleship nearest to pt (horizontally), or -1.
 static int nearest_ship(const float pt[3])
 {

@@ -12,6 +12,7 @@ struct BattleArgs {
     float    minutes;                       // simulated minutes, above 0
     int      pilot;                         // PILOT_PARKED or PILOT_AUTO
     unsigned seed;                          // the random sequence; 1 is a fresh process's
+    int      playOn;                        // 1: play on after the campaign's end (soak runs)
 };
 
 // what happened so far; index 0 the player's side, 1 the enemy
@@ -26,9 +27,9 @@ struct BattleTally {
     int   rockets[2], aaBombs[2];           // rockets fired, air-burst bombs released
     int   kamikazeStrikes;                  // rams and dives that struck
     int   afChanges;                        // airfields that changed hands
-    int   ended;                            // the campaign ended
-    float endMinute;                        // when, simulated minutes
-    int   won;                              // 1 victory, 0 defeat
+    int   ended;                            // times the campaign ended (more than once playing on)
+    float endMinute;                        // when it first ended, simulated minutes
+    int   won;                              // the first end: 1 victory, 0 defeat
     int   peakAirborne[2];                  // most AI aircraft up at once
 };
 

@@ -18,9 +18,9 @@ static void progress(const BattleTally *t)
 
 static void summary(const BattleArgs *a, const BattleTally *t)
 {
-    printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u\n", a->campaign,
+    printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u%s\n", a->campaign,
            campaignNames[a->campaign - 1], t->frames / 3600.0f,
-           a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed);
+           a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed, a->playOn ? ", playing on" : "");
     printf("                       own  enemy\n");
     printf("take-offs          %7d %6d\n", t->takeoffs[0], t->takeoffs[1]);
     printf("landings           %7d %6d\n", t->landings[0], t->landings[1]);
@@ -43,7 +43,9 @@ static void summary(const BattleArgs *a, const BattleTally *t)
     }
     if (t->ended) {
         int m = (int)t->endMinute, s = (int)((t->endMinute - m) * 60.0f);
-        printf("campaign ended at %02d:%02d: %s\n", m, s, t->won ? "victory" : "defeat");
+        printf("campaign ended at %02d:%02d: %s", m, s, t->won ? "victory" : "defeat");
+        if (a->playOn) printf(" (played on; ended %d times in all)", t->ended);
+        printf("\n");
     } else {
         printf("campaign ended: no\n");
     }

@@ -16,11 +16,12 @@
 static const float FRAME = 1.0f / 60.0f;
 
 const char *BATTLE_USAGE =
-    "usage: battle --campaign K --minutes M [--player parked|autopilot] [--seed S]";
+    "usage: battle --campaign K --minutes M [--player parked|autopilot] [--seed S] [--play-on]";
 
 // the records as the previous frame left them
 static struct {
     uint8_t alive[2][MAX_AI], onGround[2][MAX_AI], state[2][MAX_AI];
+    int     airSince[2][MAX_AI];            // frame the record last left the ground
     uint8_t bomb[MAX_BOMBS], rocket[MAX_ROCKETS], aab[MAX_AABOMBS];
     float   bombPos[MAX_BOMBS][3];
     int     bombSide[MAX_BOMBS];
@@ -34,6 +35,7 @@ static struct { float minute; int owner; } afLog[MAX_AF][AF_LOG];
 static int afLogN[MAX_AF], afFirstOwner[MAX_AF];
 
 static int gPilot;
+static int gPlayOn;                         // the battle goes on after the campaign ends
 static int gearPrev;                        // the autopilot's G key last frame
 
 int battle_parse(int argc, char **argv, BattleArgs *a)
@@ -42,8 +44,13 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
     a->minutes = 0;
     a->pilot = PILOT_PARKED;
     a->seed = 1;
+    a->playOn = 0;
     for (int i = 1; i < argc; i++) {
         const char *k = argv[i], *v = i + 1 < argc ? argv[i + 1] : 0;
+        if (!strcmp(k, "--play-on")) {
+            a->playOn = 1;
+            continue;
+        }
         if (!v) return 2;
         char *end;
         if (!strcmp(k, "--campaign")) {
@@ -109,8 +116,10 @@ void battle_start(const BattleArgs *a, BattleTally *t)
     playerSpec = 0;
     start_campaign(a->campaign - 1);
     gPilot = a->pilot;
+    gPlayOn = a->playOn;
     gearPrev = 0;
     memset(t, 0, sizeof *t);
+    memset(&prev, 0, sizeof prev);
     memset(afLogN, 0, sizeof afLogN);
     for (int i = 0; i < MAX_AF; i++) afFirstOwner[i] = afs[i].owner;
     remember();
@@ -179,8 +188,15 @@ static void count(BattleTally *t)
             const Plane *p = &arr[i];
             if (prev.alive[s][i] && !p->alive) t->losses[s]++;
             if (!p->alive || !prev.alive[s][i]) continue;
-            if (prev.onGround[s][i] && !p->onGround) t->takeoffs[s]++;
-            if (prev.state[s][i] == 4 && p->aiState == 5) t->landings[s]++;
+            // a take-off leaves from the taxiway or the runway; a landing ends at least
+            // 30 s in the air (a stopped plane lifts off again at once, and one that
+            // rolls off a deck is flying again: neither is a sortie)
+            if (prev.onGround[s][i] && !p->onGround) {
+                if (prev.state[s][i] == 1 || prev.state[s][i] == 2) t->takeoffs[s]++;
+                prev.airSince[s][i] = t->frames;
+            }
+            if (prev.state[s][i] == 4 && p->aiState == 5 && t->frames - prev.airSince[s][i] >= 1800)
+                t->landings[s]++;
         }
         up[s] = battle_airborne(s);
         if (up[s] > t->peakAirborne[s]) t->peakAirborne[s] = up[s];
@@ -216,6 +232,7 @@ static void count(BattleTally *t)
 
 int battle_frame(BattleTally *t)
 {
+    if (gameState == 4 && gPlayOn) gameState = 1;
     if (gameState == 4 || gameState == 0) return 0;
     if (gPilot == PILOT_AUTO) autopilot();
     gtime += FRAME;
@@ -223,12 +240,14 @@ int battle_frame(BattleTally *t)
     t->frames++;
     count(t);
     remember();
-    if (gameState == 4 && !t->ended) {
-        t->ended = 1;
-        t->endMinute = (float)t->frames / 3600.0f;
-        t->won = campaignWon;
+    if (gameState == 4) {
+        if (!t->ended) {
+            t->endMinute = (float)t->frames / 3600.0f;
+            t->won = campaignWon;
+        }
+        t->ended++;
     }
-    return gameState != 4;
+    return gameState != 4 || gPlayOn;
 }
 
 int battle_airborne(int side)
