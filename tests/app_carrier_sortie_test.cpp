@@ -16,6 +16,7 @@ struct CarrierSortie {
     int   startDeck, liftDeck, landDeck;
     float maxAlt;
     float landAlong, landV;
+    int   landSaid;                         // the landing was announced in its frame
 };
 
 static const float DT60 = 1.0f / 60.0f;
@@ -108,6 +109,7 @@ static void fly_carrier_sortie(CarrierSortie *s)
                 s->phase = CS_LANDED;
                 s->landDeck = deck_index_v6(me.pos[0], me.pos[2]);
                 s->landV = me.speed;
+                s->landSaid = fixture_said("航母着舰成功! +50");   // before the fleet's own news pushes it out
                 float across;
                 carrier_frame_v6(c, me.pos[0], me.pos[2], &s->landAlong, &across);
             }
@@ -142,6 +144,6 @@ TEST(Battle, PlayerTakesOffFromACarrierFliesACircuitAndLandsBackOnIt)
     EXPECT_EQ(meOnGround, 1);
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(gameState, 1);
-    EXPECT_TRUE(fixture_said("航母着舰成功! +50"));
+    EXPECT_TRUE(s.landSaid);
     EXPECT_GE(score, 50);
 }
