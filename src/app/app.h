@@ -21,8 +21,6 @@ float frame_cap(double elapsed, int *run);  // frame length after capping; run 0
 void app_init_world(void);                  // the menu's initial world (start-up step 14)
 
 extern float      statT, resT;              // strength recount and reinforcement ticks
-extern int        hqThreatOn[2];
-extern float      hqThreatPos[2][3];
 
 //
 // app_input.cpp

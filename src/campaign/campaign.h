@@ -396,6 +396,8 @@ extern float      dt;                       // current frame length, capped
 extern float      gtime;                    // sum of all frame lengths
 extern char       g_exeDir[512];            // folder holding the models folder, ends in '/'
 extern float      prevAlt;
+extern int        hqThreatOn[2];            // per bunker: an enemy bomber is within 2200 m (the AI answers)
+extern float      hqThreatPos[2][3];        // where that bomber is
 extern float      dmgFlash, hitT;           // screen flash and hit-marker timers
 extern int        mapOpen;                  // tactical map shown
 extern int        menuEscPrev;              // Esc's previous-frame flag, shared with the menu

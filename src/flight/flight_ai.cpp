@@ -3,9 +3,7 @@
 // the runway start, the take-off roll, the approach and the roll-out. The mission in
 // the air is flight_ai_air.cpp's.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 
 static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -4,9 +4,7 @@
 // headquarters guard's orbit and the answer to a threatened headquarters. Formations
 // and the roles of the leaders are flight_ai_roles.cpp's.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 
 static float dist3(const float a[3], const float b[3])

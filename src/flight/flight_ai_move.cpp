@@ -3,7 +3,6 @@
 // for the nearest opponent, the guns and the bomb release with its impact prediction.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 
 static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -3,7 +3,6 @@
 // and leaders fly their role: the bomber run with its dive, bombs and rockets, the
 // escort's sweep, the garrison's patrol and chase, the guards' chase and return.
 #include "flight/flight.h"
-#include "app/app.h"
 #include "ordnance/ordnance.h"
 #include <math.h>
 

@@ -7,7 +7,6 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
-#include "render/render.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
