@@ -38,11 +38,6 @@ struct Debris {
 };
 
 //
-// ordnance_stubs.cpp
-//
-void ordnance_clear(void);                  // empty every projectile and effect pool
-
-//
 // ordnance_parts.cpp -- the effect pools and their recipes; every draw comes from
 // the battle's random sequence in a fixed order, so a battle replays its effects
 //
@@ -57,6 +52,7 @@ void update_debris(float dt);
 void rnd_dir(float out[3]);                 // random unit vector, uniform on the sphere
 void sparks(const float at[3], int n);      // n hit sparks: 40..120 m/s, 0.25 s
 void effects_clear(void);                   // both pools empty
+void ordnance_clear(void);                  // every projectile and effect pool empty (campaign start)
 
 extern Particle parts[MAX_PARTICLES];       // flames, smoke, sparks, spray, rings
 extern Debris   debris[MAX_DEBRIS];         // tumbling wreckage

@@ -3,7 +3,9 @@
 // pieces, with the explosion, splash and break-up recipes that fill them. Gameplay
 // only spawns; the drawers read the pools. Every random draw comes from the battle's
 // sequence in the order the recipes list them, so a replayed battle replays its effects.
+// Emptying every battlefield pool at a campaign start lives here too.
 #include "ordnance/ordnance.h"
+#include "flight/flight.h"
 #include <math.h>
 #include <string.h>
 
@@ -14,6 +16,18 @@ void effects_clear(void)
 {
     memset(parts, 0, sizeof parts);
     memset(debris, 0, sizeof debris);
+}
+
+// A new campaign starts with nothing in the air: bullets, bombs, rockets, air-burst
+// bombs, fire zones and every effect.
+void ordnance_clear(void)
+{
+    memset(bombs, 0, sizeof bombs);
+    memset(rkts, 0, sizeof rkts);
+    memset(aabs, 0, sizeof aabs);
+    memset(fires, 0, sizeof fires);
+    memset(bullets, 0, sizeof bullets);
+    effects_clear();
 }
 
 void rnd_dir(float out[3])
