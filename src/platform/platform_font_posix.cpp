@@ -94,7 +94,8 @@ static int open_pattern(const char *family, int pixelHeight, int bold, int needZ
 {
     if (!lib_up()) return -1;
     FcPattern *pat = FcPatternCreate();
-    if (family) FcPatternAddString(pat, FC_FAMILY, (const FcChar8 *)family);
+    // without a family the plain sans face of the system is the best stand-in
+    FcPatternAddString(pat, FC_FAMILY, (const FcChar8 *)(family ? family : "sans-serif"));
     if (needZh) FcPatternAddString(pat, FC_LANG, (const FcChar8 *)"zh-cn");
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddDouble(pat, FC_PIXEL_SIZE, pixelHeight);

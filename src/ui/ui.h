@@ -68,7 +68,17 @@ void ui_circle(float cx, float cy, float r, int n); // outline of n points
 //
 // ui_hud.cpp
 //
+#define HUD_LINES 7                     // warning and message lines at most
+
+// one line of the HUD's warning and message block
+struct HudLine {
+    const char *text;
+    float       col[4];
+};
+
 void draw_flight_hud(void);             // game state 1, in its fixed drawing order
+int  hud_lines(HudLine out[HUD_LINES]); // this frame's warnings, then the messages; count
+void hud_altitude_seen(float alt, float t); // the altitude the last flight HUD saw, at game time t
 // draw_hud, the overlay's entry by game state, is declared in render/render.h
 
 extern float hudFps;                    // measured frame rate, smoothed over about a second

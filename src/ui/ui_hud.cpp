@@ -11,7 +11,6 @@
 #include <math.h>
 
 #define HUD_TEXT 0.9f, 0.95f, 0.9f          // the HUD's line colour
-#define HUD_LINES 7                         // warning and message lines at most
 
 float hudFps = 60;                          // measured frame rate, smoothed
 static float hudPrevAlt;                    // altitude at the previous flight HUD ...
@@ -136,37 +135,51 @@ static void right_column(void)
     hud_printf(244, 22, "血量");
 }
 
-// One warning or message line in its colour while lines remain; 0 once all are used.
-static int hud_line(int *n, const char *text, float r, float g, float b, float a)
+// One line of the warning and message block while room is left.
+static void add_line(HudLine *out, int *n, const char *text, float r, float g, float b, float a)
 {
-    if (*n >= HUD_LINES) return 0;
-    glColor4f(r, g, b, a);
-    hud_printf(16, 52 + 18.0f * *n, "%s", text);
-    (*n)++;
-    return 1;
+    if (*n >= HUD_LINES) return;
+    HudLine *l = &out[(*n)++];
+    l->text = text;
+    l->col[0] = r; l->col[1] = g; l->col[2] = b; l->col[3] = a;
 }
 
-static void warnings_and_log(void)
+int hud_lines(HudLine out[HUD_LINES])
 {
     int n = 0, sea = spec_is_seaplane(me.spec);
     float agl = me.pos[1] - terrain_h(me.pos[0], me.pos[2]);
-    ui_blend();
     if (meOnGround && me.speed < 8 && !sea)
-        hud_line(&n, "滑行: W 油门 / A-D 转向, 对准跑道后加满油门拉杆", 0.5f, 1.0f, 0.5f, 0.9f);
+        add_line(out, &n, "滑行: W 油门 / A-D 转向, 对准跑道后加满油门拉杆", 0.5f, 1.0f, 0.5f, 0.9f);
     // the frame loop has already stored this frame's altitude as the previous one when
     // the HUD draws, so the sink over the last frame is measured against the last HUD
     int lastFrame = hudPrevT >= 0 && gtime - hudPrevT <= 1.5f * dt;
     if (!meOnGround && !sea && agl < 80 && lastFrame && hudPrevAlt - me.pos[1] > 8 * dt)
-        hud_line(&n, "警告: 高度低, 拉起!", 1.0f, 0.25f, 0.25f, 0.9f);
-    if (me.fuel <= 0) hud_line(&n, "警告: 燃油耗尽, 滑翔返场!", 1.0f, 0.5f, 0.0f, 0.9f);
-    if (me.partDead[PART_ENGINE]) hud_line(&n, "警告: 发动机损坏!", 1.0f, 0.5f, 0.1f, 0.9f);
-    if (me.tankFire) hud_line(&n, "警告: 油箱起火!", 1.0f, 0.3f, 0.0f, 0.9f);
-    if (loadoutOpen) hud_line(&n, "挂载: 1航弹 2凝固汽油 3补给, C关闭", 0.6f, 0.9f, 1.0f, 0.9f);
+        add_line(out, &n, "警告: 高度低, 拉起!", 1.0f, 0.25f, 0.25f, 0.9f);
+    if (me.fuel <= 0) add_line(out, &n, "警告: 燃油耗尽, 滑翔返场!", 1.0f, 0.5f, 0.0f, 0.9f);
+    if (me.partDead[PART_ENGINE]) add_line(out, &n, "警告: 发动机损坏!", 1.0f, 0.5f, 0.1f, 0.9f);
+    if (me.tankFire) add_line(out, &n, "警告: 油箱起火!", 1.0f, 0.3f, 0.0f, 0.9f);
+    if (loadoutOpen) add_line(out, &n, "挂载: 1航弹 2凝固汽油 3补给, C关闭", 0.6f, 0.9f, 1.0f, 0.9f);
     for (int i = 0; i < 5; i++) {
-        float t = g_log.msgT[i];
-        if (t <= 0) continue;
-        float a = t / 18;
-        if (!hud_line(&n, g_log.msgs[i], 0.85f, 0.92f, 1.0f, a < 0.12f ? 0.12f : a > 0.85f ? 0.85f : a)) break;
+        float t = g_log.msgT[i], a = t / 18;
+        if (t > 0) add_line(out, &n, g_log.msgs[i], 0.85f, 0.92f, 1.0f, a < 0.12f ? 0.12f : a > 0.85f ? 0.85f : a);
+    }
+    return n;
+}
+
+void hud_altitude_seen(float alt, float t)
+{
+    hudPrevAlt = alt;
+    hudPrevT = t;
+}
+
+static void warnings_and_log(void)
+{
+    HudLine l[HUD_LINES];
+    int n = hud_lines(l);
+    ui_blend();
+    for (int i = 0; i < n; i++) {
+        glColor4fv(l[i].col);
+        draw_text(16, 52 + 18.0f * i, l[i].text, 0);
     }
 }
 
@@ -214,8 +227,7 @@ void draw_flight_hud(void)
     radar();
     if (me.alive) warnings_and_log();
     centre_lines();
-    hudPrevAlt = me.pos[1];
-    hudPrevT = gtime;
+    hud_altitude_seen(me.pos[1], gtime);
 }
 
 void draw_hud(void)
