@@ -5,23 +5,25 @@
 #include <stdarg.h>
 #include <stdio.h>
 
+// buf: the variadic arguments after fmt formatted into one line, cut at 255 bytes
+#define FORMAT_LINE(buf, fmt)                   \
+    char buf[PRINT_BYTES];                      \
+    do {                                        \
+        va_list ap;                             \
+        va_start(ap, fmt);                      \
+        vsnprintf(buf, sizeof buf, fmt, ap);    \
+        va_end(ap);                             \
+    } while (0)
+
 void hud_printf(float x, float y, const char *fmt, ...)
 {
-    char buf[PRINT_BYTES];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
+    FORMAT_LINE(buf, fmt);
     draw_text(x, y, buf, 0);
 }
 
 void hud_printf_c(float x, float y, const char *fmt, ...)
 {
-    char buf[PRINT_BYTES];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
+    FORMAT_LINE(buf, fmt);
     draw_text(x - font_width(0, buf) / 2.0f, y, buf, 0);
 }
 
@@ -38,11 +40,7 @@ void dt_cb(float x, float y, const char *text) { banner_text(x, y, text, 1.0f, 0
 
 void hud_printf_cb(float x, float y, const char *fmt, ...)
 {
-    char buf[PRINT_BYTES];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
+    FORMAT_LINE(buf, fmt);
     dt_cb(x, y, buf);
 }
 
