@@ -6,15 +6,23 @@ set -u
 KORVA=$1; OUT=$2
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 fail() { echo "FAIL: $*"; cat stdout.txt; [ -n "${pid:-}" ] && kill $pid 2>/dev/null; exit 1; }
-. "$(dirname "$0")/../scripts/xlib.sh"
 
 # run_with CONFIG EXPECTED: the game under that fontconfig file, the console line once
+# (the suite runs beside this test: the start may take a while)
 run_with() {
-  FONTCONFIG_FILE="$PWD/$1" start_game "$KORVA" || fail "$1: the game did not reach the main loop"
+  FONTCONFIG_FILE="$PWD/$1" "$KORVA" > stdout.txt 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do
+    grep -q "^\[TRACE\] main loop" stdout.txt && break
+    kill -0 $pid 2>/dev/null || fail "$1: the game stopped before its main loop"
+    sleep 0.1
+  done
+  grep -q "^\[TRACE\] main loop" stdout.txt || fail "$1: no main loop within a minute"
   sleep 1
   kill -0 $pid 2>/dev/null || fail "$1: the game stopped"
   kill $pid; wait $pid 2>/dev/null
   pid=""
+  cp stdout.txt "stdout-$1.txt"
   [ "$(grep -c "^\[font\]" stdout.txt)" = 1 ] || fail "$1: one [font] line expected"
   grep -qx "$2" stdout.txt || fail "$1: no line '$2'"
   [ ! -e crash.log ] || fail "$1: crash.log written"
