@@ -27,7 +27,8 @@ static void gear_to(int down)
     keys[K_G] = me.gearDown != down && !keys[K_G];
 }
 
-static void fly_carrier_sortie(CarrierSortie *s)
+// the harbour raid as a fresh process starts it, the player in a Zero on carrier 4
+static bool start_harbour_raid(void)
 {
     srand(1);
     world_clear();
@@ -41,9 +42,13 @@ static void fly_carrier_sortie(CarrierSortie *s)
     lvl_load();
     playerSide = 0;
     playerSpec = 15;
+    return start_campaign(PEARL_CAMPAIGN) == 1 && pearlLevel == 1;
+}
+
+static void fly_carrier_sortie(CarrierSortie *s)
+{
     memset(s, 0, sizeof *s);
-    ASSERT_EQ(start_campaign(PEARL_CAMPAIGN), 1);
-    ASSERT_EQ(pearlLevel, 1);
+    ASSERT_TRUE(start_harbour_raid());
     s->startDeck = deck_index_v6(me.pos[0], me.pos[2]);
     ASSERT_GE(s->startDeck, 0);
     const int c = s->startDeck;
@@ -146,4 +151,44 @@ TEST(Battle, PlayerTakesOffFromACarrierFliesACircuitAndLandsBackOnIt)
     EXPECT_EQ(gameState, 1);
     EXPECT_TRUE(s.landSaid);
     EXPECT_GE(score, 50);
+}
+
+// The carrier group's own aircraft on the same campaign, the first squadrons and the
+// reinforcements sent there: each one lifts off from a deck at the end of its take-off
+// roll, and none touches down anywhere but on a deck. The player stays parked on
+// carrier 4 meanwhile.
+TEST(Battle, CarrierAircraftTakeOffFromTheirDecks)
+{
+    ASSERT_TRUE(start_harbour_raid());
+    const int group = hqAf[0];                  // the own headquarters field: the carriers
+    ASSERT_GT(afs[group].z, 14000.0f);
+    int wasGround[MAX_AI], wasAlive[MAX_AI];
+    for (int i = 0; i < MAX_AI; i++) {
+        wasAlive[i] = wing[i].alive;
+        wasGround[i] = wing[i].onGround;
+    }
+    int lifts = 0, offDeckLifts = 0, offDeckLands = 0;
+    for (int f = 0; f < 60 * 600 && gameState == 1; f++) {
+        int deckBefore[MAX_AI];
+        for (int i = 0; i < MAX_AI; i++) deckBefore[i] = deck_index_v6(wing[i].pos[0], wing[i].pos[2]);
+        gtime += DT60;
+        frame_update(DT60);
+        for (int i = 0; i < MAX_AI; i++) {
+            const Plane *p = &wing[i];
+            if (wasAlive[i] && p->alive && p->homeAf == group && !p->kamikaze) {
+                if (wasGround[i] && !p->onGround) {     // lift-off this frame
+                    lifts++;
+                    offDeckLifts += deckBefore[i] < 0;
+                }
+                if (!wasGround[i] && p->onGround) {     // touch-down this frame
+                    offDeckLands += deck_index_v6(p->pos[0], p->pos[2]) < 0;
+                }
+            }
+            wasAlive[i] = p->alive;
+            wasGround[i] = p->onGround;
+        }
+    }
+    EXPECT_GE(lifts, 6);
+    EXPECT_EQ(offDeckLifts, 0);                 // every take-off run ended on a deck
+    EXPECT_EQ(offDeckLands, 0);                 // and no touch-down missed one
 }
