@@ -170,7 +170,7 @@ static int max_diff(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b
     return m;
 }
 
-struct Plugin : ::testing::Test {
+struct Lumora : ::testing::Test {
     static void SetUpTestSuite()
     {
         setenv("LP_NUM_THREADS", "2", 0);
@@ -198,7 +198,7 @@ struct Plugin : ::testing::Test {
 
 // ---- the interface ------------------------------------------------------------------
 
-TEST_F(Plugin, InitLooksUpItsEntryPointsThenPrintsTheShadowAndReadyLines)
+TEST_F(Lumora, InitLooksUpItsEntryPointsThenPrintsTheShadowAndReadyLines)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -217,7 +217,7 @@ TEST_F(Plugin, InitLooksUpItsEntryPointsThenPrintsTheShadowAndReadyLines)
     for (int i = 0; i < 17; i++) EXPECT_EQ(lookups[i], ORDER[i]) << i;
 }
 
-TEST_F(Plugin, ExportsTheTenEntryPointsAndNothingElse)
+TEST_F(Lumora, ExportsTheTenEntryPointsAndNothingElse)
 {
     std::string cmd = "nm -D --defined-only '" + libPath() + "' 2>/dev/null";
     FILE *p = popen(cmd.c_str(), "r");
@@ -234,7 +234,7 @@ TEST_F(Plugin, ExportsTheTenEntryPointsAndNothingElse)
     EXPECT_EQ(names, want);
 }
 
-TEST_F(Plugin, ItsOwnSizeNeverTouchesTheGamesOfTheSameName)
+TEST_F(Lumora, ItsOwnSizeNeverTouchesTheGamesOfTheSameName)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -247,7 +247,7 @@ TEST_F(Plugin, ItsOwnSizeNeverTouchesTheGamesOfTheSameName)
     glfwGetFramebufferSize(lwin, &W, &H);
 }
 
-TEST_F(Plugin, MissingEntryPointOrBrokenShaderFailsInit)
+TEST_F(Lumora, MissingEntryPointOrBrokenShaderFailsInit)
 {
     struct {
         const char *hide, *source, *out;
@@ -284,7 +284,7 @@ TEST_F(Plugin, MissingEntryPointOrBrokenShaderFailsInit)
 
 // ---- post-processing ----------------------------------------------------------------
 
-TEST_F(Plugin, FrameSizeAndLevelDecideWhetherTheFrameIsProcessed)
+TEST_F(Lumora, FrameSizeAndLevelDecideWhetherTheFrameIsProcessed)
 {
     struct { int level, w, h, processed; } CASES[] = {
         { 0, WIN_W, WIN_H, 0 }, { 1, 64, 64, 1 }, { 1, 63, WIN_H, 0 }, { 2, WIN_W, 63, 0 },
@@ -315,7 +315,7 @@ TEST_F(Plugin, FrameSizeAndLevelDecideWhetherTheFrameIsProcessed)
     }
 }
 
-TEST_F(Plugin, ResizeRemakesTheTargetsAtTheNewSizeFirst)
+TEST_F(Lumora, ResizeRemakesTheTargetsAtTheNewSizeFirst)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -353,7 +353,7 @@ TEST_F(Plugin, ResizeRemakesTheTargetsAtTheNewSizeFirst)
     EXPECT_EQ(max_diff(a, b, 97, WIN_H), 0);
 }
 
-TEST_F(Plugin, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
+TEST_F(Lumora, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -392,7 +392,7 @@ TEST_F(Plugin, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
     EXPECT_GT(max_diff(lv3, later, split + 2, WIN_H), 4) << "the clouds drift with the clock";
 }
 
-TEST_F(Plugin, NothingHappensBeforeInitOrAfterShutdown)
+TEST_F(Lumora, NothingHappensBeforeInitOrAfterShutdown)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -419,7 +419,7 @@ TEST_F(Plugin, NothingHappensBeforeInitOrAfterShutdown)
     glViewport(0, 0, WIN_W, WIN_H);
 }
 
-TEST_F(Plugin, ApplyLeavesDepthTestOnNoProgramAndUnitZero)
+TEST_F(Lumora, ApplyLeavesDepthTestOnNoProgramAndUnitZero)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -475,7 +475,7 @@ static void clip_of(const float m[16], const float p[3], float out[4])
     for (int r = 0; r < 4; r++) out[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
 }
 
-TEST_F(Plugin, ShadowBoxIsEightKilometresAroundTheFocusFromThreeThousandMetresUp)
+TEST_F(Lumora, ShadowBoxIsEightKilometresAroundTheFocusFromThreeThousandMetresUp)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -536,7 +536,7 @@ TEST_F(Plugin, ShadowBoxIsEightKilometresAroundTheFocusFromThreeThousandMetresUp
     glViewport(0, 0, WIN_W, WIN_H);
 }
 
-TEST_F(Plugin, ShadowBeginBindsAndClearsTheTargetEvenWithoutAnOutMatrix)
+TEST_F(Lumora, ShadowBeginBindsAndClearsTheTargetEvenWithoutAnOutMatrix)
 {
     Lumora l = open_fresh();
     ASSERT_TRUE(l.h);
@@ -596,7 +596,7 @@ TEST_F(Plugin, ShadowBeginBindsAndClearsTheTargetEvenWithoutAnOutMatrix)
     glViewport(0, 0, WIN_W, WIN_H);
 }
 
-TEST_F(Plugin, ShadowServiceIsMadeOnceAndOnlyWhenReady)
+TEST_F(Lumora, ShadowServiceIsMadeOnceAndOnlyWhenReady)
 {
     // without a successful init there is no service: identity out, nothing bound
     Lumora l = open_fresh();

@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     g_app.quality_changed = gfx_set_quality;
     g_app.menu_update = update_menu;
     g_app.load_models = hook_models;
-    g_app.clouds_reset = clouds_init;
+    g_app.clouds_reset = init_clouds;
     g_app.audio_init = snd_init;
     g_app.sound_boom = snd_boom;
     g_app.gl_finish = hook_finish;
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     setstep("init_gl");
     init_gl();
     wing_textures_init();
-    clouds_texture_init();
+    build_cloud_tex();
     setstep("font_init");
     font_init();
     setstep("font_preload");
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     printf("models loaded: %d (folder: %s)\n", nsets, g_exeDir);
 
     app_init_world();
-    clouds_init();
+    init_clouds();
 
     setstep("main_loop");
     printf("[TRACE] main loop\n");

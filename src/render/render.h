@@ -67,6 +67,25 @@ float    tree_tint(float x, float z);       // 0..1 foliage tint of the tree at 
 float    tree_face_shade(float x, int n);   // 0.9..1.1 shade of cone face n
 
 //
+// render_clouds.cpp (headless: the cloud layer's records)
+//
+#define NUM_CLOUDS 16
+#define CLOUD_TEX  128                      // texels per side of the puff texture
+
+// one cloud: a main puff and a smaller one beside it
+struct Cloud {
+    float pos[3];                           // centre, m
+    float size;                             // half-width of the main puff, m (half-height 0.55 of it)
+    float opacity;                          // alpha of the main puff at close range
+};
+
+void  init_clouds(void);                    // start-up and each campaign start: re-rolls the layer
+void  cloud_texels(uint8_t px[CLOUD_TEX * CLOUD_TEX * 4]); // the puff texture, RGBA rows of y
+float cloud_fade(float d);                  // alpha factor at d m from the camera; 0 not drawn
+
+extern Cloud clouds[NUM_CLOUDS];
+
+//
 // render_aircraft.cpp (headless: the model-set, range and placement rules of aircraft)
 //
 #define AIRCRAFT_DRAW_RANGE 15000.0f        // m from the camera; farther aircraft are not drawn

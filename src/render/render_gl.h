@@ -84,21 +84,6 @@ extern int      waterN;                     // sea grid vertices, 6400
 //
 void draw_sky(void);
 void draw_sun(void);
-void disc32(const float c[3], const float u[3], const float v[3], float r); // 32-segment fan
-
-//
-// render_hooks_gl.cpp: the other drawers of a frame, empty until their own files hold
-// them (whoever writes one deletes its stub there)
-//
-void draw_raids(void);
-void draw_debris(void);
-void draw_fires(void);
-void draw_bombs(void);
-void draw_ordnance_models(void);
-void draw_plane_markers(void);
-void draw_bullets(void);
-void draw_parts(void);
-void draw_clouds(void);
 
 // drawn by ui (ui_hud.cpp, ui_map.cpp) after the post pass
 void draw_hud(void);                        // the 2D overlay: HUD, menus, pause screen
@@ -107,9 +92,48 @@ void draw_tac_map(void);                    // the tactical map over it
 //
 // render_clouds_gl.cpp (GL side)
 //
-void clouds_texture_init(void);
-void clouds_init(void);
+void build_cloud_tex(void);                 // texCloud, once after the GL set-up
+void cloud_quad(const float c[3], float size, float alpha); // one textured puff into the batch
+void draw_clouds(void);                     // last before post-processing; setClouds 0 hides them
+
+extern unsigned texCloud;                   // 128 x 128 puff, mipmapped
+
+//
+// render_billboard_gl.cpp (GL side: billboards and the effects' vertex batch)
+//
+enum { FX_NORMAL = 1, FX_TEX = 2 };         // what a batch carries besides position and colour
+
 void bb_quad(const float c[3], float hw, float hh, float r, float g, float b, float a); // camera-facing
+void disc32(const float c[3], const float u[3], const float v[3], float r); // 32-segment fan
+void fx_begin(unsigned mode, int attrs);    // GL_QUADS, GL_LINES or GL_TRIANGLES; FX_ flags
+void fx_color(float r, float g, float b, float a);
+void fx_normal(const float n[3]);
+void fx_tex(float u, float v);
+void fx_vertex(float x, float y, float z);  // one vertex with the current colour, normal, texture point
+void fx_end(void);                          // one draw call for what was collected
+void fx_bb_quad(const float c[3], float hw, float hh, float r, float g, float b, float a); // bb_quad, batched
+void fx_lit_quad(const float a[3], const float b[3], const float c[3], const float d[3], const float col[3]);
+
+//
+// render_effects_gl.cpp (GL side: translucent effects)
+//
+void  draw_parts(void);                     // smoke, then flame, sparks and spray, then rings
+void  draw_fires(void);                     // napalm fire zones
+void  draw_bullets(void);                   // tracers, then ordnance without a model
+void  draw_plane_markers(void);             // squares over airborne AI aircraft
+void  draw_raids(void);                     // the distant bomber streams
+float part_draw_size(int kind, float size, float f); // billboard half-size at fade f
+float fire_flicker(int i, float t);         // flame size factor of zone i at game time t
+void  raid_slot(const Raid *r, int k, float out[3]); // where aircraft k of a stream flies
+
+//
+// render_ordnance_gl.cpp (GL side: wreckage, bombs and ordnance models, lit)
+//
+void draw_debris(void);
+void draw_bombs(void);
+void draw_ordnance_models(void);
+void bomb_heading(const float vel[3], float *yawDeg, float *pitchDeg); // local +z along the path
+void ordnance_matrix(const float pos[3], const float v[3], float out[16]); // model frame along v
 
 //
 // render_aircraft_gl.cpp (GL side)

@@ -1,20 +1,7 @@
-// render_sky_gl.cpp -- the sky dome around the camera, the sun's three discs and the
-// 32-segment disc the other drawers reuse.
+// render_sky_gl.cpp -- the sky dome around the camera and the sun's three discs.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include <math.h>
-
-void disc32(const float c[3], const float u[3], const float v[3], float r)
-{
-    glBegin(GL_TRIANGLE_FAN);
-        glVertex3f(c[0], c[1], c[2]);
-        for (int k = 0; k <= 32; k++) {
-            float t = 2.0f * (float)M_PI * k / 32.0f, ct = cosf(t), st = sinf(t);
-            glVertex3f(c[0] + r * (ct * u[0] + st * v[0]), c[1] + r * (ct * u[1] + st * v[1]),
-                       c[2] + r * (ct * u[2] + st * v[2]));
-        }
-    glEnd();
-}
 
 // Five latitude bands from -20 to 80 degrees, 30 degree longitude steps, horizon colour
 // blending into the zenith colour with the square root of the sine of the latitude.
