@@ -97,6 +97,33 @@ static inline void gl_camera(const float proj[16], const float view[16], const f
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// A perspective camera from eye to target with up +y: projection (near 0.5 m, far
+// 60000 m) and view matrices, and the unit forward, right and up vectors that
+// gl_camera hands to the drawers.
+static inline void gl_look(const float eye[3], const float target[3], float fovDeg, float aspect, float proj[16],
+                           float view[16], float fw[3], float rt[3], float up[3])
+{
+    float f = 1.0f / tanf(fovDeg * (float)M_PI / 360.0f), n = 0.5f, fa = 60000.0f;
+    memset(proj, 0, 16 * sizeof(float));
+    proj[0] = f / aspect; proj[5] = f;
+    proj[10] = (fa + n) / (n - fa); proj[11] = -1;
+    proj[14] = 2 * fa * n / (n - fa);
+    for (int i = 0; i < 3; i++) fw[i] = target[i] - eye[i];
+    float l = sqrtf(fw[0] * fw[0] + fw[1] * fw[1] + fw[2] * fw[2]);
+    for (int i = 0; i < 3; i++) fw[i] /= l;
+    rt[0] = -fw[2]; rt[1] = 0; rt[2] = fw[0];              // fw x (0, 1, 0)
+    l = sqrtf(rt[0] * rt[0] + rt[2] * rt[2]);
+    rt[0] /= l; rt[2] /= l;
+    up[0] = rt[1] * fw[2] - rt[2] * fw[1];
+    up[1] = rt[2] * fw[0] - rt[0] * fw[2];
+    up[2] = rt[0] * fw[1] - rt[1] * fw[0];
+    float m[16] = { rt[0], up[0], -fw[0], 0, rt[1], up[1], -fw[1], 0, rt[2], up[2], -fw[2], 0, 0, 0, 0, 1 };
+    m[12] = -(rt[0] * eye[0] + rt[1] * eye[1] + rt[2] * eye[2]);
+    m[13] = -(up[0] * eye[0] + up[1] * eye[1] + up[2] * eye[2]);
+    m[14] = fw[0] * eye[0] + fw[1] * eye[1] + fw[2] * eye[2];
+    memcpy(view, m, sizeof m);
+}
+
 // The w x h pixels at the bottom left of the bound framebuffer (the window's back
 // buffer when none is bound), rows from the bottom as GL gives them; 3 channels for
 // RGB, 4 for RGBA.
