@@ -47,7 +47,7 @@ extern "C" __GLXextFuncPtr glXGetProcAddress(const GLubyte *name)
 
 // ---- one copy of the library ----------------------------------------------------
 
-struct Lumora {
+struct LumoraLib {
     void *h;
     int (*version)(void);
     void (*set_quality)(int);
@@ -64,13 +64,13 @@ struct Lumora {
 static std::string libPath(void) { return std::string(KORVA_BIN_DIR) + "/lumora.so"; }
 
 // A fresh copy of lumora.so, opened; every entry point found or the test fails.
-static Lumora open_fresh(void)
+static LumoraLib open_fresh(void)
 {
     static int n;
     char dst[256];
     snprintf(dst, sizeof dst, "/tmp/plugin_lumora_gl_test.%d.%d.so", (int)getpid(), n++);
     std::string cmd = "cp '" + libPath() + "' " + dst;
-    Lumora l = {};
+    LumoraLib l = {};
     if (system(cmd.c_str()) != 0) { ADD_FAILURE() << "no " << libPath(); return l; }
     l.h = dlopen(dst, RTLD_NOW | RTLD_LOCAL);
     unlink(dst);
@@ -83,7 +83,7 @@ static Lumora open_fresh(void)
 }
 
 // init with its console lines captured into *out
-static int init_quiet(const Lumora &l, std::string *out = NULL)
+static int init_quiet(const LumoraLib &l, std::string *out = NULL)
 {
     testing::internal::CaptureStdout();
     int r = l.init();
@@ -200,7 +200,7 @@ struct Lumora : ::testing::Test {
 
 TEST_F(Lumora, InitLooksUpItsEntryPointsThenPrintsTheShadowAndReadyLines)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     EXPECT_EQ(l.version(), 1);
     std::string out;
@@ -236,7 +236,7 @@ TEST_F(Lumora, ExportsTheTenEntryPointsAndNothingElse)
 
 TEST_F(Lumora, ItsOwnSizeNeverTouchesTheGamesOfTheSameName)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
     W = 1280; H = 720;                      // the game's own globals say something else
@@ -260,7 +260,7 @@ TEST_F(Lumora, MissingEntryPointOrBrokenShaderFailsInit)
           "[gfx] link fail\n[gfx] link fail\n[gfx] link fail\n" },
     };
     for (auto &c : CASES) {
-        Lumora l = open_fresh();
+        LumoraLib l = open_fresh();
         ASSERT_TRUE(l.h);
         hideName = c.hide;
         fakeSource = c.source;
@@ -291,7 +291,7 @@ TEST_F(Lumora, FrameSizeAndLevelDecideWhetherTheFrameIsProcessed)
         { 3, 64, 64, 1 },       { 7, WIN_W, WIN_H, 1 }, { -1, WIN_W, WIN_H, 0 },
     };
     for (auto &c : CASES) {
-        Lumora l = open_fresh();
+        LumoraLib l = open_fresh();
         ASSERT_TRUE(l.h);
         ASSERT_EQ(init_quiet(l), 1);
         l.set_quality(c.level);
@@ -317,7 +317,7 @@ TEST_F(Lumora, FrameSizeAndLevelDecideWhetherTheFrameIsProcessed)
 
 TEST_F(Lumora, ResizeRemakesTheTargetsAtTheNewSizeFirst)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
     l.set_quality(1);
@@ -355,7 +355,7 @@ TEST_F(Lumora, ResizeRemakesTheTargetsAtTheNewSizeFirst)
 
 TEST_F(Lumora, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
     l.set_quality(2);
@@ -394,7 +394,7 @@ TEST_F(Lumora, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
 
 TEST_F(Lumora, NothingHappensBeforeInitOrAfterShutdown)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     std::set<GLuint> before = live_textures();
     test_card(WIN_W, WIN_H);
@@ -421,7 +421,7 @@ TEST_F(Lumora, NothingHappensBeforeInitOrAfterShutdown)
 
 TEST_F(Lumora, ApplyLeavesDepthTestOnNoProgramAndUnitZero)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
     GLuint prog = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
@@ -477,7 +477,7 @@ static void clip_of(const float m[16], const float p[3], float out[4])
 
 TEST_F(Lumora, ShadowBoxIsEightKilometresAroundTheFocusFromThreeThousandMetresUp)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
     const float SUN[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
@@ -538,7 +538,7 @@ TEST_F(Lumora, ShadowBoxIsEightKilometresAroundTheFocusFromThreeThousandMetresUp
 
 TEST_F(Lumora, ShadowBeginBindsAndClearsTheTargetEvenWithoutAnOutMatrix)
 {
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
     GLuint tex = l.shadow_tex();
@@ -599,7 +599,7 @@ TEST_F(Lumora, ShadowBeginBindsAndClearsTheTargetEvenWithoutAnOutMatrix)
 TEST_F(Lumora, ShadowServiceIsMadeOnceAndOnlyWhenReady)
 {
     // without a successful init there is no service: identity out, nothing bound
-    Lumora l = open_fresh();
+    LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     EXPECT_EQ(l.shadow_init(1024), 0);
     EXPECT_EQ(l.shadow_tex(), 0u);
