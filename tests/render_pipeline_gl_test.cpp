@@ -8,6 +8,7 @@
 #include "campaign/campaign.h"
 #include "assets/assets_gl.h"
 #include "flight/flight.h"
+#include "ordnance/ordnance.h"
 #include "gl_harness.h"
 #include <math.h>
 #include <stdlib.h>
@@ -363,8 +364,67 @@ static void expect_base_state(const char *who)
     EXPECT_EQ(v, 0) << who << " texture on unit 1";
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &v);
     EXPECT_EQ(v, 1) << who;
+    float lw = 0;
+    glGetFloatv(GL_LINE_WIDTH, &lw);
+    EXPECT_EQ(lw, 1.0f) << who;
+    const GLenum ARRAYS[] = { GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY };
+    for (GLenum a : ARRAYS) EXPECT_FALSE(glIsEnabled(a)) << who << " client array " << a;
     glGetIntegerv(GL_MATRIX_MODE, &v);
     EXPECT_EQ(v, GL_MODELVIEW) << who;
+}
+
+// A few of everything the effect drawers draw, in front of the camera of the drawer test.
+static void fill_effects(void)
+{
+    ordnance_clear();
+    const float at[3] = { 0, 400, 1800 };
+    for (int i = 0; i < 10; i++) {
+        Particle *p = &parts[i];
+        p->active = 1;
+        p->kind = i % 6;                    // every kind and one unknown
+        memcpy(p->pos, at, sizeof p->pos);
+        p->pos[0] = i * 8.0f;
+        p->size = 5;
+        p->life = 1;
+        p->maxLife = 2;
+        p->color[0] = p->color[1] = p->color[2] = 0.7f;
+        bullets[i].active = 1;
+        bullets[i].owner = i % 3 == 0 ? OWNER_OWN : i % 3 == 1 ? OWNER_INERT : 4;
+        memcpy(bullets[i].pos, p->pos, sizeof p->pos);
+        bullets[i].vel[2] = -600;
+    }
+    for (int i = 0; i < 3; i++) {
+        fires[i].active = 1;
+        fires[i].life = 6;
+        fires[i].pos[0] = 60.0f * i;
+        fires[i].pos[2] = 1500;
+        debris[i].active = 1;
+        memcpy(debris[i].pos, at, sizeof at);
+        debris[i].axis[1] = 1;
+        debris[i].angle = i;
+        debris[i].size = 2;
+        debris[i].part = i;
+        bombs[i].active = 1;
+        bombs[i].kind = i % 2;
+        memcpy(bombs[i].pos, at, sizeof at);
+        bombs[i].vel[1] = -30.0f * i;
+        rkts[i].active = aabs[i].active = 1;
+        memcpy(rkts[i].pos, at, sizeof at);
+        memcpy(aabs[i].pos, at, sizeof at);
+        rkts[i].vel[2] = -200;
+    }
+    wing[0].alive = en[0].alive = 1;
+    wing[0].aiState = en[0].aiState = 2;
+    memcpy(wing[0].pos, at, sizeof at);
+    memcpy(en[0].pos, at, sizeof at);
+    raids[0].count = 40;
+    raids[0].dir[0] = 1;
+    memcpy(raids[0].pos, at, sizeof at);
+    clouds[0].pos[1] = 900;
+    clouds[0].pos[2] = 1000;
+    clouds[0].size = 500;
+    clouds[0].opacity = 0.5f;
+    setClouds = 1;
 }
 
 TEST_F(Pipeline, DrawersPutTheBaseStateBack)
@@ -377,7 +437,13 @@ TEST_F(Pipeline, DrawersPutTheBaseStateBack)
         { "terrain", draw_terrain, 0 }, { "terrain, immediate mode", draw_terrain, 1 },
         { "ocean", draw_ocean, 0 },     { "ocean, backdrop only", draw_ocean, 1 },
         { "shadow pass", shadow_pass, 0 }, { "post pass", post_pass, 0 },
+        { "bomber streams", draw_raids, 0 }, { "wreckage", draw_debris, 0 },
+        { "fire zones", draw_fires, 0 },     { "bombs", draw_bombs, 0 },
+        { "ordnance models", draw_ordnance_models, 0 }, { "markers", draw_plane_markers, 0 },
+        { "tracers", draw_bullets, 0 },      { "particles", draw_parts, 0 },
+        { "clouds", draw_clouds, 0 },
     };
+    fill_effects();
     for (auto &d : DRAWERS) {
         unsigned keep[2] = { pTerr, pWater };
         if (d.noPrograms) pTerr = pWater = 0;
