@@ -1,14 +1,20 @@
 // Cost of a whole frame of the picture at 1280 x 720 with 4 samples: the menu orbit
-// over campaign 1 and the chase view low over the sea, each beside the floor of the
-// same run (clear and swap alone, the post pass alone). Each benchmark iteration is one
-// frame, timed to the end of the swap; the closing lines give the median per frame of
-// interleaved blocks, and the post pass beside its arithmetic in one pass of 33 reads.
-// The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
+// over campaign 1, the chase view low over the sea, and a busy battle over an airfield
+// (every effect pool full, eight bomber streams, all clouds near) beside the same view
+// with the pools empty, each beside the floor of the same run (clear and swap alone,
+// the post pass alone); then the lumora plug-in's post-processing at each quality level
+// on top of the post-pass floor. Each benchmark iteration is one frame, timed to the end
+// of the swap; the closing lines give the median per frame of interleaved blocks, and
+// the post pass beside its arithmetic in one pass of 33 reads. The run repeats itself
+// with LP_NUM_THREADS=2, as on the smallest machine.
 #include <benchmark/benchmark.h>
 #include "render/render_gl.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "ordnance/ordnance.h"
 #include "../tests/gl_harness.h"
+#include <dlfcn.h>
 #include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,7 +25,10 @@
 #include <vector>
 
 static GLFWwindow *bwin;
-enum { S_MENU, S_CHASE, S_CLEAR, S_POST, S_DIRECT, NUM_SCENES };
+enum { S_MENU, S_CHASE, S_CLEAR, S_POST, S_DIRECT, S_BUSY, S_CALM, S_LUMORA0, S_LUMORA1, S_LUMORA2,
+       S_LUMORA3, NUM_SCENES };
+static void (*lumoraApply)(float);      // the plug-in opened on its own, or NULL
+static void (*lumoraQuality)(int);
 static unsigned pDirect;                // the one-pass post, for comparison
 static std::vector<double> samples[NUM_SCENES];     // ms per frame
 
@@ -68,6 +77,23 @@ static double scene_frame(int scene)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl_direct_post(pDirect);
         break;
+    case S_BUSY:
+    case S_CALM:                            // back and forth over the airfield, 600 m each way
+        gtime += fdt;
+        me.pos[2] -= me.speed * fdt;
+        if (me.pos[2] < afs[0].z - 300.0f) me.pos[2] = afs[0].z + 300.0f;
+        update_camera(fdt);
+        draw_frame();
+        break;
+    case S_LUMORA0: case S_LUMORA1: case S_LUMORA2: case S_LUMORA3:
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        post_pass();
+        if (lumoraApply) {
+            lumoraQuality(scene - S_LUMORA0);
+            lumoraApply(0.016f);
+        }
+        break;
     }
     swap_and_wait();
     return now_ms() - t0;
@@ -76,9 +102,142 @@ static double scene_frame(int scene)
 // Campaign 1 as the menu shows it; the chase scene then puts the player low over the
 // sea north-west of the bunkers with the camera settled behind. The two scenes keep
 // their own camera and player between blocks of frames.
-struct SceneState { float camPos[3], camLook[3], menuAngle, gtime; Plane me; int gameState; };
+struct SceneState { float camPos[3], camLook[3], menuAngle, gtime; Plane me; int gameState; int busy; };
 static SceneState saved[NUM_SCENES];
 static int haveWorld;
+
+// The busy battle's pools, made once and put back whenever the scene runs: 40 AI
+// aircraft airborne round airfield 0, explosions of the last few seconds until the
+// particle pool is full, every fire zone burning, 400 bullets, all wreckage, bombs,
+// rockets and air-burst bombs in the air, eight streams and the clouds within reach.
+static Particle busyParts[MAX_PARTICLES];
+static Bullet   busyBullets[MAX_BULLETS];
+static Debris   busyDebris[MAX_DEBRIS];
+static FireZone busyFires[MAX_FIRES];
+static Bomb     busyBombs[MAX_BOMBS];
+static Rocket   busyRkts[MAX_ROCKETS];
+static AaBomb   busyAabs[MAX_AABOMBS];
+static Raid     busyRaids[NUM_RAIDS], calmRaids[NUM_RAIDS];
+static Cloud    busyClouds[NUM_CLOUDS], calmClouds[NUM_CLOUDS];
+static Plane    calmWing[MAX_AI], calmEn[MAX_AI], busyWing[MAX_AI], busyEn[MAX_AI];
+
+static float around(float c, float r) { return c + (frand() * 2.0f - 1.0f) * r; }
+
+static void busy_make(void)
+{
+    memcpy(calmRaids, raids, sizeof raids);
+    memcpy(calmClouds, clouds, sizeof clouds);
+    memcpy(calmWing, wing, sizeof wing);
+    memcpy(calmEn, en, sizeof en);
+    const float cx = afs[0].x, cz = afs[0].z, gy = fmaxf(terrain_h(cx, cz), 0.0f);
+    for (int i = 0; i < 20; i++) {
+        Plane *p[2] = { &wing[MAX_AI - 1 - i], &en[MAX_AI - 1 - i] };
+        for (int s = 0; s < 2; s++) {
+            p[s]->alive = 1;
+            p[s]->aiState = 3;
+            p[s]->pos[0] = around(cx, 900);
+            p[s]->pos[1] = gy + 150 + frand() * 500;
+            p[s]->pos[2] = around(cz, 1200);
+            p[s]->yaw = frand() * 6.28f;
+        }
+    }
+    ordnance_clear();
+    for (int k = 0; k < 400; k++) {         // explosions of the last seconds, aged
+        float at[3] = { around(cx, 500), gy + 20 + frand() * 300, around(cz, 700) };
+        boom(at, 0.6f + frand());
+        update_parts(0.05f);
+        int n = 0;
+        for (int i = 0; i < MAX_PARTICLES; i++) n += parts[i].active;
+        if (n == MAX_PARTICLES) break;
+    }
+    for (int i = 0; i < MAX_FIRES; i++) {
+        FireZone *f = &fires[i];
+        f->active = 1;
+        f->life = 2 + frand() * 8;
+        f->pos[0] = around(cx, 400);
+        f->pos[2] = around(cz, 600);
+        f->pos[1] = fmaxf(terrain_h(f->pos[0], f->pos[2]), 0.0f);
+    }
+    for (int i = 0; i < MAX_BULLETS; i++) {         // streams between the fighters
+        Bullet *b = &bullets[i];
+        const Plane *from = i % 2 ? &en[MAX_AI - 1 - i % 20] : &wing[MAX_AI - 1 - i % 20];
+        float d[3];
+        rnd_dir(d);
+        b->active = 1;
+        b->owner = i % 2 ? 1 + i % 20 : OWNER_OWN;
+        for (int c = 0; c < 3; c++) {
+            b->vel[c] = 700.0f * d[c];
+            b->pos[c] = from->pos[c] + (i % 10) * 0.02f * b->vel[c];
+        }
+    }
+    for (int i = 0; i < MAX_DEBRIS; i++) {
+        Debris *d = &debris[i];
+        d->active = 1;
+        d->pos[0] = around(cx, 400); d->pos[1] = gy + 30 + frand() * 200; d->pos[2] = around(cz, 600);
+        rnd_dir(d->axis);
+        d->angle = frand() * 6.28f;
+        d->size = 0.8f + frand() * 1.5f;
+        d->part = i % 8;
+    }
+    for (int i = 0; i < MAX_BOMBS; i++) {
+        Bomb *b = &bombs[i];
+        b->active = 1;
+        b->kind = i % 3 == 0;
+        b->pos[0] = around(cx, 500); b->pos[1] = gy + 50 + frand() * 300; b->pos[2] = around(cz, 700);
+        b->vel[0] = around(0, 60); b->vel[1] = -frand() * 80; b->vel[2] = around(0, 60);
+    }
+    for (int i = 0; i < MAX_ROCKETS; i++) {
+        rkts[i].active = aabs[i].active = 1;
+        rkts[i].pos[0] = aabs[i].pos[0] = around(cx, 300);
+        rkts[i].pos[1] = aabs[i].pos[1] = gy + 100 + frand() * 200;
+        rkts[i].pos[2] = aabs[i].pos[2] = around(cz, 500);
+        rkts[i].vel[2] = -300;
+        aabs[i].vel[1] = -40;
+    }
+    for (int i = 0; i < NUM_RAIDS; i++) {
+        Raid *r = &raids[i];
+        r->count = 36 + (i * 7) % 24;
+        r->side = i % 2;
+        r->dir[0] = 1; r->dir[1] = 0; r->dir[2] = 0;
+        r->pos[0] = cx + (i - 3.5f) * 1500.0f;
+        r->pos[1] = gy + 1500 + 150 * i;
+        r->pos[2] = cz - 3000 - 500 * (i % 3);
+    }
+    for (int i = 0; i < NUM_CLOUDS; i++) {
+        clouds[i].pos[0] = cx + (i % 4 - 1.5f) * 1800.0f;
+        clouds[i].pos[1] = gy + 700 + 60 * i;
+        clouds[i].pos[2] = cz - 800 - 1000.0f * (i / 4);
+    }
+    memcpy(busyParts, parts, sizeof parts);
+    memcpy(busyBullets, bullets, sizeof bullets);
+    memcpy(busyDebris, debris, sizeof debris);
+    memcpy(busyFires, fires, sizeof fires);
+    memcpy(busyBombs, bombs, sizeof bombs);
+    memcpy(busyRkts, rkts, sizeof rkts);
+    memcpy(busyAabs, aabs, sizeof aabs);
+    memcpy(busyRaids, raids, sizeof raids);
+    memcpy(busyClouds, clouds, sizeof clouds);
+    memcpy(busyWing, wing, sizeof wing);
+    memcpy(busyEn, en, sizeof en);
+}
+
+// the busy battle's pools in place, or every pool empty and the world as set up
+static void busy_pools(int on)
+{
+    ordnance_clear();
+    memcpy(raids, on ? busyRaids : calmRaids, sizeof raids);
+    memcpy(clouds, on ? busyClouds : calmClouds, sizeof clouds);
+    memcpy(wing, on ? busyWing : calmWing, sizeof wing);
+    memcpy(en, on ? busyEn : calmEn, sizeof en);
+    if (!on) return;
+    memcpy(parts, busyParts, sizeof parts);
+    memcpy(bullets, busyBullets, sizeof bullets);
+    memcpy(debris, busyDebris, sizeof debris);
+    memcpy(fires, busyFires, sizeof fires);
+    memcpy(bombs, busyBombs, sizeof bombs);
+    memcpy(rkts, busyRkts, sizeof rkts);
+    memcpy(aabs, busyAabs, sizeof aabs);
+}
 
 static void save_scene(int s)
 {
@@ -89,6 +248,7 @@ static void save_scene(int s)
     st->gtime = gtime;
     st->me = me;
     st->gameState = gameState;
+    st->busy = s == S_BUSY;
 }
 
 static void load_scene(int s)
@@ -100,6 +260,7 @@ static void load_scene(int s)
     gtime = st->gtime;
     me = st->me;
     gameState = st->gameState;
+    busy_pools(st->busy);
 }
 
 static void world_setup(void)
@@ -120,6 +281,15 @@ static void world_setup(void)
     me.speed = 120;
     for (int k = 0; k < 60; k++) update_camera(0.05f);   // settle behind the aircraft
     save_scene(S_CHASE);
+    // the busy battle and its calm twin: 150 m over airfield 0, heading north
+    busy_make();
+    me.pos[0] = afs[0].x + 40; me.pos[2] = afs[0].z + 300;
+    me.pos[1] = fmaxf(terrain_h(me.pos[0], me.pos[2]), 0.0f) + 150;
+    for (int k = 0; k < 60; k++) update_camera(0.05f);
+    save_scene(S_BUSY);
+    save_scene(S_CALM);
+    saved[S_CALM].busy = 0;
+    busy_pools(0);
     haveWorld = 1;
 }
 
@@ -158,6 +328,12 @@ BENCHMARK(BM_Frame)->Name("BM_ChaseLowOverSeaFrame")->Arg(S_CHASE)->UseManualTim
 BENCHMARK(BM_Frame)->Name("BM_ClearAndSwapFloor")->Arg(S_CLEAR)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_OnePassPostReference")->Arg(S_DIRECT)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_BusyBattleOverAirfieldFrame")->Arg(S_BUSY)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_SameViewPoolsEmptyFrame")->Arg(S_CALM)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_LumoraLevel0OnPostFloor")->Arg(S_LUMORA0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_LumoraLevel1OnPostFloor")->Arg(S_LUMORA1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_LumoraLevel2OnPostFloor")->Arg(S_LUMORA2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_LumoraLevel3OnPostFloor")->Arg(S_LUMORA3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 static double median(std::vector<double> v)
 {
@@ -176,6 +352,16 @@ int main(int argc, char **argv)
     glGetIntegerv(GL_SAMPLES, &samplesPerPixel);
     init_gl();
     pDirect = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
+    build_cloud_tex();
+    // the plug-in on its own handle: the game's frames keep their built-in shadow map
+    void *lum = dlopen(KORVA_BIN_DIR "/lumora.so", RTLD_NOW | RTLD_LOCAL);
+    int (*lumInit)(void) = lum ? (int (*)(void))dlsym(lum, "gfx_init") : NULL;
+    if (lumInit && lumInit()) {
+        lumoraApply = (void (*)(float))dlsym(lum, "gfx_apply");
+        lumoraQuality = (void (*)(int))dlsym(lum, "gfx_set_quality");
+    } else {
+        printf("[bench] no lumora.so beside the build: no plug-in figures\n");
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -195,6 +381,14 @@ int main(int argc, char **argv)
     printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: post pass %.2f ms against %.2f ms for the "
            "same arithmetic in one 33-read pass (clear+swap %.2f ms)\n", W, H, samplesPerPixel, threads,
            floorPost, median(samples[S_DIRECT]), floorClear);
+    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: busy battle over airfield 0 %.2f ms/frame, the same "
+           "view with the pools empty %.2f ms (floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H,
+           samplesPerPixel, threads, median(samples[S_BUSY]), median(samples[S_CALM]), floorClear, floorPost);
+    if (lumoraApply)
+        printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: lumora on the post-pass floor: level 0 %.2f ms, "
+               "1 %.2f ms, 2 %.2f ms, 3 %.2f ms (floor %.2f ms)\n", W, H, samplesPerPixel, threads,
+               median(samples[S_LUMORA0]), median(samples[S_LUMORA1]), median(samples[S_LUMORA2]),
+               median(samples[S_LUMORA3]), floorPost);
     fflush(stdout);
     glfwTerminate();
 
