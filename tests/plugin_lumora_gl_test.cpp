@@ -5,6 +5,7 @@
 // can hide an entry point or hand out a shader source that fails.
 #include <gtest/gtest.h>
 #include "gl_harness.h"
+#include "plugin/lumora.h"
 #include "assets/assets.h"
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -48,19 +49,18 @@ extern "C" __GLXextFuncPtr glXGetProcAddress(const GLubyte *name)
 // ---- one copy of the library ----------------------------------------------------
 
 struct LumoraLib {
-    void *h;
-    int (*version)(void);
-    void (*set_quality)(int);
-    int (*init)(void);
-    void (*apply)(float);
-    void (*shutdown)(void);
-    int (*shadow_init)(int);
-    void (*shadow_begin)(const float *, const float *, float, float *);
-    void (*shadow_end)(void);
-    unsigned (*shadow_tex)(void);
-    float *(*shadow_mvp)(void);
+    void            *h;
+    GfxVersionFn     version;
+    GfxQualityFn     set_quality;
+    GfxInitFn        init;
+    GfxApplyFn       apply;
+    GfxShutdownFn    shutdown;
+    GfxShadowInitFn  shadow_init;
+    GfxShadowBeginFn shadow_begin;
+    GfxShadowEndFn   shadow_end;
+    GfxShadowTexFn   shadow_tex;
+    GfxShadowMvpFn   shadow_mvp;
 };
-
 static std::string libPath(void) { return std::string(KORVA_BIN_DIR) + "/lumora.so"; }
 
 // A fresh copy of lumora.so, opened; every entry point found or the test fails.
@@ -202,7 +202,7 @@ TEST_F(Lumora, InitLooksUpItsEntryPointsThenPrintsTheShadowAndReadyLines)
 {
     LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
-    EXPECT_EQ(l.version(), 1);
+    EXPECT_EQ(l.version(), LUMORA_ABI_VERSION);
     std::string out;
     EXPECT_EQ(init_quiet(l, &out), 1);
     EXPECT_EQ(out, "[gfx] shadow service ready (depth 2048x2048, dll-owned)\n"
@@ -480,14 +480,14 @@ TEST_F(Lumora, ShadowBoxIsEightKilometresAroundTheFocusFromThreeThousandMetresUp
     LumoraLib l = open_fresh();
     ASSERT_TRUE(l.h);
     ASSERT_EQ(init_quiet(l), 1);
-    const float SUN[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
+    float SUN[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
     struct { float dir[3]; const char *what; } CASES[] = {
         { { SUN[0], SUN[1], SUN[2] }, "the sun" },
         { { 0, 1, 0 }, "straight down" },
         { { 0, -1, 0 }, "straight up" },
         { { 1, 0, 0 }, "level" },
     };
-    const float pos[3] = { 1200, 350, -4100 };
+    float pos[3] = { 1200, 350, -4100 };
     for (auto &c : CASES) {
         float out[16];
         for (float &x : out) x = NAN;
@@ -555,7 +555,7 @@ TEST_F(Lumora, ShadowBeginBindsAndClearsTheTargetEvenWithoutAnOutMatrix)
     EXPECT_EQ(v, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    const float pos[3] = { 0, 100, 0 }, dir[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
+    float pos[3] = { 0, 100, 0 }, dir[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
     for (int pass = 0; pass < 2; pass++) {
         glDepthMask(GL_FALSE);              // the clear must not depend on the caller's mask
         glDisable(GL_DEPTH_TEST);
@@ -605,7 +605,7 @@ TEST_F(Lumora, ShadowServiceIsMadeOnceAndOnlyWhenReady)
     EXPECT_EQ(l.shadow_tex(), 0u);
     float out[16];
     for (float &x : out) x = 7;
-    const float pos[3] = { 5, 6, 7 }, dir[3] = { 0, 1, 0 };
+    float pos[3] = { 5, 6, 7 }, dir[3] = { 0, 1, 0 };
     glViewport(0, 0, 33, 44);
     l.shadow_begin(pos, dir, 4000.0f, out);
     for (int i = 0; i < 16; i++) EXPECT_EQ(out[i], i % 5 == 0 ? 1.0f : 0.0f) << i;

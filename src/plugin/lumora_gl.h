@@ -5,6 +5,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+// the exports, visible outside the library (everything else is built hidden)
+#define LUMORA_EXPORTS
+#pragma GCC visibility push(default)
+#include "plugin/lumora.h"
+#pragma GCC visibility pop
+
 //
 // lumora_post.cpp (the post-processing chain and the entry-point lookup)
 //
@@ -33,18 +39,3 @@ extern PFNGLGETPROGRAMIVPROC         xGPIV;         // the link status
 // lumora_shadow.cpp (the sun's shadow map, lent to the game)
 //
 int shadow_create(int size);                        // the depth target once; 1 when it exists
-
-//
-// the exported interface, version 1 (plain C names, called by the game on its GL thread)
-//
-#define LUMORA_EXPORT extern "C" __attribute__((visibility("default")))
-LUMORA_EXPORT int          gfx_version(void);
-LUMORA_EXPORT void         gfx_set_quality(int level);
-LUMORA_EXPORT int          gfx_init(void);
-LUMORA_EXPORT void         gfx_apply(float dt);
-LUMORA_EXPORT void         gfx_shutdown(void);
-LUMORA_EXPORT int          gfx_shadow_init(int size);
-LUMORA_EXPORT void         gfx_shadow_begin(const float pos[3], const float dir[3], float halfSize, float out[16]);
-LUMORA_EXPORT void         gfx_shadow_end(void);
-LUMORA_EXPORT unsigned int gfx_shadow_tex(void);
-LUMORA_EXPORT float       *gfx_shadow_mvp(void);

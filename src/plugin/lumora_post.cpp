@@ -70,7 +70,7 @@ static void say_gfx(const char *line)
     fflush(stdout);
 }
 
-int  gfx_version(void) { return 1; }
+int  gfx_version(void) { return LUMORA_ABI_VERSION; }
 void gfx_set_quality(int level) { quality = level; }
 void gfx_shutdown(void) { ready = 0; }
 

@@ -64,7 +64,7 @@ static float normalise3(float v[3])
 
 // The light 3000 m from pos towards the sun (dir), looking at pos, with an orthographic
 // box of +-halfSize and depths 1..11000 m; then the target bound and cleared.
-void gfx_shadow_begin(const float pos[3], const float dir[3], float halfSize, float out[16])
+void gfx_shadow_begin(float pos[3], float dir[3], float halfSize, float out[16])
 {
     if (!shFBO2) {
         if (out) memcpy(out, IDENT, sizeof IDENT);
