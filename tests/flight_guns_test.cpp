@@ -491,3 +491,33 @@ TEST(Guns, DeckHitCarriesTheAircraftWithItsCarrier)
     pearlLevel = 0;
     dt = 0;
 }
+
+// Own bullets in the harbour: a live warship within 40 m below 35 m takes 40, a
+// standing magazine within 16 m takes 6; the warship comes first, and a bullet that
+// hits neither flies on.
+TEST(Guns, OwnBulletsHitWarshipsBeforeMagazines)
+{
+    struct { float y; float dx; int shipHit, magHit; } cases[] = {
+        { 20.0f, 0.0f,  1, 0 },             // over the ship and the magazine: the ship
+        { 36.0f, 0.0f,  0, 1 },             // above the ship's 35 m: the magazine below it
+        { 20.0f, 30.0f, 1, 0 },             // 30 m off the ship's centre still hits it
+        { 60.0f, 0.0f,  0, 0 },
+    };
+    for (auto &c : cases) {
+        guns_battle();
+        pearlLevel = 1;
+        for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
+        Ship &s = ships[3];
+        s.alive = 1;
+        s.hp = s.hpMax = 6000;
+        s.pos[0] = 9000; s.pos[1] = 0; s.pos[2] = 9000;
+        magHp[0] = 400; magHp[1] = 0;
+        magPos[0][0] = 9000; magPos[0][1] = 30; magPos[0][2] = 9000;
+        bullet_at(9000 + c.dx, c.y, 9000, OWNER_OWN, 18);
+        update_bullets(1e-6f);
+        EXPECT_FLOAT_EQ(s.hp, c.shipHit ? 5960.0f : 6000.0f) << c.y << " " << c.dx;
+        EXPECT_FLOAT_EQ(magHp[0], c.magHit ? 394.0f : 400.0f) << c.y << " " << c.dx;
+        EXPECT_EQ(live_bullets(), c.shipHit || c.magHit ? 0 : 1);
+        pearlLevel = 0;
+    }
+}
