@@ -2,8 +2,7 @@
 // mouse and presses W and S as a player would to hold a flight path, a bank and a speed.
 #pragma once
 #include "flight_fixture.h"
-
-inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+#include "platform/vecmath.h"
 
 inline float wrap_pi(float a)
 {

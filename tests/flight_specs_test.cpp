@@ -92,3 +92,14 @@ TEST(Flight, OnlyTheLightningHasTwoEngines)
     EXPECT_EQ(SPECS[7].engineStation, -0.7f);
     EXPECT_EQ(SPECS[7].engineHeight, -0.25f);
 }
+
+// The named rows the code tests by (bombers, stores, forced types) are the table's rows.
+TEST(Flight, NamedAircraftRowsMatchTheTable)
+{
+    const struct { int row; const char *name; } rows[] = {
+        { AC_SPITFIRE, "Spitfire-MkI" }, { AC_P38, "P-38-Lightning" }, { AC_IL2, "Il-2" },
+        { AC_BF109, "Bf-109-G" },        { AC_ZERO, "A6M2-Zero" },     { AC_KI43, "Ki-43-Hayabusa" },
+        { AC_KI30, "Ki-30-Bomber" },     { AC_E13A, "E13A-Jake" },     { AC_JU87, "Ju-87-Stuka" },
+    };
+    for (auto &r : rows) EXPECT_STREQ(SPECS[r.row].name, r.name);
+}

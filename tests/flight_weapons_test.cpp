@@ -36,7 +36,6 @@ static int live(const Particle *p, int n)
     return k;
 }
 
-static float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 TEST(Weapons, HeldTriggerEmptiesTheMagazineAtTheTypesRateThenReloadsFromTheReserve)
 {

@@ -218,3 +218,12 @@ TEST_F(Render, SeaplanesFindWaterOnlyWhereTheBiomeHasSea)
     EXPECT_STREQ(BIOMES[6].name, "太平洋环礁");
     EXPECT_EQ(BIOMES[2].treeStyle, 2);
 }
+
+// The sea is drawn in every landscape but the desert, also where seaplanes may not fly.
+TEST_F(Render, TheSeaIsDrawnEverywhereButTheDesert)
+{
+    const int drawn[NUM_BIOMES] = { 1, 0, 1, 1, 1, 1, 1, 1 };
+    for (int b = 0; b < NUM_BIOMES; b++) EXPECT_EQ(biome_sea_drawn(b), drawn[b]) << BIOMES[b].name;
+    EXPECT_EQ(BIOME_DESERT, 1);
+    EXPECT_EQ(BIOME_BERLIN, NUM_BIOMES - 1);
+}

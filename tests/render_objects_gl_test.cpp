@@ -25,12 +25,6 @@ static void normalize3(float *v)
     float l = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (l > 1e-6f) { v[0] /= l; v[1] /= l; v[2] /= l; }
 }
-static void cross3(float *o, const float *a, const float *b)
-{
-    o[0] = a[1] * b[2] - a[2] * b[1];
-    o[1] = a[2] * b[0] - a[0] * b[2];
-    o[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 struct ObjectsGl : ::testing::Test {
     static void SetUpTestSuite()

@@ -7,6 +7,7 @@
 #include "ordnance/ordnance.h"
 #include "render/render.h"
 #include "net/net.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -80,7 +81,7 @@ static void toggle_keys(void)
     }
     if (key_pressed(K_M, &prevM)) mapOpen = !mapOpen;
     if (key_pressed(K_ESCAPE, &menuEscPrev)) {
-        gameState = 2;
+        gameState = GS_PAUSED;
         capture_mouse(0);
         menuHover = -1;
         uiClick = 0;
@@ -104,7 +105,7 @@ static void reinforce(void)
         for (int i = 0; i < naf && n < MAX_AF; i++)
             if (afs[i].owner == side) list[n++] = i;
         if (n == 0) list[n++] = 0;
-        Plane *arr = side == 0 ? wing : en;
+        Plane *arr = side == SIDE_OWN ? wing : en;
         Plane *p = NULL;
         for (int i = 0; i < MAX_AI; i++)
             if (!arr[i].alive) { p = &arr[i]; break; }
@@ -114,12 +115,6 @@ static void reinforce(void)
         reserve[side]--;
         p->launchT = 1.0f + 4.0f * frand();
     }
-}
-
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 
 static void hq_threat(void)
@@ -146,7 +141,7 @@ void frame_bomber_streams(float dt)
         r->pos[1] += 0.2f * sinf((float)i + 0.3f * gtime);
         if (fabsf(r->pos[0]) > 16000.0f || fabsf(r->pos[2]) > 16000.0f)
             for (int c = 0; c < 3; c++) r->dir[c] = -r->dir[c];
-        const Hq &target = hqs[r->side == 0 ? 1 : 0];
+        const Hq &target = hqs[r->side == SIDE_OWN ? 1 : 0];
         if (dist3(r->pos, target.pos) < 800.0f)
             for (int c = 0; c < 3; c++) r->dir[c] = -r->dir[c];
     }
@@ -170,7 +165,7 @@ void frame_ship_collisions(void)
 {
     for (int b = 0; b < MAX_BOMBS; b++) {
         Bomb *bo = &bombs[b];
-        if (!bo->active || bo->side != 0) continue;
+        if (!bo->active || bo->side != SIDE_OWN) continue;
         int s = ship_near(bo->pos);
         if (s < 0) continue;
         damage_ship(s, 1200.0f, bo->pos);
@@ -188,7 +183,7 @@ void frame_ship_collisions(void)
             deaths++;
             me.alive = 0;
             me.respawnT = 4.5f;
-            gameState = 3;
+            gameState = GS_SHOT_DOWN;
         }
     }
     for (int i = 0; i < MAX_AI; i++) {
@@ -288,7 +283,7 @@ void frame_redeploy(float dt)
         meOnGround = 1;
         say("从 %s 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!", afs[af].name);
     }
-    gameState = 1;
+    gameState = GS_PLAYING;
 }
 
 void frame_pause(float dt)
@@ -304,7 +299,7 @@ void frame_pause(float dt)
     for (int i = 0; i < 16; i++) hoverAnim[i] += ((i == menuHover ? 1.0f : 0.0f) - hoverAnim[i]) * k;
     if (uiClick && menuHover >= 0) {
         switch (menuHover) {
-        case 0: gameState = 1; capture_mouse(1); break;
+        case 0: gameState = GS_PLAYING; capture_mouse(1); break;
         case 1: save_game(); break;
         case 2: save_game(); exit_to_menu(); break;
         case 3: exit_to_menu(); break;
@@ -320,7 +315,7 @@ void frame_campaign_over(float dt)
     update_debris(dt);
     if (keys[K_ENTER]) {
         keys[K_ENTER] = 0;
-        gameState = 0;
+        gameState = GS_MENU;
         menuPage = 4;
         viewMode = 0;                       // the menu always comes back to the chase view
         lvl_sort();
@@ -333,28 +328,28 @@ void frame_campaign_over(float dt)
 // Q leaves the game from any state but the menu; the frame still completes.
 void frame_quit_check(void)
 {
-    if (keys[K_Q] && gameState != 0 && g_app.request_close) g_app.request_close();
+    if (keys[K_Q] && gameState != GS_MENU && g_app.request_close) g_app.request_close();
 }
 
 void frame_update(float dt)
 {
     switch (gameState) {
-    case 0: if (g_app.menu_update) g_app.menu_update(dt); break;
-    case 1: frame_playing(dt); break;
-    case 2: frame_pause(dt); break;
-    case 3:
+    case GS_MENU: if (g_app.menu_update) g_app.menu_update(dt); break;
+    case GS_PLAYING: frame_playing(dt); break;
+    case GS_PAUSED: frame_pause(dt); break;
+    case GS_SHOT_DOWN:
         frame_redeploy(dt);
         update_camera(dt);
         update_parts(dt);
         update_debris(dt);
         break;
-    case 4: frame_campaign_over(dt); break;
+    case GS_OVER: frame_campaign_over(dt); break;
     }
 }
 
 void exit_to_menu(void)
 {
-    gameState = 0;
+    gameState = GS_MENU;
     menuPage = 0;
     helpShown = 0;
     menuNote[0] = 0;
@@ -374,7 +369,7 @@ void exit_to_menu(void)
 // Start-up step 14: the world the menu shows behind its pages.
 void app_init_world(void)
 {
-    gameState = 0;
+    gameState = GS_MENU;
     apply_biome(0);
     me.spec = playerSpec;
     plane_parts_init(&me);

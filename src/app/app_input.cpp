@@ -45,7 +45,7 @@ void input_cursor_restart(void)
 
 void input_button(int button, int action)
 {
-    if (gameState != 1) {
+    if (gameState != GS_PLAYING) {
         if (action == 1) uiClick = 1;
         if (button == 0 && action == 0) mouseFire = 0.0f;  // let go on a screen: guns stop
         return;
@@ -60,7 +60,7 @@ void input_button(int button, int action)
 
 void input_scroll(double dy)
 {
-    if (gameState != 1) return;
+    if (gameState != GS_PLAYING) return;
     fovBase -= 4.0f * (float)dy;
     if (fovBase < 30.0f) fovBase = 30.0f;
     if (fovBase > 95.0f) fovBase = 95.0f;

@@ -15,22 +15,12 @@
 #include <stdio.h>
 #include <string.h>
 
-GLFWwindow *win;
-
 static void keycb(GLFWwindow *w, int key, int sc, int action, int mods) { input_key(key, action); }
 static void mouse_cb(GLFWwindow *w, double x, double y) { input_cursor(x, y); }
 static void mouse_button_cb(GLFWwindow *w, int b, int action, int mods) { input_button(b, action); }
 static void scroll_cb(GLFWwindow *w, double dx, double dy) { input_scroll(dy); }
 static void fbcb(GLFWwindow *w, int width, int height) { W = width; H = height; gl_resized(); }
 
-static void hook_cursor(int on)
-{
-    glfwSetInputMode(win, GLFW_CURSOR, on ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
-    if (on) glfwSetCursorPos(win, W / 2.0, H / 2.0);
-}
-static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
-static void hook_models(void) { ensure_models(); }
-static void hook_finish(void) { glFinish(); }
 
 // Looks for "models" beside the executable, in the working directory, then in the
 // executable's parent folder; the first that exists sets g_exeDir.
@@ -96,15 +86,7 @@ int main(int argc, char **argv)
     glfwSetKeyCallback(win, keycb);
     glfwSetFramebufferSizeCallback(win, fbcb);
     glfwGetFramebufferSize(win, &W, &H);
-    g_app.set_cursor_captured = hook_cursor;
-    g_app.request_close = hook_close;
-    g_app.quality_changed = gfx_set_quality;
-    g_app.menu_update = update_menu;
-    g_app.load_models = hook_models;
-    g_app.clouds_reset = init_clouds;
-    g_app.audio_init = snd_init;
-    g_app.sound_boom = snd_boom;
-    g_app.gl_finish = hook_finish;
+    app_window_hooks();
 
     setstep("init_gl");
     init_gl();
@@ -160,7 +142,7 @@ int main(int argc, char **argv)
         frame_update(dt);
         draw_frame();
         snd_update(dt);                     // what this frame sounds like, never waiting
-        if (gameState == 2 || gameState == 3) uiClick = 0;  // the HUD had its turn
+        if (gameState == GS_PAUSED || gameState == GS_SHOT_DOWN) uiClick = 0;  // the HUD had its turn
         if (firstFrame) { gfx_load(); firstFrame = 0; }
         gfx_apply_frame();
         glfwSwapBuffers(win);

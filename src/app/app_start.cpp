@@ -152,7 +152,7 @@ static int owned_list(int side, int list[MAX_AF])
 static Plane *next_record(int side, int *used)
 {
     if (*used >= MAX_AI) return 0;
-    Plane *arr = side == 0 ? wing : en;
+    Plane *arr = side == SIDE_OWN ? wing : en;
     return &arr[(*used)++];
 }
 
@@ -166,7 +166,7 @@ static void spawn_units(void)
         int n = owned_list(side, list);
         for (int q = 0; q < squads; q++) {
             int home = list[q % n];
-            for (int t = (side == 0 && q == 0) ? 1 : 0; t < 6; t++) {
+            for (int t = (side == SIDE_OWN && q == 0) ? 1 : 0; t < 6; t++) {
                 if (q >= 6 && t >= 4) continue;
                 Plane *p = next_record(side, &used[side]);
                 if (!p) break;
@@ -199,7 +199,7 @@ static void spawn_units(void)
 
     int home = 0;
     for (int i = 0; i < naf; i++)
-        if (afs[i].owner == 0) { home = i; break; }
+        if (afs[i].owner == SIDE_OWN) { home = i; break; }
     for (int k = 0; k < 8; k++) {
         Plane *p = 0;
         for (int i = 0; i < MAX_AI; i++)
@@ -255,7 +255,7 @@ int start_campaign(int k)
         }
         hqs[0].pos[0] = 2000.0f; hqs[0].pos[1] = 2.0f; hqs[0].pos[2] = 15400.0f;
         pearl_fleet();
-        if (playerSide == 0 && playerSpec != 15 && playerSpec != 17 && playerSpec != 18) {
+        if (playerSide == ALLIES && playerSpec != AC_ZERO && playerSpec != AC_KI43 && playerSpec != AC_KI30) {
             playerSpec = 15;
             refresh_models();
         }
@@ -276,14 +276,14 @@ int start_campaign(int k)
     setstep("reset_grid");
     terrain_cache_invalidate();
     setstep("ensure_models");
-    if (playerSide == 1 && playerSpec == 10) {
+    if (playerSide == AXIS && playerSpec == AC_IL2) {
         playerSpec = 15;
         say("轴心阵营不可用伊尔2, 已自动换装零式!");
     }
     refresh_models();
 
     setstep("set_play");
-    gameState = 1;
+    gameState = GS_PLAYING;
     setstep("init_world");
     init_world();
 
@@ -298,7 +298,7 @@ int start_campaign(int k)
 
     setstep("say_intro");
     say("%s战役: %s | 停机位滑行起飞 | 敌地堡在北 | M地图 C挂载 | 摧毁敌地堡取胜!",
-        playerSide == 0 ? "盟军" : "轴心", campaignNames[k]);
+        playerSide == ALLIES ? "盟军" : "轴心", campaignNames[k]);
 
     setstep("glfinish");
     call_hook(g_app.gl_finish);

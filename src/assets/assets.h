@@ -4,6 +4,7 @@
 #pragma once
 #include <stdint.h>
 #include "campaign/campaign.h"
+#include "platform/vecmath.h"
 
 #define MODEL_MATS        16                // materials per model
 #define MODEL_GROUPS      160               // draw groups per model
@@ -116,8 +117,7 @@ void  model_reset(Model *m, const Model *host); // loaders' common reset of the 
 char *read_file_all(const char *path);      // whole regular file plus a NUL, or null
 char *read_file_len(const char *path, int *len); // the same, with its length
 int   mat_clear(const char *name);          // glass, canopy, Canopy, prop, Prop
-void  m_mul(float *out, const float *a, const float *b); // out = a.b, 4x4 column-major
-void  m_dir(float *out, const float *m, const float *v); // upper 3x3 of m times v
+// m_mul and m_dir: platform/vecmath.h
 int   cmp_float(const void *a, const void *b); // ascending, for qsort
 
 //

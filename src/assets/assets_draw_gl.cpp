@@ -4,9 +4,6 @@
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
 
-static const float MODEL_LIGHT[3] = { 0.45f, 0.75f, 0.3f };    // towards the sun
-static const float MODEL_FOG_DEN  = 2.2e-5f;
-
 // Uploads the vertices once into a static buffer with position, normal and uv at
 // attributes 0, 1, 2. The shadow pass calls it too before drawing a model.
 void obj_ensure_gl(Model *m)
@@ -39,13 +36,13 @@ static void draw_shader(Model *m, unsigned fallback)
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     m_mul(mvp, p, mv);
-    m_dir(light, mv, MODEL_LIGHT);
+    m_dir(light, mv, SUN_DIR);
     glUseProgram(pModel);
     glUniformMatrix4fv(mU_MVP, 1, GL_FALSE, mvp);
     glUniformMatrix4fv(mU_MV, 1, GL_FALSE, mv);
     glUniform3fv(mU_LightV, 1, light);
     glUniform3fv(mU_FogCol, 1, g_fogColor);
-    glUniform1f(mU_FogDen, MODEL_FOG_DEN);
+    glUniform1f(mU_FogDen, FOG_DENSITY);
     glUniform1i(mU_Tex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m->vao);

@@ -43,26 +43,6 @@ int mat_clear(const char *name)
            strstr(name, "prop") || strstr(name, "Prop");
 }
 
-void m_mul(float *out, const float *a, const float *b)
-{
-    float t[16];
-    for (int c = 0; c < 4; c++)
-        for (int r = 0; r < 4; r++) {
-            float s = 0;
-            for (int k = 0; k < 4; k++) s += a[k * 4 + r] * b[c * 4 + k];
-            t[c * 4 + r] = s;
-        }
-    memcpy(out, t, sizeof t);
-}
-
-void m_dir(float *out, const float *m, const float *v)
-{
-    float x = v[0], y = v[1], z = v[2];
-    out[0] = m[0] * x + m[4] * y + m[8] * z;
-    out[1] = m[1] * x + m[5] * y + m[9] * z;
-    out[2] = m[2] * x + m[6] * y + m[10] * z;
-}
-
 int cmp_float(const void *a, const void *b)
 {
     float x = *(const float *)a, y = *(const float *)b;

@@ -16,13 +16,6 @@ ModelSet shipReg[WS_SLOTS];
 float    gDeck[WS_SLOTS];
 static_assert(WS_SLOTS == NUM_SHIP_SLOTS, "one model slot per fleet slot");
 
-// what a slot holds before (or without) a measured model
-#define WS_SCALE   1.8f
-#define WS_DECK    30.0f
-#define WS_TOP     40.0f
-#define WS_KEEL    -12.0f
-#define WS_HL      220.0f
-#define WS_HB      26.0f
 #define WS_DRAUGHT 0.22f                    // share of the height below the sea
 #define WS_BINS    24                       // height profile bands
 
@@ -235,12 +228,12 @@ void ws_fit(const float *v, int n, WsFit *r)
     float deckAt = mn[H] + (k + 0.5f) / WS_BINS * e[H], bottom, top, deck;
     if (sH > 0) { bottom = mn[H];  top = mx[H];  deck = deckAt; }
     else        { bottom = -mx[H]; top = -mn[H]; deck = -deckAt; }
-    r->keel = -(top - bottom) * WS_SCALE * WS_DRAUGHT;
-    r->yoff = r->keel - bottom * WS_SCALE;
-    r->deck = deck * WS_SCALE + r->yoff;
-    r->top = top * WS_SCALE + r->yoff;
-    r->hl = e[L] * WS_SCALE * 0.5f;
-    r->hb = e[B] * WS_SCALE * 0.5f;
+    r->keel = -(top - bottom) * HULL_SCALE * WS_DRAUGHT;
+    r->yoff = r->keel - bottom * HULL_SCALE;
+    r->deck = deck * HULL_SCALE + r->yoff;
+    r->top = top * HULL_SCALE + r->yoff;
+    r->hl = e[L] * HULL_SCALE * 0.5f;
+    r->hb = e[B] * HULL_SCALE * 0.5f;
     // the fuller end leads: a hull whose back end is the fuller one is turned about
     r->yaw = (frontN && backN && backW / backN > frontW / frontN) ? 180.0f : 0.0f;
 }
@@ -268,18 +261,8 @@ int ws_read_shipfix(const char *path)
 void measure_ships_v6(void)
 {
     gDone = 1;
-    for (int i = 0; i < NUM_SHIP_SLOTS; i++) {
-        for (int j = 0; j < 16; j++) g5M[i][j] = (j % 5 == 0) ? 1.0f : 0.0f;
-        gScale[i] = WS_SCALE;
-        gDeck[i] = WS_DECK;
-        gTop[i] = WS_TOP;
-        gKeel[i] = WS_KEEL;
-        gYoff[i] = 0;
-        gHL[i] = WS_HL;
-        gHB[i] = WS_HB;
-        gYaw[i] = 0;
-        gRot[i] = 0;
-    }
+    fleet_measure_defaults();
+    for (int i = 0; i < NUM_SHIP_SLOTS; i++) gDeck[i] = HULL_DECK;
     for (int i = 0; i < shipRegN && i < NUM_SHIP_SLOTS; i++) {
         const Model *m = &shipReg[i].body;
         if (!model_usable(m)) continue;

@@ -78,7 +78,7 @@ void snd_boom(const float at[3], float size)
 static void feed_world(void)
 {
     Synth *s = &g_synth;
-    int flying = gameState == 1 && me.alive;
+    int flying = gameState == GS_PLAYING && me.alive;
     int running = flying && me.partState[PART_ENGINE] != 2 && me.fuel > 0.0f;
     synth_engine(s, me.throttle, running);
     synth_stall(s, flying && me.speed < 50.0f && !meOnGround);
@@ -90,7 +90,7 @@ static void feed_world(void)
     lastAmmo = flying ? me.ammo : -1;
 
     float bestD = 1e9f, bestV = 0.0f;
-    if (gameState == 1)
+    if (gameState == GS_PLAYING)
         for (int i = 0; i < MAX_BOMBS; i++) {
             if (!bombs[i].active || bombs[i].vel[1] >= 0.0f) continue;
             float d = dist_to_camera(bombs[i].pos);

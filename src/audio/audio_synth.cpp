@@ -3,6 +3,7 @@
 // arithmetic on a Synth record, so the same calls always give the same samples and the
 // whole stage can be rendered offline.
 #include "audio/audio.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <string.h>
 
@@ -15,7 +16,6 @@ static float noise(Synth *s)
     return (float)(int32_t)s->rng * (1.0f / 2147483648.0f);
 }
 
-static float clampf(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // one period of the engine's waveform: harmonics falling as 1/k, the exhausts' buzz
 #define ENGINE_TABLE 1024

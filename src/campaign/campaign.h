@@ -15,6 +15,13 @@
 #define NUM_RAIDS     8         // distant bomber streams
 #define NUM_PARTS     8         // aircraft parts, see the PART_ indices
 
+// sides: 0 the player's (me, wing, bunker 0), 1 the enemy (en, bunker 1); airfields
+// also use 2 for neutral
+enum { SIDE_OWN, SIDE_ENEMY, SIDE_NEUTRAL };
+
+// what playerSide holds
+enum { ALLIES, AXIS };
+
 // aircraft parts, indices of the eight-element arrays of Plane
 enum { PART_FUSELAGE, PART_ENGINE, PART_LWING, PART_RWING, PART_TAIL, PART_CANOPY,
        PART_PROP, PART_TANK };
@@ -206,6 +213,14 @@ extern int       lvl_order[NUM_CAMPAIGNS];  // campaign indices in display order
 //
 #define NUM_SPECS 22
 
+// the rows of the aircraft table (Plane::spec, playerSpec)
+enum {
+    AC_SPITFIRE, AC_HURRICANE, AC_D520, AC_YAK3, AC_LA5FN, AC_P51, AC_P40, AC_P38,
+    AC_F6F, AC_YAK9, AC_IL2, AC_BF109, AC_FW190, AC_MC202, AC_G55, AC_ZERO,
+    AC_KI84, AC_KI43, AC_KI30, AC_TYPE92, AC_E13A, AC_JU87, AC_COUNT
+};
+static_assert(AC_COUNT == NUM_SPECS, "one name per aircraft row");
+
 // one row of the aircraft table
 struct PlaneSpec {
     const char *name;           // display name, also in kill messages
@@ -247,6 +262,10 @@ extern const char      *PART_NAMES[NUM_PARTS];  // HUD names of the aircraft par
 //
 #define NUM_BIOMES 8
 
+// the rows of BIOMES
+enum { BIOME_CHANNEL, BIOME_DESERT, BIOME_SNOW, BIOME_MEDITERRANEAN, BIOME_JUNGLE,
+       BIOME_NORMANDY, BIOME_ATOLL, BIOME_BERLIN };
+
 // one landscape style: terrain relief and every landscape colour
 struct Biome {
     const char *name;                   // UTF-8, shown in the campaign list
@@ -265,7 +284,14 @@ struct Biome {
 float terrain_h(float x, float z);          // ground height, m, at any point
 void  apply_biome(int b);                   // biome = b (0 outside 0..7), g_fogColor, then g_app.biome_changed
 int   biome_has_sea(int b);                 // seaplanes may fly here
+int   biome_sea_drawn(int b);               // the sea and its backdrop are drawn (all but the desert)
 const Biome *cur_biome(void);               // row of the current biome (row 0 when out of range)
+
+// the one sun: the direction towards it (not normalised) lights terrain, sea, models and
+// the fixed-function light; the shadow map looks along its normalised form
+constexpr float SUN_DIR[3]   = { 0.45f, 0.75f, 0.3f };
+constexpr float SUN_DIR_N[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
+#define FOG_DENSITY 2.2e-5f                 // exponential-squared fog everywhere, per metre
 
 extern const Biome BIOMES[NUM_BIOMES];      // the eight landscape styles
 extern float g_fogColor[3];                 // fog colour of the current biome, shaders read it
@@ -276,6 +302,14 @@ extern float g_fogColor[3];                 // fog colour of the current biome, 
 #define NUM_SHIPS      8                // battleships in the harbour
 #define NUM_CARRIERS   6                // the player's carriers
 #define NUM_SHIP_SLOTS 14               // warship model slots: 0-4 carriers 1-5, 5-12 ships, 13 carrier 6
+
+// a hull without a measured model (every slot until the warship models are measured)
+#define HULL_HL    220.0f                   // half length, m
+#define HULL_HB    26.0f                    // half beam, m
+#define HULL_DECK  30.0f                    // main deck, m; aircraft stand 2 m lower
+#define HULL_TOP   40.0f                    // highest point, m
+#define HULL_KEEL  -12.0f                   // keel, m
+#define HULL_SCALE 1.8f                     // model units to metres
 
 // one battleship
 struct Ship {
@@ -314,6 +348,8 @@ extern float gYaw[NUM_SHIP_SLOTS];          // turn about the vertical, degrees 
 extern float gRot[NUM_SHIP_SLOTS];          // turn about the length axis, degrees (0)
 extern float g5M[NUM_SHIP_SLOTS][16];       // model axes to ship axes, column-major (identity)
 extern int   gDone;                         // 1 once the measurement has run
+
+void fleet_measure_defaults(void);          // every slot's measurements and the carriers' decks: HULL_
 
 //
 // app/app_random.cpp
@@ -386,11 +422,14 @@ struct AppHooks {
     void (*sound_boom)(const float at[3], float size); // an explosion to be heard
 };
 
+// the values of gameState
+enum { GS_MENU, GS_PLAYING, GS_PAUSED, GS_SHOT_DOWN, GS_OVER };
+
 void capture_mouse(int on);                 // lock (1) or release (0) the mouse
 
 extern float      camShake;                 // camera shake amplitude, m (render_camera.cpp keeps
                                             // it; explosions and hits set it)
-extern int        gameState;                // 0 menu, 1 playing, 2 paused, 3 shot down, 4 over
+extern int        gameState;                // GS_
 extern int        W, H;                     // framebuffer size
 extern float      dt;                       // current frame length, capped
 extern float      gtime;                    // sum of all frame lengths

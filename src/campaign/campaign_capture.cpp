@@ -30,12 +30,12 @@ void update_capture(float dt)
 {
     for (int i = 0; i < naf; i++) {
         Airfield *a = &afs[i];
-        if (a->owner != 2) continue;
+        if (a->owner != SIDE_NEUTRAL) continue;
         if (me.alive && meOnGround && near_field(a, me.pos, PLAYER_CAPTURE_R)) a->capture[0] += dt;
         else if (side_parked_near(wing, a)) a->capture[0] += 0.5f * dt;
         else decay(&a->capture[0], dt);
         if (a->capture[0] > CAPTURE_SECONDS) {
-            a->owner = 0;
+            a->owner = SIDE_OWN;
             a->capture[0] = a->capture[1] = 0;
             say("中立机场 %s 被我方占领! 可部署/补给", a->name);
         }
@@ -43,7 +43,7 @@ void update_capture(float dt)
         if (side_parked_near(en, a)) a->capture[1] += 0.5f * dt;
         else decay(&a->capture[1], dt);
         if (a->capture[1] > CAPTURE_SECONDS) {
-            a->owner = 1;
+            a->owner = SIDE_ENEMY;
             a->capture[0] = a->capture[1] = 0;
             say("中立机场 %s 被敌方占领!", a->name);
         }
@@ -71,10 +71,10 @@ static const char *end_message(void)
 // can end, so a second call after the end changes nothing.
 void check_win(void)
 {
-    if (gameState != 1) return;
+    if (gameState != GS_PLAYING) return;
     const char *msg = end_message();
     if (!msg) return;
-    gameState = 4;
+    gameState = GS_OVER;
     capture_mouse(0);                   // the result screen waits for Enter
     say("%s", msg);
 }

@@ -101,7 +101,7 @@ void lvl_sort(void)
 int enemySpecForLevel(int k)
 {
     if (k < 0 || k >= NUM_CAMPAIGNS) k = 0;
-    if (playerSide == 1) return AXIS_ENEMY[k];
+    if (playerSide == AXIS) return AXIS_ENEMY[k];
     switch (lvls[k].enemyNation) {
     case 0:  return 11 + rand() % 2;       // Bf-109-G, Fw-190A
     case 1:  return 13 + rand() % 2;       // MC-202, G-55-Centauro

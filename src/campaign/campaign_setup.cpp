@@ -53,11 +53,11 @@ void setup_campaign(int level)
     }
 
     Airfield *a = &afs[8];
-    a->x = ownAfX; a->z = ownAfZ; a->owner = 0;
+    a->x = ownAfX; a->z = ownAfZ; a->owner = SIDE_OWN;
     a->capture[0] = a->capture[1] = 0;
     af_set_name(a, "我方总部机场");
     a = &afs[9];
-    a->x = hqs[1].pos[0]; a->z = hqs[1].pos[2] - HQ_AF_OFFSET; a->owner = 1;
+    a->x = hqs[1].pos[0]; a->z = hqs[1].pos[2] - HQ_AF_OFFSET; a->owner = SIDE_ENEMY;
     a->capture[0] = a->capture[1] = 0;
     af_set_name(a, "敌方总部机场");
     hqAf[0] = 8;
@@ -74,8 +74,8 @@ void setup_campaign(int level)
         float z = 6000.0f + 6000.0f * u1;
         r->pos[0] = (u3 - 0.5f) * 16000.0f;
         r->pos[1] = 700.0f + 900.0f * u2;
-        r->pos[2] = r->side == 0 ? z : -z;
-        float dx = (u4 - 0.5f) * 0.6f, dz = r->side == 0 ? -1.0f : 1.0f;
+        r->pos[2] = r->side == SIDE_OWN ? z : -z;
+        float dx = (u4 - 0.5f) * 0.6f, dz = r->side == SIDE_OWN ? -1.0f : 1.0f;
         float len = sqrtf(dx * dx + dz * dz);
         r->dir[0] = len > 0 ? dx / len : 0;
         r->dir[1] = 0;
@@ -92,8 +92,8 @@ void setup_campaign(int level)
 static int gen_ai_type(int side, int q, int t)
 {
     int bomberSlot = q <= 5 && t <= 3;
-    int axis = playerSide == 1;
-    if (side == 0) {
+    int axis = playerSide == AXIS;
+    if (side == SIDE_OWN) {
         if (bomberSlot) return (pearlLevel || axis) ? 18 : 10;
         if (q == 0 && (t == 4 || t == 5)) {         // the player's wingmen
             if (pearlLevel) return 15;
@@ -129,7 +129,7 @@ void gen_ai(Plane *p, int side, int q, int t, int h, int n)
     p->gearAnim = 1;
     p->gearDown = 1;
     p->pitch = p->roll = p->speed = p->throttle = 0;
-    p->yaw = side == 0 ? 0.0f : (float)M_PI;
+    p->yaw = side == SIDE_OWN ? 0.0f : (float)M_PI;
     park_spot(h, n, p->pos);
     p->aiState = 0;
 
@@ -207,7 +207,7 @@ int af_index_owned(int n)
 {
     int first = -1, seen = 0;
     for (int i = 0; i < naf; i++) {
-        if (afs[i].owner != 0) continue;
+        if (afs[i].owner != SIDE_OWN) continue;
         if (first < 0) first = i;
         if (seen == n) return i;
         seen++;

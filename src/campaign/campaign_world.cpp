@@ -53,8 +53,8 @@ void plane_parts_init(Plane *p)
     p->reserveCap = p->ammoReserve = 4 * p->ammoCap;
 
     p->bombsLeft = (row.aircraftClass == CLS_LIGHT_BOMBER || row.aircraftClass == CLS_ATTACK) ? 4 : 2;
-    p->aaBombs = (s == 18 || s == 21) ? 4 : 0;
-    p->rockets = (s == 10) ? 8 : 0;
+    p->aaBombs = (s == AC_KI30 || s == AC_JU87) ? 4 : 0;
+    p->rockets = (s == AC_IL2) ? 8 : 0;
     p->elevator = p->aileron = p->rudder = 0;
 
     p->fuelCap = p->fuel = spec_fuel_capacity(s);

@@ -72,8 +72,8 @@ static void parked(Plane *p, int side, float dt)
         }
     }
     if (p->role == 2) p->bombsLeft = 4;
-    if (p->spec == 18 || p->spec == 21) p->aaBombs = 4;
-    if (p->spec == 10) p->rockets = 8;
+    if (p->spec == AC_KI30 || p->spec == AC_JU87) p->aaBombs = 4;
+    if (p->spec == AC_IL2) p->rockets = 8;
     p->speed = 0;
     p->propAngle += 10.0f * dt;
     if (p->role == 3 && !ai_opponent_airborne(side)) {     // the garrison waits for a target

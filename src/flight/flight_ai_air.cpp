@@ -5,13 +5,8 @@
 // and the roles of the leaders are flight_ai_roles.cpp's.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
-
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
-}
 
 static void ai_die(Plane *p)
 {
@@ -149,7 +144,7 @@ static int crashed(Plane *p, int side)
 // Types 18 and 21 drop a Type-3 bomb into an opponent within 600 m, one each 6 s.
 static void air_burst(Plane *p, int side)
 {
-    if (!(p->spec == 18 || p->spec == 21) || p->aaBombs < 1 || p->aiTimerA > 0) return;
+    if (!(p->spec == AC_KI30 || p->spec == AC_JU87) || p->aaBombs < 1 || p->aiTimerA > 0) return;
     if (!nearest_enemy_of(side, p->pos, 600.0f, 0)) return;
     float F[3], U[3];
     pose_basis(p->yaw, p->pitch, p->roll, F, U, 0);

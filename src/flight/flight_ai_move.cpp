@@ -3,21 +3,15 @@
 // for the nearest opponent, the guns and the bomb release with its impact prediction.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
-static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // An angle brought into [-pi, pi].
 float angle_wrap(float a)
 {
     if (a >= -(float)M_PI && a <= (float)M_PI) return a;
     return remainderf(a, 2.0f * (float)M_PI);
-}
-
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 
 // The nose direction alone (the F of pose_basis): roll does not move it.

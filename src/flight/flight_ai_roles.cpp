@@ -4,13 +4,8 @@
 // escort's sweep, the garrison's patrol and chase, the guards' chase and return.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
-
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
-}
 
 // Formation slots behind the leader: metres along its right, up and backward vectors.
 static const float SLOT_OFFSET[8][3] = {
@@ -168,7 +163,7 @@ static void bomber_run(Plane *p, int side, const float O[3], int hqObj, float dt
     if (p->bombsLeft < 1) p->aiState = 4;
     dx = O[0] - p->pos[0];
     dz = O[2] - p->pos[2];
-    if (p->spec == 10 && p->rockets >= 1 && p->aiTimerB <= 0 && sqrtf(dx * dx + dz * dz) < 1100.0f
+    if (p->spec == AC_IL2 && p->rockets >= 1 && p->aiTimerB <= 0 && sqrtf(dx * dx + dz * dz) < 1100.0f
         && p->pos[1] < 600.0f)
         fire_rocket(p, side, O);
 }

@@ -12,7 +12,7 @@ void player_die(const char *msg)
     deaths++;
     me.alive = 0;
     me.respawnT = 4.5f;
-    gameState = 3;
+    gameState = GS_SHOT_DOWN;
 }
 
 // Standing within 700 m of an enemy airfield for 8 s takes it. Only the first such
@@ -22,12 +22,12 @@ static void capture_by_standing(float dt)
 {
     for (int i = 0; i < naf; i++) {
         Airfield *a = &afs[i];
-        if (a->owner != 1 || i == hqAf[1] || (pearlLevel && i == hqAf[0])) continue;
+        if (a->owner != SIDE_ENEMY || i == hqAf[1] || (pearlLevel && i == hqAf[0])) continue;
         float dx = me.pos[0] - a->x, dy = me.pos[1], dz = me.pos[2] - a->z;
         if (!(sqrtf(dx * dx + dy * dy + dz * dz) < 700.0f)) continue;   // a NaN is not near
         a->capture[0] += dt;
         if (a->capture[0] > 8.0f) {
-            a->owner = 0;
+            a->owner = SIDE_OWN;
             a->capture[0] = 0;
             say("占领敌方机场 %s! 可在此部署/补给", a->name);
         }

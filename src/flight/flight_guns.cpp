@@ -5,18 +5,13 @@
 #include "flight/flight.h"
 #include "net/net.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <string.h>
 
 Bullet bullets[MAX_BULLETS];
 
 static const char *SHOT_DOWN_MSG = "你被击落了! 选择部署机场后重生";
-
-static float dist2(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return dx * dx + dy * dy + dz * dz;
-}
 
 void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage)
 {
@@ -177,7 +172,7 @@ static int grid_first(const SideGrid *g, const float p[3], float r)
     int b = grid_bucket(grid_cell(p[0]), grid_cell(p[2]));
     for (int e = g->head[b]; e >= 0; e = g->next[e]) {
         const Plane *q = &g->arr[e / 4];
-        if (q->alive && dist2(q->pos, p) < r * r) return e / 4;
+        if (q->alive && dist_sq3(q->pos, p) < r * r) return e / 4;
     }
     return -1;
 }
@@ -193,16 +188,16 @@ static void regrid_if_moved(SideGrid *g, const Plane *q, const float before[3])
 static int own_bullet_hits(Bullet *b)
 {
     for (int i = 0; i < NUM_SHIPS; i++)
-        if (ships[i].alive && b->pos[1] < 35.0f && dist2(b->pos, ships[i].pos) < 40.0f * 40.0f) {
+        if (ships[i].alive && b->pos[1] < 35.0f && dist_sq3(b->pos, ships[i].pos) < 40.0f * 40.0f) {
             damage_ship(i, 40.0f, b->pos);
             return 1;
         }
     for (int m = 0; m < 2; m++)
-        if (magHp[m] > 0 && dist2(b->pos, magPos[m]) < 16.0f * 16.0f) {
+        if (magHp[m] > 0 && dist_sq3(b->pos, magPos[m]) < 16.0f * 16.0f) {
             damage_mag(m, 6.0f, b->pos);
             return 1;
         }
-    if (dist2(b->pos, hqs[1].pos) < 60.0f * 60.0f) {
+    if (dist_sq3(b->pos, hqs[1].pos) < 60.0f * 60.0f) {
         hqs[1].hp -= 4.0f;
         sparks(b->pos, 3);
         check_win();
@@ -228,7 +223,7 @@ static int own_bullet_hits(Bullet *b)
         regrid_if_moved(&gridEn, q, before);
         return 1;
     }
-    if (net_on && rpT > 0 && dist2(b->pos, rp.pos) < 6.0f * 6.0f) {
+    if (net_on && rpT > 0 && dist_sq3(b->pos, rp.pos) < 6.0f * 6.0f) {
         sparks(b->pos, 6);
         net_send_hit();
         return 1;
@@ -239,13 +234,13 @@ static int own_bullet_hits(Bullet *b)
 // A bullet of the enemy side: the own bunker, the player, then the wing.
 static int enemy_bullet_hits(Bullet *b)
 {
-    if (dist2(b->pos, hqs[0].pos) < 60.0f * 60.0f) {
+    if (dist_sq3(b->pos, hqs[0].pos) < 60.0f * 60.0f) {
         hqs[0].hp -= 4.0f;
         sparks(b->pos, 3);
         check_win();
         return 1;
     }
-    if (me.alive && dist2(b->pos, me.pos) < 4.8f * 4.8f) {
+    if (me.alive && dist_sq3(b->pos, me.pos) < 4.8f * 4.8f) {
         damage_plane(&me, hit_part(&me, b->pos), b->damage, b->pos);
         camShake += 0.25f;
         dmgFlash = 1.0f;

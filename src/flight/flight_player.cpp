@@ -5,15 +5,13 @@
 // flight_ground.cpp, the weapons in flight_weapons.cpp.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <stdlib.h>
 
 float gearShiftT;
 float boundT;
 
-static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-static float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-static float len3(const float a[3]) { return sqrtf(dot3(a, a)); }
 
 // Lift and drag coefficients at angle of attack alpha. Past 0.32 rad the wing stalls
 // and loses lift down to 15 %; below -0.6 the values of -0.6 hold.

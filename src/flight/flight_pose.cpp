@@ -30,7 +30,7 @@ void pose_basis(float yaw, float pitch, float roll, float F[3], float U[3], floa
 int af_near_own(const float p[3])
 {
     for (int i = 0; i < naf && i < MAX_AF; i++) {
-        if (afs[i].owner != 0) continue;
+        if (afs[i].owner != SIDE_OWN) continue;
         float dx = afs[i].x - p[0], dz = afs[i].z - p[2];
         if (sqrtf(dx * dx + dz * dz) < 700.0f) return i;
     }

@@ -60,7 +60,7 @@ static int spec_valid(int t) { return t >= 0 && t < NUM_SPECS; }
 
 int spec_is_bomber(int t)
 {
-    return t == 10 || t == 18 || t == 21 || (spec_valid(t) && SPECS[t].aircraftClass == CLS_LIGHT_BOMBER);
+    return t == AC_IL2 || t == AC_KI30 || t == AC_JU87 || (spec_valid(t) && SPECS[t].aircraftClass == CLS_LIGHT_BOMBER);
 }
 
 int spec_is_seaplane(int t) { return spec_valid(t) && SPECS[t].aircraftClass == CLS_SEAPLANE; }

@@ -13,8 +13,8 @@ int   aabFuseSel = 3;
 
 static int prevC, prev1, prev2, prev3, prevP, prevB;
 
-static int carries_aabombs(int spec) { return spec == 18 || spec == 21; } // Ki-30, Ju-87
-static int carries_rockets(int spec) { return spec == 10; }               // Il-2
+static int carries_aabombs(int spec) { return spec == AC_KI30 || spec == AC_JU87; }
+static int carries_rockets(int spec) { return spec == AC_IL2; }
 
 static const PlaneSpec &my_spec(void) { return SPECS[(me.spec >= 0 && me.spec < NUM_SPECS) ? me.spec : 0]; }
 

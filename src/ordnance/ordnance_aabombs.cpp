@@ -3,6 +3,7 @@
 // aircraft within 110 m and a bunker within 150 m.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 AaBomb aabs[MAX_AABOMBS];
@@ -12,12 +13,6 @@ AaBomb aabs[MAX_AABOMBS];
 #define AAB_CLOUD_R   110.0f    // m, aircraft inside the fragment cloud
 #define AAB_HQ_R      150.0f    // m, a bunker under the burst
 #define AAB_DAMAGE    70.0f     // on the fuselage or the engine
-
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
-}
 
 // The burst's look: the explosion, a white shock ring spreading at 26 m/s and a
 // shell of fragments.
@@ -111,7 +106,7 @@ void update_aabombs(float dt)
             continue;
         b->active = 0;
         burst_cloud(b->pos);
-        if (b->side == 0) burst_side0(b->pos);
+        if (b->side == SIDE_OWN) burst_side0(b->pos);
         else burst_side1(b->pos);
     }
 }

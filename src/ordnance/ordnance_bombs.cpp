@@ -4,6 +4,7 @@
 // carriers and the player. Napalm only lights a fire zone.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 Bomb bombs[MAX_BOMBS];
@@ -18,12 +19,6 @@ Bomb bombs[MAX_BOMBS];
 #define BOMB_HQ_DMG     250.0f
 #define BOMB_CARRIER_DMG 250.0f
 #define BOMB_PLAYER_DMG 35.0f
-
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
-}
 
 static void burst_side0(const float at[3])
 {
@@ -70,7 +65,7 @@ static void burst(const Bomb *b, float g)
         return;
     }
     boom(b->pos, 1.8f);
-    if (b->side == 0) burst_side0(b->pos);
+    if (b->side == SIDE_OWN) burst_side0(b->pos);
     else burst_side1(b->pos);
 }
 

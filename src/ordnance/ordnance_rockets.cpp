@@ -4,6 +4,7 @@
 // the carriers, the player and the player's side.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 Rocket rkts[MAX_ROCKETS];
@@ -17,19 +18,13 @@ Rocket rkts[MAX_ROCKETS];
 #define RKT_HQ_R       130.0f   // m, the enemy bunker
 #define RKT_PLANE_R    45.0f    // m, aircraft
 
-static float dist3(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
-}
-
 // The proximity fuse: an opposing live aircraft within 14 m.
 static int rocket_near_target(const Rocket *r)
 {
-    const Plane *arr = r->side == 0 ? en : wing;
+    const Plane *arr = r->side == SIDE_OWN ? en : wing;
     for (int i = 0; i < MAX_AI; i++)
         if (arr[i].alive && dist3(arr[i].pos, r->pos) < RKT_FUSE_R) return 1;
-    return r->side == 1 && me.alive && dist3(me.pos, r->pos) < RKT_FUSE_R;
+    return r->side == SIDE_ENEMY && me.alive && dist3(me.pos, r->pos) < RKT_FUSE_R;
 }
 
 // Warhead on an aircraft: 60 on the fuselage or the engine, sparks if asked; 1 when
@@ -117,7 +112,7 @@ void update_rockets(float dt)
             continue;
         r->active = 0;
         boom(r->pos, 1.5f);
-        if (r->side == 0) burst_side0(r->pos);
+        if (r->side == SIDE_OWN) burst_side0(r->pos);
         else burst_side1(r->pos);
     }
 }

@@ -5,6 +5,7 @@
 // anti-aircraft guns, and the damage rules of ships and magazines.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 Ship ships[NUM_SHIPS];
@@ -24,37 +25,47 @@ float magPos[2][3];
 float magHp[2];
 float pearlCalm;
 
-// deck sizes of a carrier without a measured model
-#define DEF_CAR_HL    220.0f
-#define DEF_CAR_HB    26.0f
-#define DEF_CAR_DECK  28.0f
-#define DEF_CAR_KEEL  -12.0f
-float carHL[NUM_CARRIERS]   = { DEF_CAR_HL, DEF_CAR_HL, DEF_CAR_HL, DEF_CAR_HL, DEF_CAR_HL, DEF_CAR_HL };
-float carHB[NUM_CARRIERS]   = { DEF_CAR_HB, DEF_CAR_HB, DEF_CAR_HB, DEF_CAR_HB, DEF_CAR_HB, DEF_CAR_HB };
-float carDeck[NUM_CARRIERS] = { DEF_CAR_DECK, DEF_CAR_DECK, DEF_CAR_DECK, DEF_CAR_DECK, DEF_CAR_DECK, DEF_CAR_DECK };
-float carKeel[NUM_CARRIERS] = { DEF_CAR_KEEL, DEF_CAR_KEEL, DEF_CAR_KEEL, DEF_CAR_KEEL, DEF_CAR_KEEL, DEF_CAR_KEEL };
+// every carrier and slot starts as an unmeasured hull (fleet_measure_defaults again)
+#define CARS6(v)   { v, v, v, v, v, v }
+#define SLOTS14(v) { v, v, v, v, v, v, v, v, v, v, v, v, v, v }
+#define IDENT16    { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
+float carHL[NUM_CARRIERS]    = CARS6(HULL_HL);
+float carHB[NUM_CARRIERS]    = CARS6(HULL_HB);
+float carDeck[NUM_CARRIERS]  = CARS6(HULL_DECK - 2.0f);
+float carKeel[NUM_CARRIERS]  = CARS6(HULL_KEEL);
 
 int shipRegN;
 
-// measurements of an unmeasured slot
-#define SLOTS14(v) { v, v, v, v, v, v, v, v, v, v, v, v, v, v }
-float gHL[NUM_SHIP_SLOTS]   = SLOTS14(220.0f);
-float gHB[NUM_SHIP_SLOTS]   = SLOTS14(26.0f);
-float gTop[NUM_SHIP_SLOTS]  = SLOTS14(40.0f);
-float gKeel[NUM_SHIP_SLOTS] = SLOTS14(-12.0f);
-float gScale[NUM_SHIP_SLOTS] = SLOTS14(1.8f);
+float gHL[NUM_SHIP_SLOTS]    = SLOTS14(HULL_HL);
+float gHB[NUM_SHIP_SLOTS]    = SLOTS14(HULL_HB);
+float gTop[NUM_SHIP_SLOTS]   = SLOTS14(HULL_TOP);
+float gKeel[NUM_SHIP_SLOTS]  = SLOTS14(HULL_KEEL);
+float gScale[NUM_SHIP_SLOTS] = SLOTS14(HULL_SCALE);
 float gYoff[NUM_SHIP_SLOTS];
 float gYaw[NUM_SHIP_SLOTS];
 float gRot[NUM_SHIP_SLOTS];
-#define IDENT16 { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
-float g5M[NUM_SHIP_SLOTS][16] = { IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16,
-                                  IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16, IDENT16 };
+float g5M[NUM_SHIP_SLOTS][16] = SLOTS14(IDENT16);
 int   gDone;
 
-static float dist3(const float a[3], const float b[3])
+void fleet_measure_defaults(void)
 {
-    float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
+    for (int i = 0; i < NUM_SHIP_SLOTS; i++) {
+        for (int j = 0; j < 16; j++) g5M[i][j] = (j % 5 == 0) ? 1.0f : 0.0f;
+        gScale[i] = HULL_SCALE;
+        gTop[i] = HULL_TOP;
+        gKeel[i] = HULL_KEEL;
+        gYoff[i] = 0;
+        gHL[i] = HULL_HL;
+        gHB[i] = HULL_HB;
+        gYaw[i] = 0;
+        gRot[i] = 0;
+    }
+    for (int c = 0; c < NUM_CARRIERS; c++) {
+        carHL[c] = HULL_HL;
+        carHB[c] = HULL_HB;
+        carDeck[c] = HULL_DECK - 2.0f;
+        carKeel[c] = HULL_KEEL;
+    }
 }
 
 // The first attack on the harbour wakes the fleet; later attacks change nothing.
@@ -93,7 +104,7 @@ static const Bomb *bomb_threat(const Ship *s)
 {
     for (int b = 0; b < MAX_BOMBS; b++) {
         const Bomb *bo = &bombs[b];
-        if (bo->active && bo->side == 0 && bo->vel[1] < -5.0f && dist3(bo->pos, s->pos) < SHIP_DODGE_R)
+        if (bo->active && bo->side == SIDE_OWN && bo->vel[1] < -5.0f && dist3(bo->pos, s->pos) < SHIP_DODGE_R)
             return bo;
     }
     return 0;

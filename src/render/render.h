@@ -24,6 +24,13 @@ extern float menuCamAngle;                  // rad, grows 0.12 per second in the
 extern float viewM[16], projM[16], PV[16];  // view, projection, projection x view
 
 //
+// render_look.cpp -- the picture's own random numbers (clouds, flicker): never rnd15
+//
+void  look_seed(uint32_t seed);             // restart the sequence
+int   look_rnd15(void);                     // 0..32767
+float look_frand(void);                     // look_rnd15() / 32767, 0..1
+
+//
 // render_grid.cpp (headless: the terrain grid cache rule and the mesh it builds)
 //
 #define TERR_CELL      300.0f               // m per grid cell

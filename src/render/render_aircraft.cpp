@@ -61,7 +61,7 @@ void pick_sets(void)
     if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = 0;
     if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = 11;
     const char *mine = SPEC_FOLDER[playerSpec];
-    const char *theirs = playerSide == 0 ? SPEC_FOLDER[g_enemySpec] : mine;
+    const char *theirs = playerSide == ALLIES ? SPEC_FOLDER[g_enemySpec] : mine;
     int n = modelset_count();
     int p = modelset_pick(modelset_folder, n, mine, 0);
     int e = modelset_pick(modelset_folder, n, theirs, n - 1);

@@ -6,15 +6,9 @@
 #include "render/render_gl.h"
 #include "assets/assets_gl.h"
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 
 static const float RAD2DEG = 57.29578f;
-
-static void cross3(const float *a, const float *b, float *o)
-{
-    o[0] = a[1] * b[2] - a[2] * b[1];
-    o[1] = a[2] * b[0] - a[0] * b[2];
-    o[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 // face normal of three corners, zero when they are degenerate
 static void face_normal(const float *a, const float *b, const float *c)
@@ -22,7 +16,7 @@ static void face_normal(const float *a, const float *b, const float *c)
     float e1[3] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] };
     float e2[3] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
     float n[3];
-    cross3(e1, e2, n);
+    cross3(n, e1, e2);
     float l = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (l > 1e-12f) { n[0] /= l; n[1] /= l; n[2] /= l; }
     else            { n[0] = n[1] = n[2] = 0; }
@@ -33,7 +27,7 @@ static void face_normal(const float *a, const float *b, const float *c)
 void disc(const float c[3], const float u[3], const float v[3], float r)
 {
     float n[3];
-    cross3(u, v, n);
+    cross3(n, u, v);
     glBegin(GL_TRIANGLE_FAN);
         glNormal3fv(n);
         glVertex3fv(c);

@@ -4,6 +4,7 @@
 #include "render/render.h"
 #include "assets/assets.h"
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,24 +15,6 @@ float camShake;
 float camFw[3], camRt[3], camUp[3];
 float menuCamAngle;
 float viewM[16], projM[16], PV[16];
-
-static float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-static void cross3(float out[3], const float a[3], const float b[3])
-{
-    float x = a[1] * b[2] - a[2] * b[1];
-    float y = a[2] * b[0] - a[0] * b[2];
-    float z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x; out[1] = y; out[2] = z;
-}
-
-// Unit vector, or zero when the length is at most 1e-6 (looking straight up or down).
-static void norm3(float v[3])
-{
-    float l = sqrtf(dot3(v, v));
-    if (l <= 1e-6f) { v[0] = v[1] = v[2] = 0.0f; return; }
-    v[0] /= l; v[1] /= l; v[2] /= l;
-}
 
 // Look-at with world up +y: rows s, u, -f and the eye moved to the origin.
 void m_lookAt(float out[16], const float eye[3], const float target[3])
@@ -122,7 +105,7 @@ void menu_camera(float dt)
 float camera_fov(void)
 {
     float fov = fovBase + 0.04f * me.speed;
-    if ((keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive && gameState == 1) fov *= 0.35f;
+    if ((keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive && gameState == GS_PLAYING) fov *= 0.35f;
     return fov;
 }
 

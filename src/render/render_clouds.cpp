@@ -7,15 +7,6 @@
 
 Cloud clouds[NUM_CLOUDS];
 
-// The look's own numbers, 0..32767 (a plain linear congruential generator): placing
-// clouds never moves the battle's sequence.
-static int look_rnd15(void)
-{
-    static uint32_t s = 12345u;
-    s = s * 1103515245u + 12345u;
-    return (int)((s >> 16) & 0x7FFF);
-}
-
 // Five draws per cloud in this order: z, height, x, size, opacity.
 void init_clouds(void)
 {

@@ -19,7 +19,7 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
 //
 // render_pipeline_gl.cpp (GL side)
 //
-#define FOG_DENSITY 2.2e-5f                 // exponential-squared, per metre
+// FOG_DENSITY, the sun: campaign/campaign.h
 
 void init_gl(void);                         // start-up GL state, programs, framebuffers, gl_side_hooks
 void gl_side_hooks(void);                   // g_app's biome and texture entries

@@ -2,6 +2,7 @@
 // when the camera enters another 300 m cell or the detail changes, the height cache
 // and the coloured quads. Headless, so the rule and the colours are tested without GL.
 #include "render/render.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <stdint.h>
 
@@ -17,7 +18,6 @@ static const float SNOW[3] = { 0.95f, 0.96f, 0.98f };
 
 void terrain_cache_invalidate(void) { tIX = tIZ = 99999; }
 
-static float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // One vertex at grid point (a, b), world (x, z): position, normal from the clamped
 // neighbours (nrmY is 600 for the mesh, 320 for the immediate-mode path), colour by
@@ -39,7 +39,7 @@ void terrain_vertex(int a, int b, float x, float z, float nrmY, float out[9])
     const float *base = h >= 2.5f ? bm->groundColor : bm->shoreColor;
     float c[3];
     for (int i = 0; i < 3; i++) c[i] = base[i] + (bm->slopeColor[i] - base[i]) * t;
-    if (biome != 2 && biome != 7) {
+    if (biome != BIOME_SNOW && biome != BIOME_BERLIN) {
         float s = clamp01((h - 180.0f) / 80.0f);
         for (int i = 0; i < 3; i++) c[i] += (SNOW[i] - c[i]) * s;
     }

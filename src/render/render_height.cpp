@@ -2,6 +2,7 @@
 // is one function of (x, z), the biome, the airfields and the bunkers; simulation and
 // drawing both call it, so it stays cheap and in single precision throughout.
 #include "render/render.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 const Biome BIOMES[NUM_BIOMES] = {
@@ -19,13 +20,20 @@ static_assert(sizeof(BIOMES) / sizeof(BIOMES[0]) == NUM_BIOMES, "one row per lan
 
 float g_fogColor[3] = { 0.7f, 0.75f, 0.8f };
 
-static inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 static inline float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
 
 const Biome *cur_biome(void) { return &BIOMES[(biome >= 0 && biome < NUM_BIOMES) ? biome : 0]; }
 
-// Seaplanes need water: the desert, the snowfield and Berlin have none.
-int biome_has_sea(int b) { return b == 0 || b == 3 || b == 4 || b == 5 || b == 6; }
+// Two rules, both the game's: seaplanes may fly only where the campaign has open water
+// (not the desert, the snowfield or Berlin), while the sea plane is drawn in every
+// landscape but the desert.
+int biome_has_sea(int b)
+{
+    return b == BIOME_CHANNEL || b == BIOME_MEDITERRANEAN || b == BIOME_JUNGLE ||
+           b == BIOME_NORMANDY || b == BIOME_ATOLL;
+}
+
+int biome_sea_drawn(int b) { return b != BIOME_DESERT; }
 
 // A flat pad of height 1.5 within `in` m of (px, pz), blended smoothly back into the
 // relief out to `out` m. The square test only skips points certainly outside; the

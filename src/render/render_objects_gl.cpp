@@ -6,6 +6,7 @@
 #include "render/render_gl.h"
 #include "ordnance/ordnance.h"
 #include "assets/assets_gl.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 static const float SIDE_COL[3][3] = {
@@ -16,10 +17,9 @@ static const float SIDE_COL[3][3] = {
 };
 static_assert(sizeof(SIDE_COL) / sizeof(SIDE_COL[0]) == 3, "two sides and neutral");
 
-static const float *owner_col(int owner) { return SIDE_COL[(owner == 0 || owner == 1) ? owner : 2]; }
+static const float *owner_col(int owner) { return SIDE_COL[(owner == SIDE_OWN || owner == SIDE_ENEMY) ? owner : 2]; }
 
 static void v3(float *o, float x, float y, float z) { o[0] = x; o[1] = y; o[2] = z; }
-static void scale3(float *o, const float *c, float k) { o[0] = c[0] * k; o[1] = c[1] * k; o[2] = c[2] * k; }
 
 // One quad of an open GL_QUADS batch with its flat normal (zero when degenerate).
 void emit_quad(const float a[3], const float b[3], const float c[3], const float d[3], const float col[3])
@@ -295,7 +295,6 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
     glPopMatrix();
 }
 
-static float clamp01(float v) { return fminf(fmaxf(v, 0.0f), 1.0f); }
 
 // Carriers, battleships and magazines of the harbour raid; a slot without a model
 // still shows its health bar (and a battleship its foam ring).

@@ -21,7 +21,6 @@ static GfxShadowBeginFn gfx_shadow_begin_ptr;
 static GfxShadowEndFn   gfx_shadow_end_ptr;
 static GfxShadowTexFn   gfx_shadow_tex_ptr;
 
-static float LIGHT_DIR[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
 
 void apply_biome_gl(void)
 {
@@ -42,7 +41,7 @@ void init_gl(void)
 {
     static const float AMB[4] = { 0.42f, 0.44f, 0.47f, 1.0f };
     static const float DIF[4] = { 1.05f, 1.0f, 0.95f, 1.0f };
-    static const float POS[4] = { 0.45f, 0.75f, 0.3f, 0.0f };
+    const float POS[4] = { SUN_DIR[0], SUN_DIR[1], SUN_DIR[2], 0.0f };
     static const float SPEC[4] = { 0.3f, 0.3f, 0.3f, 1.0f };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -84,12 +83,12 @@ void shadow_pass(void)
     float focus[3];
     memcpy(focus, me.alive ? me.pos : camPos, sizeof focus);
     if (gfx_shadow_begin_ptr) {
-        float out[16];
-        gfx_shadow_begin_ptr(focus, LIGHT_DIR, 4000.0f, out);
+        float out[16], dir[3] = { SUN_DIR_N[0], SUN_DIR_N[1], SUN_DIR_N[2] };
+        gfx_shadow_begin_ptr(focus, dir, 4000.0f, out);
         memcpy(shMVP, out, sizeof shMVP);
     } else {
         float eye[3], view[16], ortho[16] = { 0 };
-        for (int i = 0; i < 3; i++) eye[i] = focus[i] + 3000.0f * LIGHT_DIR[i];
+        for (int i = 0; i < 3; i++) eye[i] = focus[i] + 3000.0f * SUN_DIR_N[i];
         m_lookAt(view, eye, focus);
         const float l = -4000, r = 4000, b = -4000, t = 4000, n = 1, f = 11000;
         ortho[0] = 2.0f / (r - l);
@@ -145,8 +144,8 @@ unsigned shadow_tex_current(void)
 // paused or campaign-over states), then enemies, wingmen and the LAN peer.
 void draw_aircraft_all(void)
 {
-    if (!(viewMode == 1 && gameState == 1) &&
-        (me.alive || gameState == 0 || gameState == 2 || gameState == 4))
+    if (!(viewMode == 1 && gameState == GS_PLAYING) &&
+        (me.alive || gameState == GS_MENU || gameState == GS_PAUSED || gameState == GS_OVER))
         draw_plane_world(&me, 0);
     for (int i = 0; i < MAX_AI; i++) if (en[i].alive) draw_plane_world(&en[i], 1);
     for (int i = 0; i < MAX_AI; i++) if (wing[i].alive) draw_plane_world(&wing[i], 0);
@@ -203,8 +202,7 @@ void draw_frame(void)
 
     post_pass();
     draw_hud();
-    if (mapOpen && gameState == 1) draw_tac_map();
-    if (gameState == 2 || gameState == 3) uiClick = 0;
+    if (mapOpen && gameState == GS_PLAYING) draw_tac_map();
 }
 
 // Once, at the end of the first frame: lumora beside the executable, its version, its

@@ -12,7 +12,6 @@ int      waterN;
 
 static int terrUploaded = -1;               // terrRebuilds at the last upload
 
-static const float SUN_DIR[3] = { 0.45f, 0.75f, 0.3f };
 
 static void bind_shadow_unit(int loc)
 {
@@ -115,7 +114,7 @@ static void water_build(void)
 
 void draw_ocean(void)
 {
-    if (biome == 1) return;
+    if (!biome_sea_drawn(biome)) return;
     const Biome *bm = cur_biome();
     float cx = camPos[0], cz = camPos[2];
     glDisable(GL_TEXTURE_2D);

@@ -1,6 +1,7 @@
 // ui_font_print.cpp -- formatted text lines (left, centred, banner with its shadow)
 // and the two bar widgets: the menu's statistic bar and the HUD's damage bar.
 #include "ui/ui.h"
+#include "platform/vecmath.h"
 #include <GL/glew.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -44,7 +45,6 @@ void hud_printf_cb(float x, float y, const char *fmt, ...)
     dt_cb(x, y, buf);
 }
 
-static float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 void stat_bar(float x, float y, const char *label, float v)
 {

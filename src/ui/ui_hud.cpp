@@ -7,6 +7,7 @@
 #include "render/render_gl.h"
 #include "net/net.h"
 #include "platform/platform.h"
+#include "platform/vecmath.h"
 #include <GL/glew.h>
 #include <math.h>
 
@@ -17,7 +18,6 @@ static float hudPrevAlt;                    // altitude at the previous flight H
 static float hudPrevT = -1;                 // ... drawn at this game time
 static double hudLastT;                     // wall clock of the previous flight HUD
 
-static float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 static float ratio(float v, float max) { return max > 0 ? clamp01(v / max) : 0; }
 
 // Frame rate over about the last second: each frame's wall-clock length weighs in by
@@ -102,10 +102,10 @@ static void left_column(void)
 
     hud_printf(16, t - 182, "炸弹 %d(%s) | 弹夹 %d/%d | 备 %d", me.bombsLeft,
                me.bombKind == 1 ? "凝固汽油" : "航弹", me.ammo, me.ammoCap, me.ammoReserve);
-    if (me.spec == 18 || me.spec == 21) {
+    if (me.spec == AC_KI30 || me.spec == AC_JU87) {
         glColor3f(1.0f, 0.6f, 0.9f);
         hud_printf(16, t - 204, "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, aabFuseSel);
-    } else if (me.spec == 10) {
+    } else if (me.spec == AC_IL2) {
         glColor3f(1.0f, 0.7f, 0.3f);
         hud_printf(16, t - 204, "RS-132 火箭 %d | B发射", me.rockets);
     }
@@ -232,13 +232,13 @@ void draw_flight_hud(void)
 
 void draw_hud(void)
 {
-    if (gameState == 0) { draw_menu(); return; }
+    if (gameState == GS_MENU) { draw_menu(); return; }
     ui_begin_2d();
     switch (gameState) {
-    case 1: draw_flight_hud(); break;
-    case 2: draw_pause(); break;
-    case 3: draw_shot_down(); break;
-    case 4: draw_campaign_end(); break;
+    case GS_PLAYING: draw_flight_hud(); break;
+    case GS_PAUSED: draw_pause(); break;
+    case GS_SHOT_DOWN: draw_shot_down(); break;
+    case GS_OVER: draw_campaign_end(); break;
     }
     ui_end_2d();
 }

@@ -18,7 +18,7 @@ int shot_down_pick(void)
 {
     int k = 0, picked = -1;
     for (int i = 0; i < naf; i++) {
-        if (afs[i].owner != 0) continue;
+        if (afs[i].owner != SIDE_OWN) continue;
         if (k < 9 && keys[K_1 + k]) {
             keys[K_1 + k] = 0;
             picked = k;
@@ -42,7 +42,7 @@ void draw_shot_down(void)
     hud_printf_c(cx, cy + 110, "选择部署机场 (按数字键或点击):");
     int k = 0;
     for (int i = 0; i < naf; i++) {
-        if (afs[i].owner != 0) continue;
+        if (afs[i].owner != SIDE_OWN) continue;
         float y = shot_button_y(k);
         ui_blend();
         glColor4f(shot_button_over(k) ? 0.35f : 0.15f, 0.25f, 0.45f, 0.9f);

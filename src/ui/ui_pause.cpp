@@ -9,7 +9,7 @@
 // page's column, wide on the LAN lobby, campaign list and create-room pages.
 void mc_button_rect(int i, float *x, float *y, float *w, float *h)
 {
-    if (gameState == 2) {
+    if (gameState == GS_PAUSED) {
         *x = W / 2.0f - 235;
         *w = 470;
         *y = H / 2.0f + 60 - 48 * i;

@@ -1,0 +1,34 @@
+// app_hooks_gl.cpp -- the window side's half of the hook table: what the simulation asks
+// of the window, the menu, the models, the clouds, the sound device and GL, filled in
+// once by main (and by the tests that play a battle with the window side attached).
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include "app/app_gl.h"
+#include "render/render_gl.h"
+#include "ui/ui.h"
+#include "audio/audio.h"
+
+GLFWwindow *win;
+
+static void hook_cursor(int on)
+{
+    glfwSetInputMode(win, GLFW_CURSOR, on ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    if (on) glfwSetCursorPos(win, W / 2.0, H / 2.0);
+}
+static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
+static void hook_models(void) { ensure_models(); }
+static void hook_finish(void) { glFinish(); }
+
+void app_window_hooks(void)
+{
+    g_app.set_cursor_captured = hook_cursor;
+    g_app.request_close = hook_close;
+    g_app.quality_changed = gfx_set_quality;
+    g_app.menu_update = update_menu;
+    g_app.load_models = hook_models;
+    g_app.clouds_reset = init_clouds;
+    g_app.audio_init = snd_init;
+    g_app.sound_boom = snd_boom;
+    g_app.gl_finish = hook_finish;
+    gl_side_hooks();
+}
