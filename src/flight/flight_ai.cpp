@@ -4,9 +4,9 @@
 // the air is flight_ai_air.cpp's.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
-static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // The airfield a plane flies home to: its own while its side still holds it, else the
 // side's first airfield, else airfield 0.
