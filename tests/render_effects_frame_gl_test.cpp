@@ -237,3 +237,57 @@ TEST_F(EffectsFrame, BomberStream)
     view(eye, r->pos);
     expect_shows("bomber_stream", r->pos, 200, 100, no_raids);
 }
+
+// Principal axis, in screen pixels, of the pixels that changed within r of (x, y).
+static float changed_axis(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b, int x, int y, int r)
+{
+    double n = 0, mx = 0, my = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int j = std::max(0, y - r); j < std::min(H, y + r); j++)
+        for (int i = std::max(0, x - r); i < std::min(W, x + r); i++) {
+            const uint8_t *p1 = &a[((size_t)j * W + i) * 3], *p2 = &b[((size_t)j * W + i) * 3];
+            if (abs(p1[0] - p2[0]) + abs(p1[1] - p2[1]) + abs(p1[2] - p2[2]) <= 24) continue;
+            n++; mx += i; my += j; sxx += (double)i * i; syy += (double)j * j; sxy += (double)i * j;
+        }
+    if (n < 10) return NAN;
+    mx /= n; my /= n;
+    double cxx = sxx / n - mx * mx, cyy = syy / n - my * my, cxy = sxy / n - mx * my;
+    return 0.5f * (float)atan2(2 * cxy, cxx - cyy);
+}
+
+TEST_F(EffectsFrame, RocketsLieAlongTheirFlight)
+{
+    if (!model_usable(&rktModel)) GTEST_SKIP() << "no RS-132 model in " << g_exeDir;
+    // four rockets seen from above, flying east, north-east, north and north-west
+    float c[3] = { afs[0].x, 0, afs[0].z };
+    c[1] = ground_at(c[0], c[2]) + 300;
+    const float DIRS[4][2] = { { 1, 0 }, { 0.7071f, -0.7071f }, { 0, -1 }, { -0.7071f, -0.7071f } };
+    for (int i = 0; i < 4; i++) {
+        rkts[i].active = 1;
+        rkts[i].pos[0] = c[0] + (i - 1.5f) * 6.0f;
+        rkts[i].pos[1] = c[1];
+        rkts[i].pos[2] = c[2];
+        rkts[i].vel[0] = 250 * DIRS[i][0];
+        rkts[i].vel[1] = -20;
+        rkts[i].vel[2] = 250 * DIRS[i][1];
+    }
+    float eye[3] = { c[0], c[1] + 14, c[2] + 0.01f };
+    view(eye, c);
+    std::vector<uint8_t> with = frame();
+    gl_save_png("render_effects_frame_gl_test_rockets.png", with, W, H, 3, true);
+    ordnance_clear();
+    std::vector<uint8_t> without = frame();
+    for (int i = 0; i < 4; i++) {
+        float p[3] = { rkts[i].pos[0], rkts[i].pos[1], rkts[i].pos[2] };
+        p[0] = c[0] + (i - 1.5f) * 6.0f;
+        p[1] = c[1]; p[2] = c[2];
+        int x, y;
+        ASSERT_TRUE(gl_project(PV, NULL, p, W, H, &x, &y));
+        float tip[3] = { p[0] + DIRS[i][0], p[1], p[2] + DIRS[i][1] };
+        int tx, ty;
+        ASSERT_TRUE(gl_project(PV, NULL, tip, W, H, &tx, &ty));
+        float want = atan2f((float)(ty - y), (float)(tx - x)), got = changed_axis(with, without, x, y, 60);
+        ASSERT_FALSE(std::isnan(got)) << i;
+        float d = fmodf(fabsf(got - want), (float)M_PI);      // an axis: either way along it
+        EXPECT_LT(fminf(d, (float)M_PI - d), 0.2f) << "rocket " << i;
+    }
+}
