@@ -232,6 +232,12 @@ TEST_F(Lumora, ExportsTheTenEntryPointsAndNothingElse)
         "gfx_shutdown", "gfx_shadow_init", "gfx_shadow_begin", "gfx_shadow_end", "gfx_shadow_tex",
         "gfx_shadow_mvp" };
     EXPECT_EQ(names, want);
+
+    // opened twice by the same name it is one library with one state
+    void *a = dlopen(libPath().c_str(), RTLD_NOW | RTLD_LOCAL), *b = dlopen(libPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(a != NULL);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(dlsym(a, "gfx_apply"), dlsym(b, "gfx_apply"));
 }
 
 TEST_F(Lumora, ItsOwnSizeNeverTouchesTheGamesOfTheSameName)
