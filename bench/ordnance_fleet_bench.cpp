@@ -34,7 +34,7 @@ static void BM_FleetAwake(benchmark::State &state)
         gtime += 1.0f / 60.0f;
         update_ships(1.0f / 60.0f);
         update_bullets(1.0f / 60.0f);
-        if (!me.alive) me.alive = 1, gameState = 1;  // keep a target overhead
+        if (!me.alive) me.alive = 1, gameState = GS_PLAYING;  // keep a target overhead
     }
 }
 BENCHMARK(BM_FleetAwake)->Unit(benchmark::kMicrosecond);
@@ -64,7 +64,7 @@ static void BM_RocketAndAirBurstSalvo(benchmark::State &state)
         update_parts(1.0f / 60.0f);
         for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 1, ships[i].hp = 6000;
         me.alive = 1;
-        gameState = 1;
+        gameState = GS_PLAYING;
     }
 }
 BENCHMARK(BM_RocketAndAirBurstSalvo)->Unit(benchmark::kMicrosecond);

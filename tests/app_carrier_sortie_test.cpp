@@ -41,7 +41,7 @@ static bool start_harbour_raid(void)
     mouseSens = 0.0025f;
     lvl_load();
     playerSide = 0;
-    playerSpec = 15;
+    playerSpec = AC_ZERO;
     return start_campaign(PEARL_CAMPAIGN) == 1 && pearlLevel == 1;
 }
 
@@ -59,7 +59,7 @@ static void fly_carrier_sortie(CarrierSortie *s)
     float turned = 0, lastYaw = 0;
 
     for (s->frames = 0; s->frames < 60 * 900 && s->phase != CS_DONE; s->frames++) {
-        if (!me.alive || gameState != 1) break;
+        if (!me.alive || gameState != GS_PLAYING) break;
         switch (s->phase) {
         case CS_ROLL:                       // full throttle toward the stern, rotate at 56
             keys[K_W] = 1;
@@ -148,7 +148,7 @@ TEST(Battle, PlayerTakesOffFromACarrierFliesACircuitAndLandsBackOnIt)
     EXPECT_EQ(me.pos[1], carDeck[3] + 2);
     EXPECT_EQ(meOnGround, 1);
     EXPECT_EQ(deaths, 0);
-    EXPECT_EQ(gameState, 1);
+    EXPECT_EQ(gameState, GS_PLAYING);
     EXPECT_TRUE(s.landSaid);
     EXPECT_GE(score, 50);
 }
@@ -168,7 +168,7 @@ TEST(Battle, CarrierAircraftTakeOffFromTheirDecks)
         wasGround[i] = wing[i].onGround;
     }
     int lifts = 0, offDeckLifts = 0, offDeckLands = 0;
-    for (int f = 0; f < 60 * 600 && gameState == 1; f++) {
+    for (int f = 0; f < 60 * 600 && gameState == GS_PLAYING; f++) {
         int deckBefore[MAX_AI];
         for (int i = 0; i < MAX_AI; i++) deckBefore[i] = deck_index_v6(wing[i].pos[0], wing[i].pos[2]);
         gtime += DT60;

@@ -5,7 +5,6 @@
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
 
-static const int JU87 = 21, IL2 = 10;
 
 // one press of a key: down for a frame, up for a frame
 static void press(int key)
@@ -37,7 +36,7 @@ static void fixture_cruise(int spec)
 // 5 s later, far above the sea.
 TEST(Ordnance, Ju87DropsATypeThreeWithTheFuseOfTheNumberKey)
 {
-    fixture_cruise(JU87);
+    fixture_cruise(AC_JU87);
     ASSERT_GE(me.aaBombs, 1);
     keys[K_1 + 4] = 1;
     fixture_frame();
@@ -56,7 +55,7 @@ TEST(Ordnance, Ju87DropsATypeThreeWithTheFuseOfTheNumberKey)
 // With eight bombs falling the ninth stays on the rack, with the rack-full message.
 TEST(Ordnance, NinthAirBurstBombWaitsWhileEightFall)
 {
-    fixture_cruise(JU87);
+    fixture_cruise(AC_JU87);
     me.aaBombs = 9;
     for (int k = 0; k < 8; k++) press(K_B);
     EXPECT_EQ(active_aabombs(), 8);
@@ -75,7 +74,7 @@ TEST(Ordnance, NinthAirBurstBombWaitsWhileEightFall)
 // and bursts when its 4 s are up, far out ahead.
 TEST(Ordnance, Il2FiresARocketThatBurnsOutAndBursts)
 {
-    fixture_cruise(IL2);
+    fixture_cruise(AC_IL2);
     ASSERT_GE(me.rockets, 1);
     int before = me.rockets;
     press(K_B);

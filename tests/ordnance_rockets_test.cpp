@@ -17,7 +17,7 @@ static void fixture_sky(void)
     world_clear();
     ordnance_clear();
     msg_clear();
-    gameState = 1;
+    gameState = GS_PLAYING;
     biome = 0;
     pearlLevel = 0;
     pearlCalm = 0;
@@ -298,12 +298,12 @@ TEST(Ordnance, AirBurstDamagesEveryEnemyWithin110By70)
 {
     fixture_sky();
     const float c[3] = { 0, 2000, 0 };
-    plane_at(&en[0], 6, c[0] + 100, c[1], c[2]);
-    plane_at(&en[7], 6, c[0], c[1] - 100, c[2]);
-    plane_at(&en[40], 6, c[0] - 60, c[1] + 80, c[2]);
-    plane_at(&en[41], 6, c[0], c[1], c[2] + 111);
-    plane_at(&wing[0], 0, c[0] + 20, c[1], c[2]);
-    plane_at(&me, 0, c[0] - 20, c[1], c[2]);
+    plane_at(&en[0], AC_P40, c[0] + 100, c[1], c[2]);
+    plane_at(&en[7], AC_P40, c[0], c[1] - 100, c[2]);
+    plane_at(&en[40], AC_P40, c[0] - 60, c[1] + 80, c[2]);
+    plane_at(&en[41], AC_P40, c[0], c[1], c[2] + 111);
+    plane_at(&wing[0], AC_SPITFIRE, c[0] + 20, c[1], c[2]);
+    plane_at(&me, AC_SPITFIRE, c[0] - 20, c[1], c[2]);
     drop(0, c[0], c[1], c[2], 0);
     update_aabombs(DT);
     for (int i : { 0, 7, 40 }) {
@@ -342,7 +342,7 @@ TEST(Ordnance, BurstsShootDownWhatTheyFinish)
                                         << c.target << " burning " << c.burning);
         fixture_sky();
         Plane *p = c.target == EN ? &en[3] : c.target == WING ? &wing[3] : &me;
-        plane_at(p, c.target == EN ? 6 : 0, 0, 2000, 30);
+        plane_at(p, c.target == EN ? AC_P40 : AC_SPITFIRE, 0, 2000, 30);
         for (int part : { PART_FUSELAGE, PART_ENGINE }) p->partHp[part] = 1;  // whichever is hit
         p->hp = 1;
         p->partDead[PART_ENGINE] = 1;           // the engine's loss alone changes nothing here
@@ -367,7 +367,7 @@ TEST(Ordnance, BurstsShootDownWhatTheyFinish)
         EXPECT_EQ(kills, down && c.target == EN);
         EXPECT_EQ(killsInLevel, down && c.target == EN);
         EXPECT_EQ(deaths, down && c.target == ME);
-        EXPECT_EQ(gameState, down && c.target == ME ? 3 : 1);
+        EXPECT_EQ(gameState, down && c.target == ME ? GS_SHOT_DOWN : GS_PLAYING);
         if (c.msg) {
             EXPECT_TRUE(said(c.msg));
         }
@@ -379,7 +379,7 @@ TEST(Ordnance, BurstsShootDownWhatTheyFinish)
 TEST(Ordnance, EnemyBurstsHurtThePlayer)
 {
     fixture_sky();
-    plane_at(&me, 0, 0, 2000, 80);
+    plane_at(&me, AC_SPITFIRE, 0, 2000, 80);
     camShake = 0;
     dmgFlash = 0;
     drop(1, 0, 2000, 0, 0);
@@ -389,7 +389,7 @@ TEST(Ordnance, EnemyBurstsHurtThePlayer)
     EXPECT_NEAR(camShake, 0.6f, 1e-6f);
 
     fixture_sky();
-    plane_at(&me, 0, 0, 2000, 40);
+    plane_at(&me, AC_SPITFIRE, 0, 2000, 40);
     launch(1, 0, 2000, 0, 0, 0, 0)->motor = 0;
     update_rockets(DT);
     EXPECT_EQ(lost(&me, PART_FUSELAGE), 50.0f);

@@ -55,7 +55,7 @@ struct NavalFrame : ::testing::Test {
         gl_side_hooks();
         lvl_load();
         playerSide = 0;
-        playerSpec = 15;
+        playerSpec = AC_ZERO;
         ASSERT_EQ(start_campaign(PEARL_CAMPAIGN), 1);
         pearl_surprise();
         me.alive = 0;
@@ -137,7 +137,7 @@ TEST_F(NavalFrame, FleetFiresFlakOverTheHarbour)
     }
     for (int i = 0; i < 6; i++) {
         float p[3] = { c[0] - 600 + 240.0f * i, 550.0f + 60.0f * (i % 2), c[2] - 200 };
-        flying(&wing[i], 18, p, 0.0f);
+        flying(&wing[i], AC_KI30, p, 0.0f);
     }
     for (int f = 0; f < 240; f++) {            // the last of the three opens up at 3.1 s
         gtime += DT;
@@ -160,8 +160,8 @@ TEST_F(NavalFrame, RocketBurstsAmongEnemyFighters)
 {
     float at[3] = { 0, 900, 0 };
     float e1[3] = { at[0] + 6, at[1], at[2] - 600 }, e2[3] = { at[0] + 30, at[1] + 8, at[2] - 640 };
-    flying(&en[0], 8, e1, 0.0f);
-    flying(&en[1], 8, e2, 0.0f);
+    flying(&en[0], AC_F6F, e1, 0.0f);
+    flying(&en[1], AC_F6F, e2, 0.0f);
     Rocket *r = &rkts[0];
     memcpy(r->pos, at, sizeof r->pos);
     r->vel[2] = -190;

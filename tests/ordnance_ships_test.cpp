@@ -17,7 +17,7 @@ static void fixture_harbour(void)
     world_clear();
     ordnance_clear();
     msg_clear();
-    gameState = 1;
+    gameState = GS_PLAYING;
     gtime = 0;
     pearlLevel = 1;
     pearlCalm = 150;
