@@ -3,6 +3,7 @@
 // point. The game draws the casters with its own program; this side only builds the
 // matrix and binds and clears the target.
 #include "plugin/lumora_gl.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -45,16 +46,8 @@ int gfx_shadow_init(int size)
     return shFBO2 != 0;
 }
 
-static float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-static void cross3(const float a[3], const float b[3], float out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-// Scales v to unit length unless it is shorter than 1e-6; its length before.
+// Scales v to unit length unless it is shorter than 1e-6 (then it stays as it is, which
+// the look-at allows); its length before.
 static float normalise3(float v[3])
 {
     float l = sqrtf(dot3(v, v));
@@ -75,12 +68,12 @@ void gfx_shadow_begin(float pos[3], float dir[3], float halfSize, float out[16])
     for (int i = 0; i < 3; i++) e[i] = pos[i] + 3000.0f * dir[i];
     for (int i = 0; i < 3; i++) f[i] = pos[i] - e[i];
     normalise3(f);
-    cross3(f, Y, s);
+    cross3(s, f, Y);
     if (normalise3(s) < 1e-6f) {                    // light straight up or down
-        cross3(f, X, s);
+        cross3(s, f, X);
         normalise3(s);
     }
-    cross3(s, f, u);
+    cross3(u, s, f);
 
     // column-major: element (row r, column c) at [4c + r]
     float V[16] = { 0 };

@@ -127,10 +127,9 @@ void fx_lit_quad(const float a[3], const float b[3], const float c[3], const flo
 {
     float u[3] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] };
     float v[3] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
-    float n[3] = { u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0] };
-    float len = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (len > 1e-6f) { n[0] /= len; n[1] /= len; n[2] /= len; }
-    else n[0] = n[1] = n[2] = 0;
+    float n[3];
+    cross3(n, u, v);
+    norm3(n);
     fx_normal(n);
     fx_color(col[0], col[1], col[2], 1.0f);
     fx_vertex(a[0], a[1], a[2]);

@@ -39,8 +39,7 @@ void draw_clouds(void)
     fx_begin(GL_QUADS, FX_TEX);
     for (int i = 0; i < NUM_CLOUDS; i++) {
         const Cloud *c = &clouds[i];
-        float dx = c->pos[0] - camPos[0], dy = c->pos[1] - camPos[1], dz = c->pos[2] - camPos[2];
-        float fade = cloud_fade(sqrtf(dx * dx + dy * dy + dz * dz));
+        float fade = cloud_fade(dist3(c->pos, camPos));
         if (fade <= 0.0f) continue;
         float p2[3];
         for (int k = 0; k < 3; k++) p2[k] = c->pos[k] + 0.1f * c->size * camRt[k] + 0.12f * c->size * camUp[k];

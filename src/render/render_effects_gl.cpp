@@ -93,7 +93,7 @@ void draw_fires(void)
     for (int i = 0; i < MAX_FIRES; i++) {
         const FireZone *z = &fires[i];
         if (!z->active) continue;
-        float f = fminf(fmaxf(z->life / 10.0f, 0.0f), 1.0f), k = fire_flicker(i, gtime);
+        float f = clamp01(z->life / 10.0f), k = fire_flicker(i, gtime);
         float x = z->pos[0], y = z->pos[1], zz = z->pos[2];
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glColor4f(0.06f, 0.05f, 0.05f, 0.55f * f);
@@ -167,12 +167,12 @@ void draw_plane_markers(void)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     fx_begin(GL_QUADS, 0);
     for (int side = 0; side < 2; side++) {
-        const Plane *arr = side == 0 ? wing : en;
+        const Plane *arr = side == SIDE_OWN ? wing : en;
         for (int i = 0; i < MAX_AI; i++) {
             const Plane *p = &arr[i];
             if (!p->alive || p->aiState <= 1) continue;
             float c[3] = { p->pos[0] + 2.5f * camUp[0], p->pos[1] + 2.5f * camUp[1], p->pos[2] + 2.5f * camUp[2] };
-            if (side == 0) fx_bb_quad(c, 1.2f, 1.2f, 0.2f, 0.6f, 1.0f, 0.8f);
+            if (side == SIDE_OWN) fx_bb_quad(c, 1.2f, 1.2f, 0.2f, 0.6f, 1.0f, 0.8f);
             else fx_bb_quad(c, 1.2f, 1.2f, 1.0f, 0.2f, 0.2f, 0.8f);
         }
     }
@@ -184,10 +184,10 @@ void draw_plane_markers(void)
 // heading every fifth and 18 m up every third, rows of twelve 60 m apart along world z.
 void raid_slot(const Raid *r, int k, float out[3])
 {
-    float side[3] = { -r->dir[2], 0.0f, r->dir[0] };        // dir x (0, 1, 0)
-    float len = sqrtf(side[0] * side[0] + side[2] * side[2]);
-    if (len < 1e-6f) side[0] = side[2] = 0.0f;
-    else { side[0] /= len; side[2] /= len; }
+    static const float UP[3] = { 0, 1, 0 };
+    float side[3];
+    cross3(side, r->dir, UP);
+    norm3(side);                                            // zero when dir is vertical
     float a = ((k % 12) - 5.5f) * 45.0f, b = (k % 5) * 30.0f, h = (k % 3) * 18.0f;
     float row = ((k / 12) - 1.5f) * 60.0f;
     for (int i = 0; i < 3; i++) out[i] = r->pos[i] + a * side[i] + b * r->dir[i];
@@ -206,11 +206,10 @@ void draw_raids(void)
         for (int k = 0; k < r->count; k++) {
             float p[3];
             raid_slot(r, k, p);
-            float dx = p[0] - camPos[0], dy = p[1] - camPos[1], dz = p[2] - camPos[2];
-            float d = sqrtf(dx * dx + dy * dy + dz * dz);
+            float d = dist3(p, camPos);
             if (d > 9000.0f) continue;
             float a = 0.8f * (1.0f - d / 9000.0f);
-            if (r->side == 0) fx_bb_quad(p, 3.0f, 3.0f, 0.4f, 0.5f, 0.6f, a);
+            if (r->side == SIDE_OWN) fx_bb_quad(p, 3.0f, 3.0f, 0.4f, 0.5f, 0.6f, a);
             else fx_bb_quad(p, 3.0f, 3.0f, 0.5f, 0.3f, 0.3f, a);
         }
     }

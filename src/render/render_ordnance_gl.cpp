@@ -21,7 +21,7 @@ static void place_point(const Place *x, float px, float py, float pz, float out[
 // The rotation glRotatef(deg, axis) makes (axis normalised; none without an axis).
 static void rotation(float deg, const float axis[3], float m[3][3])
 {
-    float l = sqrtf(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    float l = len3(axis);
     float x = 0, y = 0, z = 1, a = 0;
     if (l > 1e-12f) { x = axis[0] / l; y = axis[1] / l; z = axis[2] / l; a = deg * (float)M_PI / 180.0f; }
     float c = cosf(a), s = sinf(a), k = 1.0f - c;
@@ -98,11 +98,11 @@ void draw_debris(void)
 // negative pitch about +x, both in degrees. At 1 m/s or less it points straight down.
 void bomb_heading(const float vel[3], float *yawDeg, float *pitchDeg)
 {
-    float speed = sqrtf(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2]);
+    float speed = len3(vel);
     if (speed > 1.0f) {
         float d[3] = { vel[0] / speed, vel[1] / speed, vel[2] / speed };
         *yawDeg = atan2f(d[0], d[2]) * 57.29578f;
-        *pitchDeg = asinf(fminf(fmaxf(d[1], -1.0f), 1.0f)) * 57.29578f;
+        *pitchDeg = asinf(clampf(d[1], -1.0f, 1.0f)) * 57.29578f;
     } else {
         *yawDeg = 0.0f;
         *pitchDeg = -90.0f;
@@ -166,12 +166,12 @@ void draw_bombs(void)
 // 90 degrees about +y lays along that forward.
 void ordnance_matrix(const float pos[3], const float v[3], float out[16])
 {
-    float len = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    float len = len3(v);
     float yaw = (float)M_PI, pitch = (float)M_PI / 2;
     if (len > 0.001f) {
         float d[3] = { v[0] / len, v[1] / len, v[2] / len };
         yaw = atan2f(-d[0], -d[2]);
-        pitch = asinf(fminf(fmaxf(d[1], -1.0f), 1.0f));
+        pitch = asinf(clampf(d[1], -1.0f, 1.0f));
     }
     float F[3], U[3], R[3];
     pose_basis(yaw, pitch, 0.0f, F, U, R);
