@@ -92,7 +92,7 @@ TEST(Guns, HitZonesFollowThePointInTheAircraftsFrame)
         { -3.0f,  0.0f,  3.0f, 0, 0, PART_FUSELAGE },
     };
     guns_battle();
-    Plane *q = place(&en[0], 0, 100, 800, 200);
+    Plane *q = place(&en[0], AC_SPITFIRE, 100, 800, 200);
     for (auto &c : cases) {
         q->partDead[PART_PROP] = c.propDead;
         q->partDead[PART_CANOPY] = c.canopyDead;
@@ -212,7 +212,7 @@ TEST(Guns, EngineLossHasItsOwnMessage)
 TEST(Guns, DeadAircraftTakesNoDamage)
 {
     guns_battle();
-    Plane *q = place(&en[0], 0, 0, 900, 0);
+    Plane *q = place(&en[0], AC_SPITFIRE, 0, 900, 0);
     q->alive = 0;
     Plane before = *q;
     damage_plane(q, PART_FUSELAGE, 500, q->pos);
@@ -228,7 +228,7 @@ TEST(Guns, EnemyBunkerIsTestedBeforeAnAircraftBesideTheBullet)
     guns_battle();
     Hq &hq = hqs[1];
     hq.hp = hq.hpMax = 2500;
-    Plane *q = place(&en[0], 0, hq.pos[0] + 45, hq.pos[1] + 30, hq.pos[2]);
+    Plane *q = place(&en[0], AC_SPITFIRE, hq.pos[0] + 45, hq.pos[1] + 30, hq.pos[2]);
     bullet_at(q->pos[0] - 5, q->pos[1], q->pos[2], OWNER_OWN, 18);   // 50 m from the bunker
     update_bullets(FX_DT);
     EXPECT_FLOAT_EQ(hq.hp, 2496.0f);
@@ -265,7 +265,7 @@ TEST(Guns, EnemyBulletFiredWhileThePlayerIsDeadStillHitsAWingman)
 {
     guns_battle();
     me.alive = 0;
-    gameState = 3;
+    gameState = GS_SHOT_DOWN;
     Plane *w = place(&wing[2], 0, me.pos[0], me.pos[1], me.pos[2]);   // where the player was
     Plane before = me;
     bullet_at(w->pos[0] - 0.7f, w->pos[1] - 0.5f, w->pos[2] + 0.7f, 12, 10);
@@ -289,7 +289,7 @@ TEST(Guns, PlayerShotDownByBulletsGoesToTheRedeployState)
     update_bullets(FX_DT);
     EXPECT_EQ(me.alive, 0);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(gameState, 3);
+    EXPECT_EQ(gameState, GS_SHOT_DOWN);
     EXPECT_FLOAT_EQ(me.respawnT, 4.5f);
     EXPECT_TRUE(fixture_said("你被击落了! 选择部署机场后重生"));
     EXPECT_TRUE(fixture_said("机身 被击毁!"));
@@ -301,7 +301,7 @@ TEST(Guns, PlayerShotDownByBulletsGoesToTheRedeployState)
     bullet_at(me.pos[0], me.pos[1] - 0.7f, me.pos[2] + 0.7f, 3, 10);
     update_bullets(FX_DT);
     EXPECT_EQ(me.alive, 1);
-    EXPECT_EQ(gameState, 1);
+    EXPECT_EQ(gameState, GS_PLAYING);
     EXPECT_EQ(deaths, 0);
 }
 
@@ -315,7 +315,7 @@ TEST(Guns, DamagePlayerShakesFlashesAndKills)
     EXPECT_FLOAT_EQ(dmgFlash, 1.0f);
     for (int k = 0; k < 200 && me.alive; k++) damage_player(30 * FX_DT);   // a fire zone's share
     EXPECT_EQ(me.alive, 0);
-    EXPECT_EQ(gameState, 3);
+    EXPECT_EQ(gameState, GS_SHOT_DOWN);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(said_count("你被击落了! 选择部署机场后重生"), 1);
 }
@@ -388,7 +388,7 @@ TEST(Guns, BulletFliesWithADropAndEndsOnTheGroundOrInTheSea)
 TEST(Guns, InertBulletsAndBulletsOfTheOtherSideHitNothingOfTheirOwn)
 {
     guns_battle();
-    Plane *e = place(&en[0], 0, 500, 900, 500);
+    Plane *e = place(&en[0], AC_SPITFIRE, 500, 900, 500);
     Plane *w = place(&wing[0], 0, 600, 900, 600);
     bullet_at(500, 900, 500, OWNER_INERT, 50);
     bullet_at(600, 900, 600, OWNER_INERT, 50);

@@ -6,8 +6,6 @@
 #include "ordnance/ordnance.h"
 #include <stdlib.h>
 
-enum { SPITFIRE = 0, IL2 = 10, KI30 = 18, E13A = 20, JU87 = 21 };
-
 static void weapons_battle(int spec)
 {
     srand(1);
@@ -39,7 +37,7 @@ static int live(const Particle *p, int n)
 
 TEST(Weapons, HeldTriggerEmptiesTheMagazineAtTheTypesRateThenReloadsFromTheReserve)
 {
-    weapons_battle(SPITFIRE);
+    weapons_battle(AC_SPITFIRE);
     ASSERT_EQ(me.ammoCap, 240);
     ASSERT_EQ(me.ammoReserve, 960);
     mouseFire = 1;
@@ -82,7 +80,7 @@ TEST(Weapons, HeldTriggerEmptiesTheMagazineAtTheTypesRateThenReloadsFromTheReser
 
 TEST(Weapons, EachShotLeavesTheNextGunWithAFlashAndABulletAlongTheNose)
 {
-    weapons_battle(SPITFIRE);
+    weapons_battle(AC_SPITFIRE);
     mouseFire = 1;
     float F[3], U[3], R[3];
     pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
@@ -116,7 +114,7 @@ TEST(Weapons, EachShotLeavesTheNextGunWithAFlashAndABulletAlongTheNose)
 
 TEST(Weapons, EmptyGunsSayOutOfAmmunitionOnceEveryThreeSeconds)
 {
-    weapons_battle(SPITFIRE);
+    weapons_battle(AC_SPITFIRE);
     me.ammo = me.ammoReserve = 0;
     mouseFire = 1;
     const float dt = 1.0f / 60.0f;
@@ -134,7 +132,7 @@ TEST(Weapons, EmptyGunsSayOutOfAmmunitionOnceEveryThreeSeconds)
 
 TEST(Weapons, GunsStaySilentForADeadAircraftEvenInItsCrashFrame)
 {
-    weapons_battle(SPITFIRE);
+    weapons_battle(AC_SPITFIRE);
     mouseFire = 1;
     me.alive = 0;
     player_guns(0.1f);
@@ -152,7 +150,7 @@ TEST(Weapons, GunsStaySilentForADeadAircraftEvenInItsCrashFrame)
 
 TEST(Weapons, PointBlankFireChipsTheEnemyBunker)
 {
-    weapons_battle(SPITFIRE);
+    weapons_battle(AC_SPITFIRE);
     fixture_in_air(hqs[1].pos[0], hqs[1].pos[1] + 40, hqs[1].pos[2] + 20, 100);
     mouseFire = 1;
     player_guns(0.1f);
@@ -166,11 +164,11 @@ TEST(Weapons, PointBlankFireChipsTheEnemyBunker)
 TEST(Weapons, LoadoutWindowOpensOnTheGroundAtAnOwnFieldOnly)
 {
     struct { int spec; float x, z; int onGround; int opens; } cases[] = {
-        { JU87, 3300, 200, 1, 1 },    // own field's stand
-        { JU87, 3300, 200, 0, 0 },    // over it in the air
-        { JU87, -3000, -3000 + 300, 1, 0 }, // enemy field
-        { JU87, 0, 8000, 1, 0 },            // nowhere
-        { E13A, 0, 8000, 1, 1 },            // a seaplane rearms anywhere on the water
+        { AC_JU87, 3300, 200, 1, 1 },    // own field's stand
+        { AC_JU87, 3300, 200, 0, 0 },    // over it in the air
+        { AC_JU87, -3000, -3000 + 300, 1, 0 }, // enemy field
+        { AC_JU87, 0, 8000, 1, 0 },            // nowhere
+        { AC_E13A, 0, 8000, 1, 1 },            // a seaplane rearms anywhere on the water
     };
     for (auto &c : cases) {
         weapons_battle(c.spec);
@@ -189,10 +187,10 @@ TEST(Weapons, LoadoutWindowOpensOnTheGroundAtAnOwnFieldOnly)
 TEST(Weapons, LoadoutKeysChooseBombsOrNapalmOnTheGroundOnly)
 {
     struct { int spec, key, kind, count; const char *msg; } cases[] = {
-        { JU87,     K_1, 0, 4, "挂载: 500kg 航弹 x4" },
-        { JU87,     K_2, 1, 4, "挂载: 凝固汽油弹 x4 (30m火区10s)" },
-        { SPITFIRE, K_1, 0, 2, "挂载: 500kg 航弹 x2" },
-        { IL2,      K_2, 1, 4, "挂载: 凝固汽油弹 x4 (30m火区10s)" },
+        { AC_JU87,     K_1, 0, 4, "挂载: 500kg 航弹 x4" },
+        { AC_JU87,     K_2, 1, 4, "挂载: 凝固汽油弹 x4 (30m火区10s)" },
+        { AC_SPITFIRE, K_1, 0, 2, "挂载: 500kg 航弹 x2" },
+        { AC_IL2,      K_2, 1, 4, "挂载: 凝固汽油弹 x4 (30m火区10s)" },
     };
     for (auto &c : cases) {
         weapons_battle(c.spec);
@@ -216,10 +214,10 @@ TEST(Weapons, LoadoutKeysChooseBombsOrNapalmOnTheGroundOnly)
 TEST(Weapons, ResupplyTakesTheWholeNeedFromTheStockOrNothing)
 {
     struct { int spec; float stockAmmo, stockFuel; float x, z; const char *msg; int filled; } cases[] = {
-        { SPITFIRE, 5000, 1000, 3300, 200, "补给完成(东岛 库存: 弹", 1 },
-        { IL2,      5000, 100,  3300, 200, "库存不足! 等补给队送达...", 0 },
-        { SPITFIRE, 100,  1000, 3300, 200, "库存不足! 等补给队送达...", 0 },
-        { JU87,     5000, 1000, 0, 8000, "未在己方机场/航母, 无法补给!", 0 },
+        { AC_SPITFIRE, 5000, 1000, 3300, 200, "补给完成(东岛 库存: 弹", 1 },
+        { AC_IL2,      5000, 100,  3300, 200, "库存不足! 等补给队送达...", 0 },
+        { AC_SPITFIRE, 100,  1000, 3300, 200, "库存不足! 等补给队送达...", 0 },
+        { AC_JU87,     5000, 1000, 0, 8000, "未在己方机场/航母, 无法补给!", 0 },
     };
     for (auto &c : cases) {
         weapons_battle(c.spec);
@@ -253,14 +251,14 @@ TEST(Weapons, ResupplyTakesTheWholeNeedFromTheStockOrNothing)
             EXPECT_FLOAT_EQ(afFuel[0], c.stockFuel);
         }
         // the special stores never come out of the stock
-        EXPECT_EQ(me.rockets, c.spec == IL2 ? 8 : 0);
-        EXPECT_EQ(me.aaBombs, c.spec == JU87 ? 4 : 0);
+        EXPECT_EQ(me.rockets, c.spec == AC_IL2 ? 8 : 0);
+        EXPECT_EQ(me.aaBombs, c.spec == AC_JU87 ? 4 : 0);
     }
 }
 
 TEST(Weapons, FifthBombOfAStukaDoesNothingAndSaysNothing)
 {
-    weapons_battle(JU87);
+    weapons_battle(AC_JU87);
     ASSERT_EQ(me.bombsLeft, 4);
     float F[3], U[3], R[3];
     pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
@@ -291,9 +289,9 @@ TEST(Weapons, FifthBombOfAStukaDoesNothingAndSaysNothing)
 TEST(Weapons, BombMessagesAndTheGroundAndTheFullTable)
 {
     struct { int spec, kind; const char *msg; } cases[] = {
-        { IL2,      0, "伊尔-2 投放 500kg 炸药! 剩余 3" },
-        { IL2,      1, "投下凝固汽油弹! 剩余 3" },
-        { SPITFIRE, 0, "投弹! 剩余 1 枚" },
+        { AC_IL2,      0, "伊尔-2 投放 500kg 炸药! 剩余 3" },
+        { AC_IL2,      1, "投下凝固汽油弹! 剩余 3" },
+        { AC_SPITFIRE, 0, "投弹! 剩余 1 枚" },
     };
     for (auto &c : cases) {
         weapons_battle(c.spec);
@@ -303,7 +301,7 @@ TEST(Weapons, BombMessagesAndTheGroundAndTheFullTable)
         EXPECT_EQ(bombs[0].kind, c.kind);
     }
     // on the ground, or with every bomb record falling, nothing is used up
-    weapons_battle(JU87);
+    weapons_battle(AC_JU87);
     meOnGround = 1;
     press(player_store_keys, K_P);
     EXPECT_EQ(me.bombsLeft, 4);
@@ -317,7 +315,7 @@ TEST(Weapons, BombMessagesAndTheGroundAndTheFullTable)
 
 TEST(Weapons, AirBurstBombLeavesWithTheChosenFuseUntilTheRackIsFull)
 {
-    weapons_battle(KI30);
+    weapons_battle(AC_KI30);
     ASSERT_EQ(me.aaBombs, 4);
     float F[3], U[3], R[3];
     pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
@@ -349,7 +347,7 @@ TEST(Weapons, AirBurstBombLeavesWithTheChosenFuseUntilTheRackIsFull)
 TEST(Weapons, FuseKeysOnlyForTheAirBurstTypesWithTheWindowClosed)
 {
     struct { int spec, open; int fuse; } cases[] = {
-        { JU87, 0, 9 }, { KI30, 0, 9 }, { JU87, 1, 3 }, { SPITFIRE, 0, 3 }, { IL2, 0, 3 },
+        { AC_JU87, 0, 9 }, { AC_KI30, 0, 9 }, { AC_JU87, 1, 3 }, { AC_SPITFIRE, 0, 3 }, { AC_IL2, 0, 3 },
     };
     for (auto &c : cases) {
         weapons_battle(c.spec);
@@ -363,7 +361,7 @@ TEST(Weapons, FuseKeysOnlyForTheAirBurstTypesWithTheWindowClosed)
 
 TEST(Weapons, IlTwoFiresRocketsForwardUntilNoneAreLeft)
 {
-    weapons_battle(IL2);
+    weapons_battle(AC_IL2);
     ASSERT_EQ(me.rockets, 8);
     float F[3], U[3], R[3];
     pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
@@ -389,7 +387,7 @@ TEST(Weapons, IlTwoFiresRocketsForwardUntilNoneAreLeft)
     press(player_store_keys, K_B);
     EXPECT_TRUE(fixture_said("火箭弹用完! 回机场长按 C 补"));
 
-    weapons_battle(SPITFIRE);               // other types have nothing on B
+    weapons_battle(AC_SPITFIRE);               // other types have nothing on B
     press(player_store_keys, K_B);
     EXPECT_EQ(g_log.msgT[0], 0.0f);
     for (const Rocket &k : rkts) EXPECT_EQ(k.active, 0);
