@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include "app/app.h"
 #include "campaign/campaign.h"
+#include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 
@@ -218,4 +221,56 @@ TEST_F(CaptureFixture, TheEndReleasesTheMouse)
     check_win();
     EXPECT_EQ(mouseLocked, 0);
     EXPECT_EQ(captured, 0);
+}
+
+// ---- through the playing frame ----------------------------------------------------
+
+// Campaign 1 as the game starts it: the player parked 300 m from the first neutral field
+// takes it after 8 s of playing frames; then a bomb on the enemy bunker ends the battle.
+TEST(CaptureInBattle, PlayerParkedOnANeutralFieldTakesItInEightSecondsOfPlay)
+{
+    srand(1);
+    world_clear();
+    ordnance_clear();
+    msg_clear();
+    memset(keys, 0, sizeof keys);
+    memset(&g_app, 0, sizeof g_app);
+    lvl_load();
+    playerSide = 0;
+    playerSpec = 0;
+    ASSERT_EQ(start_campaign(0), 1);
+    int n = -1;
+    for (int i = 0; i < naf && n < 0; i++)
+        if (afs[i].owner == 2) n = i;
+    ASSERT_GE(n, 0);
+    me.pos[0] = afs[n].x + 300;
+    me.pos[2] = afs[n].z;
+    me.pos[1] = terrain_h(me.pos[0], me.pos[2]) + 2;
+    meOnGround = 1;
+    int f = 0;
+    while (afs[n].owner == 2 && f < 1200) {
+        frame_update(DT);
+        f++;
+    }
+    EXPECT_EQ(afs[n].owner, 0);
+    EXPECT_NEAR(f * DT, 8.0f, 0.05f);
+    char want[128];
+    snprintf(want, sizeof want, "中立机场 %s 被我方占领! 可部署/补给", afs[n].name);
+    int said = 0;
+    for (int i = 0; i < MSG_LINES; i++) said |= !strcmp(g_log.msgs[i], want);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(af_near_own(me.pos), n);      // the player may now rearm and deploy there
+
+    // a bomb from 300 m on a bunker down to 200 ends the battle within the frames
+    hqs[1].hp = 200;
+    Bomb *b = &bombs[MAX_BOMBS - 1];
+    memset(b, 0, sizeof *b);
+    memcpy(b->pos, hqs[1].pos, sizeof b->pos);
+    b->pos[1] = 300;
+    b->life = 20;
+    b->active = 1;
+    for (f = 0; f < 600 && gameState == 1; f++) frame_update(DT);
+    EXPECT_EQ(gameState, 4);
+    EXPECT_EQ(campaignWon, 1);
+    EXPECT_EQ(hqs[1].hp, 0.0f);
 }
