@@ -2,6 +2,7 @@
 // A neutral field goes to the side whose aircraft stand on it long enough; a
 // campaign ends with a headquarters bunker, or on Pearl Harbor with the fleet.
 #include "campaign/campaign.h"
+#include "platform/vecmath.h"
 #include <math.h>
 
 #define CAPTURE_SECONDS 8.0f            // progress that takes a field
@@ -11,8 +12,8 @@
 // 3-D distance from the field's point at sea level; a NaN position is never near
 static int near_field(const Airfield *a, const float p[3], float r)
 {
-    float dx = p[0] - a->x, dy = p[1], dz = p[2] - a->z;
-    return sqrtf(dx * dx + dy * dy + dz * dz) < r;
+    const float at[3] = { a->x, 0.0f, a->z };
+    return dist3(p, at) < r;
 }
 
 static int side_parked_near(const Plane *arr, const Airfield *a)

@@ -57,6 +57,9 @@ void ordnance_clear(void);                  // every projectile and effect pool 
 extern Particle parts[MAX_PARTICLES];       // flames, smoke, sparks, spray, rings
 extern Debris   debris[MAX_DEBRIS];         // tumbling wreckage
 
+// what a Bomb carries
+enum { BOMB_500KG, BOMB_NAPALM };
+
 // a falling 500 kg bomb or napalm canister
 struct Bomb {
     float pos[3];               // m
@@ -64,7 +67,7 @@ struct Bomb {
     float life;                 // s until an air burst
     int   active;               // 1 while falling
     int   side;                 // 0 player's side, 1 enemy
-    int   kind;                 // 0 bomb, 1 napalm
+    int   kind;                 // BOMB_500KG or BOMB_NAPALM
 };
 
 // a burning napalm area on the ground

@@ -59,7 +59,7 @@ static void burst_side1(const float at[3])
 static void burst(const Bomb *b, float g)
 {
     if (g < 0.3f && b->pos[1] < 1.5f) splash(b->pos, 1.2f);
-    if (b->kind == 1) {
+    if (b->kind == BOMB_NAPALM) {
         fire_spawn(b->pos);
         boom(b->pos, 0.8f);
         return;
