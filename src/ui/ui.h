@@ -29,7 +29,6 @@ void   font_init(void);                 // faces, ascents, atlas cursors and tex
 int    make_cn_font(int height, int bold); // rasteriser handle, -1 when no face exists
 Glyph *font_glyph(int f, uint16_t code); // rasterised on first use; NULL when the table is full
 void   font_flush(int f);               // send newly rasterised glyphs to the atlas texture
-const uint8_t *font_atlas_pixels(int f); // the atlas as last written, RGBA rows top first
 int    str_cp(const char *text);        // 65001 UTF-8, 0 single-byte (Latin-1)
 int    text_utf16(const char *text, uint16_t *out, int cap); // units, -1 when cap is too small
 int    font_width(int f, const char *text); // pen advance of the whole text, 0 when empty
@@ -50,8 +49,6 @@ void part_bar(float x, float y, const char *label, float v); // HUD damage bar, 
 // ui_font_prefill.cpp
 //
 void font_preload(void);                // the start-up list into both atlases
-
-extern const char16_t *const PREFILL;   // PREFILL_UNITS characters: signs, Latin, the game's Chinese
 
 //
 // ui_hud_draw.cpp -- the overlay's flat drawing
@@ -79,9 +76,7 @@ struct HudLine {
 void draw_flight_hud(void);             // game state 1, in its fixed drawing order
 int  hud_lines(HudLine out[HUD_LINES]); // this frame's warnings, then the messages; count
 void hud_altitude_seen(float alt, float t); // the altitude the last flight HUD saw, at game time t
-// draw_hud, the overlay's entry by game state, is declared in render/render.h
-
-extern float hudFps;                    // measured frame rate, smoothed over about a second
+// draw_hud, the overlay's entry by game state, is declared in render/render_gl.h
 
 //
 // ui_hud_sight.cpp
@@ -103,7 +98,7 @@ void draw_campaign_end(void);           // game state 4
 // ui_map.cpp
 //
 void map_point(float x, float z, float *sx, float *sy); // world (x, z) to map pixels
-// draw_tac_map is declared in render/render.h
+// draw_tac_map is declared in render/render_gl.h
 
 //
 // ui_pause.cpp
@@ -125,3 +120,5 @@ extern int      atX[NUM_FONTS], atY[NUM_FONTS]; // next free atlas position
 extern int      atRowH[NUM_FONTS];      // tallest glyph of the current atlas row
 extern Glyph    gly[NUM_FONTS][GLYPH_SLOTS];
 extern int      glyphsRasterised;       // glyph entries filled so far, both fonts
+extern const char16_t *const PREFILL;   // PREFILL_UNITS characters: signs, Latin, the game's Chinese
+extern float    hudFps;                 // measured frame rate, smoothed over about a second

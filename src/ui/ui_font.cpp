@@ -81,8 +81,6 @@ void font_flush(int f)
     dirtyHi[f] = 0;
 }
 
-const uint8_t *font_atlas_pixels(int f) { return atlasPix[f]; }
-
 static int clampi(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Shelf packing: a w x h rectangle at the cursor, a new row when the current one is
