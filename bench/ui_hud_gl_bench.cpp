@@ -53,7 +53,7 @@ static void BM_FlightHud(benchmark::State &st)
     setFpsHud = 1;
     viewMode = (int)st.range(0);
     for (int i = 0; i < 6; i++) say("击落 Bf-109-G! +100 · 第 %d 架", i + 1);
-    gameState = 1;
+    gameState = GS_PLAYING;
     for (auto _ : st) {
         glClear(GL_COLOR_BUFFER_BIT);
         draw_hud();

@@ -45,8 +45,8 @@ struct HudGl : ::testing::Test {
         msg_clear();
         lvl_load();
         lvl_sort();
-        playerSide = 0;
-        playerSpec = 0;
+        playerSide = ALLIES;
+        playerSpec = AC_SPITFIRE;
         ASSERT_EQ(start_campaign(k), 1);
         viewMode = 0;
         mapOpen = 0;
@@ -80,7 +80,7 @@ struct HudGl : ::testing::Test {
     {
         Plane *p = &en[i];
         memset(p, 0, sizeof *p);
-        p->spec = 11;
+        p->spec = AC_BF109;
         plane_parts_init(p);
         p->alive = 1;
         p->aiState = 3;
@@ -198,7 +198,7 @@ TEST_F(HudGl, WarningBlockRules)
     me.speed = 2;
     EXPECT_EQ(hud_lines(l), 1);
     EXPECT_STREQ(l[0].text, "滑行: W 油门 / A-D 转向, 对准跑道后加满油门拉杆");
-    me.spec = 20;                           // the E13A floatplane
+    me.spec = AC_E13A;                      // the floatplane
     ASSERT_TRUE(spec_is_seaplane(me.spec));
     EXPECT_EQ(hud_lines(l), 0);
 
@@ -206,12 +206,12 @@ TEST_F(HudGl, WarningBlockRules)
     meOnGround = 0;
     me.pos[1] = terrain_h(me.pos[0], me.pos[2]) + 40;
     dt = 1.0f / 60;
-    for (int spec : { 0, 20 }) {
+    for (int spec : { AC_SPITFIRE, AC_E13A }) {
         me.spec = spec;
         hud_altitude_seen(me.pos[1] + 0.5f, gtime - dt);  // 30 m/s down over the last frame
-        EXPECT_EQ(hud_lines(l), spec == 0 ? 1 : 0) << spec;
+        EXPECT_EQ(hud_lines(l), spec == AC_SPITFIRE ? 1 : 0) << spec;
     }
-    me.spec = 0;
+    me.spec = AC_SPITFIRE;
     hud_altitude_seen(me.pos[1] + 0.1f, gtime - dt);      // 6 m/s: not yet
     EXPECT_EQ(hud_lines(l), 0);
 
@@ -241,12 +241,12 @@ TEST_F(HudGl, ShotDownScreenListsEveryOwnAirfieldButKeysSelectOnlyNine)
 {
     naf = MAX_AF;
     for (int i = 0; i < naf; i++) {
-        afs[i].owner = 0;
+        afs[i].owner = SIDE_OWN;
         char name[20];
         snprintf(name, sizeof name, "机场%d", i + 1);
         af_set_name(&afs[i], name);
     }
-    gameState = 3;
+    gameState = GS_SHOT_DOWN;
     me.alive = 0;
     me.respawnT = 3.2f;
     deployIdx = 0;
@@ -274,12 +274,12 @@ TEST_F(HudGl, ShotDownScreenListsEveryOwnAirfieldButKeysSelectOnlyNine)
         EXPECT_GT(at(px, W / 2 - 190, y)[2], 60) << "button " << k;
     }
     EXPECT_GT(at(px, W / 2 - 190, H / 2 + 64)[0], at(px, W / 2 - 190, H / 2 + 18)[0] + 20);
-    gameState = 1;
+    gameState = GS_PLAYING;
 }
 
 TEST_F(HudGl, CampaignEndAndPauseScreens)
 {
-    gameState = 4;
+    gameState = GS_OVER;
     for (int won : { 1, 0 }) {
         campaignWon = won;
         std::vector<uint8_t> px = frame(won ? "campaign_won" : "campaign_lost");
@@ -288,7 +288,7 @@ TEST_F(HudGl, CampaignEndAndPauseScreens)
         EXPECT_GT(won ? green : red, 300) << won;
         EXPECT_EQ(won ? red : green, 0) << won;
     }
-    gameState = 2;
+    gameState = GS_PAUSED;
     memset(hoverAnim, 0, sizeof hoverAnim);
     hoverAnim[1] = 1;
     std::vector<uint8_t> px = frame("pause");
@@ -296,7 +296,7 @@ TEST_F(HudGl, CampaignEndAndPauseScreens)
     int y0 = H / 2 + 60 + 30, y1 = H / 2 + 60 - 48 + 30;
     EXPECT_GT(at(px, W / 2 + 200, y1)[2], at(px, W / 2 + 200, y0)[2] + 40);
     EXPECT_GT(at(px, W / 2 - 233, y1)[0], 200);
-    gameState = 1;
+    gameState = GS_PLAYING;
 }
 
 TEST_F(HudGl, TacticalMapShowsAirfieldsBunkersAndThePlayer)
@@ -358,15 +358,15 @@ TEST_F(HudGl, RemotePlayerLeavesTheRadarWhenItsTimerRunsOut)
 
 TEST_F(HudGl, EveryScreenLeavesTheFrameBaseState)
 {
-    for (int state : { 0, 1, 2, 3, 4 }) {
+    for (int state : { GS_MENU, GS_PLAYING, GS_PAUSED, GS_SHOT_DOWN, GS_OVER }) {
         gameState = state;
-        mapOpen = state == 1;
-        keys[K_LSHIFT] = state == 1;
+        mapOpen = state == GS_PLAYING;
+        keys[K_LSHIFT] = state == GS_PLAYING;
         GLint proj0, mv0;
         glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &proj0);
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &mv0);
         draw_hud();
-        if (state == 1) draw_tac_map();
+        if (state == GS_PLAYING) draw_tac_map();
         GLint proj, mv, tex;
         glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &proj);
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &mv);
@@ -383,5 +383,5 @@ TEST_F(HudGl, EveryScreenLeavesTheFrameBaseState)
     }
     keys[K_LSHIFT] = 0;
     mapOpen = 0;
-    gameState = 1;
+    gameState = GS_PLAYING;
 }

@@ -127,7 +127,7 @@ void radar(void)
 
     static const float AF_COL[3][3] = { { 0.3f, 0.6f, 0.3f }, { 1.0f, 0.25f, 0.3f }, { 0.9f, 0.8f, 0.3f } };
     for (int i = 0; i < naf; i++) {
-        int o = afs[i].owner >= 0 && afs[i].owner <= 2 ? afs[i].owner : 2;
+        int o = afs[i].owner >= SIDE_OWN && afs[i].owner <= SIDE_NEUTRAL ? afs[i].owner : SIDE_NEUTRAL;
         glColor3fv(AF_COL[o]);
         blip(cx, cy, afs[i].x, afs[i].z, 61, 4);
     }

@@ -44,7 +44,7 @@ void draw_tac_map(void)
     for (int i = 0; i < naf; i++) {
         float x, y;
         map_point(afs[i].x, afs[i].z, &x, &y);
-        int o = afs[i].owner >= 0 && afs[i].owner <= 2 ? afs[i].owner : 2;
+        int o = afs[i].owner >= SIDE_OWN && afs[i].owner <= SIDE_NEUTRAL ? afs[i].owner : SIDE_NEUTRAL;
         glColor3fv(AF_COL[o]);
         ui_rect_c(x, y, 4, 14);
         ui_rect_c(x, y, 12, 2);
