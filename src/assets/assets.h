@@ -34,6 +34,28 @@ struct DrawGroup {
     int count;                              // vertices, a multiple of 3
 };
 
+// Levels of detail of one model: its vertices made unique and indexed, then each draw
+// group simplified to about a quarter and a sixteenth of its triangles with its borders
+// kept, so the groups (canopy, markings) never open at their seams. Level 0 is the
+// model's own vertex soup.
+#define MODEL_LODS 3
+
+struct ModelLod {
+    float    *verts;                        // unique vertices, 8 floats each (levels 1 and 2)
+    int       vertCount;
+    unsigned *idx;                          // indices of levels 1 and 2, level by level
+    int       idxCount;
+    int       levels;                       // 1: full only (would not simplify well), 2 or 3
+    int       first[MODEL_LODS][MODEL_GROUPS]; // per level and group: first index
+    int       count[MODEL_LODS][MODEL_GROUPS]; // indices, 0 when the group is dropped
+    int       levelFirst[MODEL_LODS];       // a level's indices are one run
+    int       levelCount[MODEL_LODS];
+    int       tris[MODEL_LODS];             // triangles per level (level 0: the model's)
+    float     radius;                       // bounding sphere about the model origin
+    unsigned  vbo, ebo, vao;                // GL names, made on first draw
+    int       glReady;
+};
+
 // one loaded model in the game's canonical frame (see model_build)
 struct Model {
     float     *verts;                       // 8 floats per vertex, 3 vertices per triangle
@@ -55,6 +77,7 @@ struct Model {
     unsigned   vbo;                         // GL buffer of verts
     unsigned   vao;                         // GL vertex array
     int        glReady;                     // 1 once vbo and vao exist
+    ModelLod  *lod;                         // levels of detail (aircraft sets), or NULL
     float      deckTop;                     // warship measurement, printed only
     float      keel;
     float      island;
@@ -114,6 +137,7 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
 //
 void  model_build(Model *m, float *verts, int tris, int *triMat, const Model *host, int hasUV);
 void  model_reset(Model *m, const Model *host); // loaders' common reset of the target
+void  model_lod_free(Model *m);              // gives the levels of detail back (GL names kept)
 char *read_file_all(const char *path);      // whole regular file plus a NUL, or null
 char *read_file_len(const char *path, int *len); // the same, with its length
 int   mat_clear(const char *name);          // glass, canopy, Canopy, prop, Prop
@@ -179,6 +203,13 @@ float    camo_u(uint32_t s);                // hash of s as 0..1 (16 bits)
 uint32_t camo_h(uint32_t s);                // hash of s, 32 bits
 void     camo_fill(uint8_t *px, int allied); // the livery of a type folder, RGBA
 void     wing_fill(uint8_t *px);            // the shared wing pattern, RGBA
+
+//
+// assets_lod.cpp (headless: levels of detail made at load time)
+//
+int  model_build_lods(Model *m);            // the levels for a built model; levels made, 0 failed
+void model_lod_free(Model *m);              // gives the levels' memory back (GL names kept)
+long model_lod_bytes(const Model *m);       // memory the levels hold
 
 //
 // assets_draw.cpp (headless: what a draw group looks like and covers)

@@ -28,10 +28,51 @@ void obj_ensure_gl(Model *m)
     m->glReady = 1;
 }
 
-static void draw_shader(Model *m, unsigned fallback)
+// The levels' unique vertices and their index runs, uploaded once like the model's own.
+static int lod_ensure_gl(ModelLod *l)
 {
-    if (!m->glReady) obj_ensure_gl(m);
-    if (!m->glReady) return;
+    if (l->glReady) return 1;
+    if (!l->verts || !l->idx || l->idxCount < 3) return 0;
+    GLuint vbo = 0, ebo = 0, vao = 0;
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)l->vertCount * MODEL_VERT_BYTES, l->verts, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)l->idxCount * (GLsizeiptr)sizeof(unsigned),
+                 l->idx, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)12);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)24);
+    glBindVertexArray(0);                   // the array keeps its index buffer
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    l->vbo = vbo;
+    l->ebo = ebo;
+    l->vao = vao;
+    l->glReady = 1;
+    return 1;
+}
+
+// the level a model can draw: the one asked for, or its coarsest, 0 without levels
+static int level_of(const Model *m, int level)
+{
+    if (level <= 0 || !m->lod || m->lod->levels < 2) return 0;
+    return level < m->lod->levels ? level : m->lod->levels - 1;
+}
+
+static void draw_shader(Model *m, unsigned fallback, int level)
+{
+    if (level) {
+        if (!lod_ensure_gl(m->lod)) level = 0;
+    }
+    if (!level && !m->glReady) obj_ensure_gl(m);
+    if (!level && !m->glReady) return;
     float mv[16], p[16], mvp[16], light[3];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     glGetFloatv(GL_PROJECTION_MATRIX, p);
@@ -45,33 +86,45 @@ static void draw_shader(Model *m, unsigned fallback)
     glUniform1f(mU_FogDen, FOG_DENSITY);
     glUniform1i(mU_Tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m->vao);
+    glBindVertexArray(level ? m->lod->vao : m->vao);
     for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
         int first, count;
         if (!group_range(m, g, &first, &count)) continue;
+        if (level) {
+            first = m->lod->first[level][g];
+            count = m->lod->count[level][g];
+            if (count < 3) continue;
+        }
         GroupLook look;
         group_look(m, g, fallback, &look);
         glUniform1i(mU_HasTex, look.textured);
         glUniform3fv(mU_Color, 1, look.color);
         if (look.textured) glBindTexture(GL_TEXTURE_2D, look.tex);
-        glDrawArrays(GL_TRIANGLES, first, count);
+        if (level) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (void *)((size_t)first * sizeof(unsigned)));
+        else       glDrawArrays(GL_TRIANGLES, first, count);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
-static void draw_fixed(Model *m, unsigned fallback)
+static void draw_fixed(Model *m, unsigned fallback, int level)
 {
+    const float *v = level ? m->lod->verts : m->verts;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, MODEL_VERT_BYTES, m->verts);
-    glNormalPointer(GL_FLOAT, MODEL_VERT_BYTES, m->verts + 3);
-    glTexCoordPointer(2, GL_FLOAT, MODEL_VERT_BYTES, m->verts + 6);
+    glVertexPointer(3, GL_FLOAT, MODEL_VERT_BYTES, v);
+    glNormalPointer(GL_FLOAT, MODEL_VERT_BYTES, v + 3);
+    glTexCoordPointer(2, GL_FLOAT, MODEL_VERT_BYTES, v + 6);
     for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
         int first, count;
         if (!group_range(m, g, &first, &count)) continue;
+        if (level) {
+            first = m->lod->first[level][g];
+            count = m->lod->count[level][g];
+            if (count < 3) continue;
+        }
         GroupLook look;
         group_look(m, g, fallback, &look);
         if (look.textured) {
@@ -81,7 +134,8 @@ static void draw_fixed(Model *m, unsigned fallback)
             glDisable(GL_TEXTURE_2D);
         }
         glColor3fv(look.color);
-        glDrawArrays(GL_TRIANGLES, first, count);
+        if (level) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, m->lod->idx + first);
+        else       glDrawArrays(GL_TRIANGLES, first, count);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -92,9 +146,35 @@ static void draw_fixed(Model *m, unsigned fallback)
 
 // Draws a model in the current modelview frame; fallback is the texture for groups
 // with generated uvs (the aircraft's camouflage, the ordnance insignia), 0 for none.
-void obj_draw(Model *m, unsigned fallback)
+void obj_draw(Model *m, unsigned fallback) { obj_draw_level(m, fallback, 0); }
+
+// The same at a level of detail (0 full); a model without that level draws its
+// coarsest, one without levels its full triangles.
+void obj_draw_level(Model *m, unsigned fallback, int level)
 {
     if (!m || !m->built || !m->verts || m->vertCount < 1) return;
-    if (pModel) draw_shader(m, fallback);
-    else        draw_fixed(m, fallback);
+    level = level_of(m, level);
+    if (pModel) draw_shader(m, fallback, level);
+    else        draw_fixed(m, fallback, level);
+}
+
+// Every triangle of a level in one call, for a depth-only program that reads
+// attribute 0; the shadow casters. 0 when there is nothing to draw.
+int obj_draw_triangles(Model *m, int level)
+{
+    if (!m || !m->built || !m->verts || m->vertCount < 1) return 0;
+    level = level_of(m, level);
+    if (level && lod_ensure_gl(m->lod)) {
+        glBindVertexArray(m->lod->vao);
+        glDrawElements(GL_TRIANGLES, m->lod->levelCount[level], GL_UNSIGNED_INT,
+                       (void *)((size_t)m->lod->levelFirst[level] * sizeof(unsigned)));
+        glBindVertexArray(0);
+        return 1;
+    }
+    obj_ensure_gl(m);
+    if (!m->glReady) return 0;
+    glBindVertexArray(m->vao);
+    glDrawArrays(GL_TRIANGLES, 0, m->vertCount);
+    glBindVertexArray(0);
+    return 1;
 }

@@ -25,6 +25,9 @@ extern unsigned texAxis, texAllied;         // the shared camouflage, fallback o
 //
 void obj_ensure_gl(Model *m);               // vertex buffer and array, once
 void obj_draw(Model *m, unsigned fallback); // the model in the current modelview frame
+void obj_draw_level(Model *m, unsigned fallback, int level); // the same at a level of detail
+int  obj_draw_triangles(Model *m, int level); // the triangles alone with the current program
+                                            // and attribute 0 (shadow casters); 0 none
 
 //
 // render/render_shaders_gl.cpp -- the model program obj_draw uses (0 when it failed to link)

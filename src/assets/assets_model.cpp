@@ -49,10 +49,22 @@ int cmp_float(const void *a, const void *b)
     return x > y ? 1 : (y > x ? -1 : 0);
 }
 
+// A model's levels of detail given back (assets_lod.cpp makes them); GL names stay
+// with the driver, as the model's own do.
+void model_lod_free(Model *m)
+{
+    if (!m->lod) return;
+    free(m->lod->verts);
+    free(m->lod->idx);
+    free(m->lod);
+    m->lod = NULL;
+}
+
 // The loaders' common start: an empty, unbuilt model with one grey material. rotDeg,
 // sizeFactor and autoOrient stay as the caller or loader sets them.
 void model_reset(Model *m, const Model *host)
 {
+    model_lod_free(m);
     free(m->verts);
     m->verts = 0;
     m->vertCount = 0;

@@ -95,6 +95,7 @@ int model_usable(const Model *m) { return m->built && m->verts && m->vertCount >
 // a slot is loaded afresh: its old vertices go, GL names are left to the driver
 static void model_drop(Model *m)
 {
+    model_lod_free(m);
     free(m->verts);
     memset(m, 0, sizeof *m);
 }
@@ -175,6 +176,10 @@ static int load_set(ModelSet *s, const char *folder, int allied, const char *bod
     s->floats.darkPart = s->struts.darkPart = s->tail.darkPart = 0;
     snprintf(s->name, sizeof s->name, "%s", folder);
     set_texture(s, prefix, allied);
+    // levels of detail for every part: a sky full of aircraft is drawn by size on screen
+    Model *parts[6] = { &s->body, &s->prop, &s->gear, &s->floats, &s->struts, &s->tail };
+    for (int i = 0; i < 6; i++)
+        if (model_usable(parts[i])) model_build_lods(parts[i]);
     return 1;
 }
 

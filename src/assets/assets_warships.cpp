@@ -79,6 +79,7 @@ int ws_collect(const char *folder, int depth, int k, int *counter, char *out)
 // a slot loaded afresh: old vertices go, GL names are left to the driver
 static void ws_drop(Model *m)
 {
+    model_lod_free(m);
     free(m->verts);
     memset(m, 0, sizeof *m);
 }

@@ -9,6 +9,7 @@
 
 ModelSet *setPlayer;
 ModelSet *setEnemy;
+signed char planeLod[2 * MAX_AI + 2];     // 0 (full) until first drawn
 
 // The set of the type's own folder; else the side's fallback set, else the first
 // registered set; null with nothing to draw.
@@ -67,4 +68,46 @@ void pick_sets(void)
     int e = modelset_pick(modelset_folder, n, theirs, n - 1);
     setPlayer = p >= 0 ? modelset_at(p) : 0;
     setEnemy = e >= 0 ? modelset_at(e) : 0;
+}
+
+// The level of detail for a bounding radius of radiusPx pixels. Each boundary moves
+// away from the level the aircraft was drawn at last, so one hovering at a boundary
+// keeps its level instead of flickering.
+int aircraft_lod_pick(float radiusPx, int prev)
+{
+    float full = LOD_PX_FULL * (prev >= 1 ? LOD_HYST : 1.0f / LOD_HYST);
+    float quart = LOD_PX_QUART * (prev >= 2 ? LOD_HYST : 1.0f / LOD_HYST);
+    if (prev < 0) { full = LOD_PX_FULL; quart = LOD_PX_QUART; }
+    return radiusPx >= full ? 0 : radiusPx >= quart ? 1 : 2;
+}
+
+// me, the wingmen, the enemies and the LAN peer keep their last level here
+int aircraft_lod_slot(const Plane *p)
+{
+    if (p == &me) return 0;
+    if (p >= wing && p < wing + MAX_AI) return 1 + (int)(p - wing);
+    if (p >= en && p < en + MAX_AI) return 1 + MAX_AI + (int)(p - en);
+    if (p == &rp) return 1 + 2 * MAX_AI;
+    return -1;
+}
+
+// A sphere of radius r about c against the six planes of a clip matrix (projection
+// times view, or the light's): 0 when it lies wholly outside one of them.
+int sphere_visible(const float m[16], const float c[3], float r)
+{
+    for (int i = 0; i < 6; i++) {
+        int row = i >> 1;
+        float sg = (i & 1) ? -1.0f : 1.0f, pl[4];
+        for (int k = 0; k < 4; k++) pl[k] = m[3 + 4 * k] + sg * m[row + 4 * k];
+        float len = sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        if (len < 1e-12f) continue;
+        if (pl[0] * c[0] + pl[1] * c[1] + pl[2] * c[2] + pl[3] < -r * len) return 0;
+    }
+    return 1;
+}
+
+// The body's bounding radius about the model origin, m; 10 for a model without levels.
+float aircraft_radius(const ModelSet *s)
+{
+    return s && s->body.lod ? s->body.lod->radius : 10.0f;
 }

@@ -104,14 +104,46 @@ static void draw_builtin_gear(float g)
     disc(wl, U, V, 0.2f);
 }
 
+// Whether the aircraft is in view, and the level of detail its size on screen asks for.
+// The current model-view (the view matrix) and projection say where it lands; W x H
+// pixels. -1 when it is wholly outside the view.
+static int view_level(const Plane *p, const ModelSet *s, float *pxPerM)
+{
+    float mv[16], pr[16], clip[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    m_mul(clip, pr, mv);
+    float r = aircraft_radius(s);
+    if (!sphere_visible(clip, p->pos, LOD_SPHERE * r)) return -1;
+    float ez = mv[2] * p->pos[0] + mv[6] * p->pos[1] + mv[10] * p->pos[2] + mv[14];
+    float dist = -ez > 0.1f ? -ez : 0.1f;
+    *pxPerM = pr[5] * 0.5f * (float)H / dist;
+    int slot = aircraft_lod_slot(p);
+    int lv = aircraft_lod_pick(r * *pxPerM, slot >= 0 ? planeLod[slot] : -1);
+    if (slot >= 0) planeLod[slot] = (signed char)lv;
+    return lv;
+}
+
+// a sub-part big enough on screen to be worth its triangles
+static int part_shows(const Model *m, float pxPerM)
+{
+    if (!model_usable(m)) return 0;
+    return !m->lod || m->lod->radius * pxPerM >= LOD_PART_PX;
+}
+
 // Draws one aircraft; enemy 1 for the enemy array and the LAN peer. The model-view
-// stack holds the view matrix and is left as it was.
+// stack holds the view matrix and is left as it was. Aircraft wholly outside the view
+// are skipped; the others are drawn at the level of detail of their size on screen.
 void draw_plane_world(const Plane *p, int enemy)
 {
     unsigned fb = enemy ? texAxis : texAllied;
     if (!aircraft_in_range(p)) return;
     ModelSet *s = aircraft_set(p->spec, enemy);
     if (!s || !s->body.built) return;
+    float pxPerM = 0.0f;
+    int lv = view_level(p, s, &pxPerM);
+    if (lv < 0) return;
+    int tiny = aircraft_radius(s) * pxPerM < 2.0f * LOD_PART_PX; // built-in gear and propeller go
     const PlaneSpec *sp = &SPECS[(p->spec >= 0 && p->spec < NUM_SPECS) ? p->spec : 0];
     float M[16];
     aircraft_matrix(p, M);
@@ -120,29 +152,36 @@ void draw_plane_world(const Plane *p, int enemy)
     glMultMatrixf(M);
     Model *parts[4] = { &s->body, &s->floats, &s->struts, &s->tail };
     for (int i = 0; i < 4; i++)
-        if (model_usable(parts[i])) obj_draw(parts[i], fb);
+        if (i == 0 ? model_usable(parts[i]) : part_shows(parts[i], pxPerM))
+            obj_draw_level(parts[i], fb, lv);
     float g = p->gearAnim;
     if (g > 0.03f) {
         if (model_usable(&s->gear)) {
-            // the gear rises and narrows as it retracts
-            glPushMatrix();
-            glTranslatef(0, 0.35f * (1 - g), 0);
-            glScalef(0.3f + 0.7f * g, 1, 1);
-            obj_draw(&s->gear, fb);
-            glPopMatrix();
-        } else if (!enemy) {
+            if (part_shows(&s->gear, pxPerM)) {
+                // the gear rises and narrows as it retracts
+                glPushMatrix();
+                glTranslatef(0, 0.35f * (1 - g), 0);
+                glScalef(0.3f + 0.7f * g, 1, 1);
+                obj_draw_level(&s->gear, fb, lv);
+                glPopMatrix();
+            }
+        } else if (!enemy && !tiny) {
             draw_builtin_gear(g);
         }
     }
     if (!p->partDead[PART_ENGINE]) {
         if (model_usable(&s->prop)) {
-            const float *c = s->prop.centroid;
-            glPushMatrix();
-            glTranslatef(c[0], c[1], c[2]);
-            glRotatef(p->propAngle * RAD2DEG, 0, 0, 1);
-            glTranslatef(-c[0], -c[1], -c[2]);
-            obj_draw(&s->prop, fb);
-            glPopMatrix();
+            if (part_shows(&s->prop, pxPerM)) {
+                const float *c = s->prop.centroid;
+                glPushMatrix();
+                glTranslatef(c[0], c[1], c[2]);
+                glRotatef(p->propAngle * RAD2DEG, 0, 0, 1);
+                glTranslatef(-c[0], -c[1], -c[2]);
+                obj_draw_level(&s->prop, fb, lv);
+                glPopMatrix();
+            }
+        } else if (tiny) {
+            // too small on screen for a hub and blades
         } else if (sp->engines == 2) {
             const float l[3] = { 2.6f, sp->engineHeight, sp->engineStation - 2.5f };
             const float r[3] = { -2.6f, sp->engineHeight, sp->engineStation - 2.5f };
@@ -158,16 +197,15 @@ void draw_plane_world(const Plane *p, int enemy)
 }
 
 // One shadow caster: shadow_plane has made pDepth current and uploaded the light
-// matrix times the aircraft's placement; this draws the body's triangles. 0 when the
-// aircraft has no model to cast.
+// matrix times the aircraft's placement; this draws the body's triangles at a coarse
+// level: the quarter for aircraft drawn full, else the level they were last drawn at
+// (the sixteenth thins wings out of the 2048-texel map). 0 when the aircraft has no
+// model to cast.
 int draw_plane_caster(const Plane *p, int enemy)
 {
     ModelSet *s = aircraft_set(p->spec, enemy);
     if (!s || !model_usable(&s->body)) return 0;
-    obj_ensure_gl(&s->body);
-    if (!s->body.glReady) return 0;
-    glBindVertexArray(s->body.vao);
-    glDrawArrays(GL_TRIANGLES, 0, s->body.vertCount);
-    glBindVertexArray(0);
-    return 1;
+    int slot = aircraft_lod_slot(p);
+    int lv = slot >= 0 && planeLod[slot] > 1 ? planeLod[slot] : 1;
+    return obj_draw_triangles(&s->body, lv);
 }

@@ -129,6 +129,8 @@ void shadow_plane(const Plane *p, int enemy)
     }
     model[3] = model[7] = model[11] = 0.0f;
     model[15] = 1.0f;
+    // casters wholly outside the shadow map's volume cast nothing on it
+    if (!sphere_visible(shMVP, p->pos, LOD_SPHERE * aircraft_radius(aircraft_set(p->spec, enemy)))) return;
     m_mul(mvp, shMVP, model);
     glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
     draw_plane_caster(p, enemy);

@@ -1,0 +1,146 @@
+// assets_lod_test.cpp -- levels of detail of the generated pack and of small fixtures:
+// each level keeps its share of the triangles, every index stays inside its vertices,
+// a group that cannot shrink keeps its triangles, and a model that will not simplify
+// keeps its full level only.
+#include "assets/assets.h"
+#include "campaign/campaign.h"
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+static std::string models_dir() { return std::string(KORVA_BIN_DIR) + "/models"; }
+
+static void load(Model *m, const std::string &path, const Model *host)
+{
+    memset(m, 0, sizeof *m);
+    m->sizeFactor = 1.0f;
+    glb_load(m, path.c_str(), host);
+}
+
+static void drop(Model *m)
+{
+    model_lod_free(m);
+    free(m->verts);
+    memset(m, 0, sizeof *m);
+}
+
+static void expect_sound_levels(const Model &m, const std::string &what)
+{
+    const ModelLod *l = m.lod;
+    ASSERT_TRUE(l) << what;
+    for (int lv = 1; lv < l->levels; lv++) {
+        int sum = 0;
+        for (int g = 0; g < m.groupCount; g++) {
+            EXPECT_EQ(l->count[lv][g] % 3, 0) << what;
+            EXPECT_EQ(l->first[lv][g], l->levelFirst[lv] + sum) << what << " level " << lv;
+            sum += l->count[lv][g];
+        }
+        EXPECT_EQ(sum, l->levelCount[lv]) << what;
+        EXPECT_EQ(sum / 3, l->tris[lv]) << what;
+        EXPECT_LE(l->tris[lv], 0.6f * l->tris[lv - 1]) << what << " level " << lv;
+    }
+    for (int i = 0; i < l->idxCount; i++) ASSERT_LT(l->idx[i], (unsigned)l->vertCount) << what;
+    float r = 0;
+    for (int i = 0; i < m.vertCount; i++) {
+        const float *v = m.verts + i * 8;
+        r = std::max(r, sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+    }
+    EXPECT_FLOAT_EQ(l->radius, r) << what;
+}
+
+TEST(Lod, EveryPackBodyGetsAQuarterAndASixteenth)
+{
+    long bytes = 0;
+    int bodies = 0;
+    for (int i = 0; i < NUM_SPECS; i++) {
+        std::string f = SPEC_FOLDER[i], path = models_dir() + "/" + f + "/" + f + ".glb";
+        Model m;
+        load(&m, path, NULL);
+        if (!m.built) continue;
+        bodies++;
+        ASSERT_EQ(model_build_lods(&m), 3) << f;
+        expect_sound_levels(m, f);
+        // about a quarter and a sixteenth: locked borders and small groups keep some more
+        EXPECT_LE(m.lod->tris[1], 0.40f * m.lod->tris[0]) << f;
+        EXPECT_LE(m.lod->tris[2], 0.15f * m.lod->tris[0]) << f;
+        EXPECT_GE(m.lod->tris[2], 40) << f;
+        printf("%-18s %5d %5d %5d tris, %ld KB\n", f.c_str(), m.lod->tris[0], m.lod->tris[1],
+               m.lod->tris[2], model_lod_bytes(&m) / 1024);
+        bytes += model_lod_bytes(&m);
+        drop(&m);
+    }
+    ASSERT_GE(bodies, 20);
+    EXPECT_LT(bytes, 8L << 20);             // a few MB for the whole pack
+}
+
+// n x n quads of a flat square, one material: simplifies to almost nothing
+static void grid_model(Model *m, int n, int mats)
+{
+    memset(m, 0, sizeof *m);
+    int tris = 2 * n * n;
+    float *v = (float *)calloc((size_t)tris * 3 * 8, sizeof(float));
+    int *mat = (int *)calloc((size_t)tris, sizeof(int));
+    int t = 0;
+    for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) {
+            float x0 = (float)i / n, x1 = (float)(i + 1) / n, z0 = (float)j / n, z1 = (float)(j + 1) / n;
+            float q[6][2] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z0}, {x1, z1}, {x0, z1}};
+            for (int k = 0; k < 6; k++) {
+                float *p = v + ((size_t)t * 3 + (k % 3)) * 8;
+                if (k == 3) t++;
+                p = v + ((size_t)(t) * 3 + (k % 3)) * 8;
+                p[0] = q[k][0] - 0.5f; p[1] = 0; p[2] = q[k][1] - 0.5f;
+                p[4] = 1;                   // normal up
+                p[6] = q[k][0]; p[7] = q[k][1];
+            }
+            mat[t] = mat[t - 1] = (i < n / 2 || mats == 1) ? 0 : 1;
+            t++;
+        }
+    m->verts = v;
+    m->vertCount = tris * 3;
+    m->matCount = mats;
+    m->groupCount = mats;
+    // one group per material: the model keeps its triangle order by material
+    m->groups[0] = {0, 0, tris * 3};
+    m->built = 1;
+    free(mat);
+}
+
+TEST(Lod, AFlatGridCollapsesButKeepsItsBorder)
+{
+    Model m;
+    grid_model(&m, 16, 1);
+    ASSERT_EQ(model_build_lods(&m), 3);
+    expect_sound_levels(m, "grid");
+    // the locked rim of 64 edges keeps the simplest level from vanishing
+    EXPECT_GE(m.lod->tris[2], 16);
+    EXPECT_LT(m.lod->tris[2], m.lod->tris[0] / 4);
+    drop(&m);
+}
+
+TEST(Lod, ASingleTriangleKeepsItsFullLevelOnly)
+{
+    Model m;
+    memset(&m, 0, sizeof m);
+    m.verts = (float *)calloc(3 * 8, sizeof(float));
+    m.verts[8] = 1; m.verts[18] = 1;
+    m.vertCount = 3;
+    m.groupCount = 1;
+    m.groups[0] = {0, 0, 3};
+    m.built = 1;
+    EXPECT_EQ(model_build_lods(&m), 1);
+    ASSERT_TRUE(m.lod);
+    EXPECT_EQ(m.lod->levels, 1);
+    EXPECT_EQ(m.lod->idx, nullptr);
+    EXPECT_FLOAT_EQ(m.lod->radius, 1.0f);
+    drop(&m);
+    Model empty;
+    memset(&empty, 0, sizeof empty);
+    EXPECT_EQ(model_build_lods(&empty), 0);
+    EXPECT_EQ(empty.lod, nullptr);
+}
