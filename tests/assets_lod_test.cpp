@@ -44,7 +44,16 @@ static void expect_sound_levels(const Model &m, const std::string &what)
         EXPECT_EQ(sum / 3, l->tris[lv]) << what;
         EXPECT_LE(l->tris[lv], 0.6f * l->tris[lv - 1]) << what << " level " << lv;
     }
-    for (int i = 0; i < l->idxCount; i++) ASSERT_LT(l->idx[i], (unsigned)l->vertCount) << what;
+    // every index inside its own level's vertices, and the levels' vertices back to back
+    int nv = 0;
+    for (int lv = 1; lv < l->levels; lv++) {
+        EXPECT_EQ(l->levelVert[lv], nv) << what;
+        nv += l->levelVerts[lv];
+        for (int i = l->levelFirst[lv]; i < l->levelFirst[lv] + l->levelCount[lv]; i++)
+            ASSERT_LT(l->idx[i], (unsigned)l->levelVerts[lv]) << what << " level " << lv;
+    }
+    EXPECT_EQ(nv, l->vertCount) << what;
+    for (int lv = 2; lv < l->levels; lv++) EXPECT_LT(l->levelVerts[lv], l->levelVerts[lv - 1]) << what;
     float r = 0;
     for (int i = 0; i < m.vertCount; i++) {
         const float *v = m.verts + i * 8;
@@ -63,14 +72,16 @@ TEST(Lod, EveryPackBodyGetsAQuarterAndASixteenth)
         load(&m, path, NULL);
         if (!m.built) continue;
         bodies++;
-        ASSERT_EQ(model_build_lods(&m), 3) << f;
+        ASSERT_EQ(model_build_lods(&m), 4) << f;
         expect_sound_levels(m, f);
         // about a quarter and a sixteenth: locked borders and small groups keep some more
         EXPECT_LE(m.lod->tris[1], 0.40f * m.lod->tris[0]) << f;
         EXPECT_LE(m.lod->tris[2], 0.15f * m.lod->tris[0]) << f;
         EXPECT_GE(m.lod->tris[2], 40) << f;
-        printf("%-18s %5d %5d %5d tris, %ld KB\n", f.c_str(), m.lod->tris[0], m.lod->tris[1],
-               m.lod->tris[2], model_lod_bytes(&m) / 1024);
+        EXPECT_LE(m.lod->tris[3], 0.5f * m.lod->tris[2]) << f;
+        EXPECT_GE(m.lod->tris[3], 12) << f;      // still an aircraft's outline
+        printf("%-18s %5d %5d %5d %5d tris, %ld KB\n", f.c_str(), m.lod->tris[0], m.lod->tris[1],
+               m.lod->tris[2], m.lod->tris[3], model_lod_bytes(&m) / 1024);
         bytes += model_lod_bytes(&m);
         drop(&m);
     }
@@ -115,7 +126,7 @@ TEST(Lod, AFlatGridCollapsesButKeepsItsBorder)
 {
     Model m;
     grid_model(&m, 16, 1);
-    ASSERT_EQ(model_build_lods(&m), 3);
+    ASSERT_GE(model_build_lods(&m), 3);
     expect_sound_levels(m, "grid");
     // the locked rim of 64 edges keeps the simplest level from vanishing
     EXPECT_GE(m.lod->tris[2], 16);

@@ -36,16 +36,18 @@ struct DrawGroup {
 
 // Levels of detail of one model: its vertices made unique and indexed, then each draw
 // group simplified to about a quarter and a sixteenth of its triangles with its borders
-// kept, so the groups (canopy, markings) never open at their seams. Level 0 is the
-// model's own vertex soup.
-#define MODEL_LODS 3
+// kept, so the groups (canopy, markings) never open at their seams, and for specks of a
+// few pixels a sixty-fourth with the borders free. Level 0 is the model's own soup.
+#define MODEL_LODS 4
 
 struct ModelLod {
-    float    *verts;                        // unique vertices, 8 floats each (levels 1 and 2)
+    float    *verts;                        // each level's own vertices, 8 floats, level by level
     int       vertCount;
-    unsigned *idx;                          // indices of levels 1 and 2, level by level
+    int       levelVert[MODEL_LODS];        // a level's first vertex; its indices count from it
+    int       levelVerts[MODEL_LODS];       // vertices a level uses
+    unsigned *idx;                          // indices of levels 1 to 3, level by level
     int       idxCount;
-    int       levels;                       // 1: full only (would not simplify well), 2 or 3
+    int       levels;                       // 1: full only (would not simplify well), up to 4
     int       first[MODEL_LODS][MODEL_GROUPS]; // per level and group: first index
     int       count[MODEL_LODS][MODEL_GROUPS]; // indices, 0 when the group is dropped
     int       levelFirst[MODEL_LODS];       // a level's indices are one run

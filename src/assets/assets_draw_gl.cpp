@@ -100,7 +100,8 @@ static void draw_shader(Model *m, unsigned fallback, int level)
         glUniform1i(mU_HasTex, look.textured);
         glUniform3fv(mU_Color, 1, look.color);
         if (look.textured) glBindTexture(GL_TEXTURE_2D, look.tex);
-        if (level) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (void *)((size_t)first * sizeof(unsigned)));
+        if (level) glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                            (void *)((size_t)first * sizeof(unsigned)), m->lod->levelVert[level]);
         else       glDrawArrays(GL_TRIANGLES, first, count);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -110,7 +111,7 @@ static void draw_shader(Model *m, unsigned fallback, int level)
 
 static void draw_fixed(Model *m, unsigned fallback, int level)
 {
-    const float *v = level ? m->lod->verts : m->verts;
+    const float *v = level ? m->lod->verts + (size_t)m->lod->levelVert[level] * MODEL_VERT_FLOATS : m->verts;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -166,8 +167,9 @@ int obj_draw_triangles(Model *m, int level)
     level = level_of(m, level);
     if (level && lod_ensure_gl(m->lod)) {
         glBindVertexArray(m->lod->vao);
-        glDrawElements(GL_TRIANGLES, m->lod->levelCount[level], GL_UNSIGNED_INT,
-                       (void *)((size_t)m->lod->levelFirst[level] * sizeof(unsigned)));
+        glDrawElementsBaseVertex(GL_TRIANGLES, m->lod->levelCount[level], GL_UNSIGNED_INT,
+                                 (void *)((size_t)m->lod->levelFirst[level] * sizeof(unsigned)),
+                                 m->lod->levelVert[level]);
         glBindVertexArray(0);
         return 1;
     }

@@ -98,8 +98,9 @@ extern Cloud clouds[NUM_CLOUDS];
 #define AIRCRAFT_DRAW_RANGE 15000.0f        // m from the camera; farther aircraft are not drawn
 #define LOD_PX_FULL   44.0f                 // bounding radius on screen, px: full detail above
 #define LOD_PX_QUART  14.0f                 // a quarter of the triangles above, a sixteenth below
+#define LOD_PX_SPECK  7.0f                  // a sixty-fourth below: a speck of a few pixels
 #define LOD_HYST      1.15f                 // a level is left only this far past its boundary
-#define LOD_PART_PX   1.5f                  // sub-parts smaller than this on screen are left out
+#define LOD_PART_PX   2.0f                  // sub-parts smaller than this on screen are left out
 #define LOD_SPHERE    1.25f                 // the aircraft's sphere over its body's (propeller, gear)
 
 ModelSet *aircraft_set(int type, int enemy); // own folder's set, else the side's fallback, else set 0
@@ -107,7 +108,7 @@ int       aircraft_in_range(const Plane *p); // within AIRCRAFT_DRAW_RANGE of ca
 void      aircraft_matrix(const Plane *p, float out[16]); // columns right, up, back, position
 int       modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback); // index or -1
 void      pick_sets(void);                  // setPlayer, setEnemy from the types and side
-int       aircraft_lod_pick(float radiusPx, int prev); // level 0..2 by size on screen, prev -1 none
+int       aircraft_lod_pick(float radiusPx, int prev); // level 0..3 by size on screen, prev -1 none
 int       aircraft_lod_slot(const Plane *p); // planeLod index of a world aircraft, -1 otherwise
 int       sphere_visible(const float clip[16], const float c[3], float r); // 0 wholly outside
 float     aircraft_radius(const ModelSet *s); // the body's bounding radius, m

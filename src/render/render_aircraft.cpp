@@ -75,10 +75,13 @@ void pick_sets(void)
 // keeps its level instead of flickering.
 int aircraft_lod_pick(float radiusPx, int prev)
 {
-    float full = LOD_PX_FULL * (prev >= 1 ? LOD_HYST : 1.0f / LOD_HYST);
-    float quart = LOD_PX_QUART * (prev >= 2 ? LOD_HYST : 1.0f / LOD_HYST);
-    if (prev < 0) { full = LOD_PX_FULL; quart = LOD_PX_QUART; }
-    return radiusPx >= full ? 0 : radiusPx >= quart ? 1 : 2;
+    static const float bound[MODEL_LODS - 1] = { LOD_PX_FULL, LOD_PX_QUART, LOD_PX_SPECK };
+    for (int lv = 0; lv < MODEL_LODS - 1; lv++) {
+        float b = bound[lv];
+        if (prev >= 0) b *= prev > lv ? LOD_HYST : 1.0f / LOD_HYST;
+        if (radiusPx >= b) return lv;
+    }
+    return MODEL_LODS - 1;
 }
 
 // me, the wingmen, the enemies and the LAN peer keep their last level here

@@ -198,8 +198,8 @@ void draw_plane_world(const Plane *p, int enemy)
 
 // One shadow caster: shadow_plane has made pDepth current and uploaded the light
 // matrix times the aircraft's placement; this draws the body's triangles at a coarse
-// level: the quarter for aircraft drawn full, else the level they were last drawn at
-// (the sixteenth thins wings out of the 2048-texel map). 0 when the aircraft has no
+// level: the quarter for aircraft drawn full, else the level they were last drawn at,
+// at most the sixteenth. 0 when the aircraft has no
 // model to cast.
 int draw_plane_caster(const Plane *p, int enemy)
 {
@@ -207,5 +207,6 @@ int draw_plane_caster(const Plane *p, int enemy)
     if (!s || !model_usable(&s->body)) return 0;
     int slot = aircraft_lod_slot(p);
     int lv = slot >= 0 && planeLod[slot] > 1 ? planeLod[slot] : 1;
+    if (lv > 2) lv = 2;                     // a speck's free borders would let light through
     return obj_draw_triangles(&s->body, lv);
 }
