@@ -115,4 +115,5 @@ float     aircraft_radius(const ModelSet *s); // the body's bounding radius, m
 
 extern ModelSet *setPlayer;                 // fallback model set of the player's side, or 0
 extern ModelSet *setEnemy;
-extern signed char planeLod[2 * MAX_AI + 2]; // level each aircraft was last drawn at                  // fallback model set of the enemy, or 0
+extern signed char planeLod[2 * MAX_AI + 2]; // level each aircraft was last drawn at
+extern int      aircraftLodForce;           // -1: by size; else every aircraft at this level                  // fallback model set of the enemy, or 0

@@ -10,6 +10,7 @@
 ModelSet *setPlayer;
 ModelSet *setEnemy;
 signed char planeLod[2 * MAX_AI + 2];     // 0 (full) until first drawn
+int         aircraftLodForce = -1;
 
 // The set of the type's own folder; else the side's fallback set, else the first
 // registered set; null with nothing to draw.
@@ -75,6 +76,7 @@ void pick_sets(void)
 // keeps its level instead of flickering.
 int aircraft_lod_pick(float radiusPx, int prev)
 {
+    if (aircraftLodForce >= 0) return aircraftLodForce < MODEL_LODS ? aircraftLodForce : MODEL_LODS - 1;
     static const float bound[MODEL_LODS - 1] = { LOD_PX_FULL, LOD_PX_QUART, LOD_PX_SPECK };
     for (int lv = 0; lv < MODEL_LODS - 1; lv++) {
         float b = bound[lv];
