@@ -115,9 +115,11 @@ static int view_level(const Plane *p, const ModelSet *s, float *pxPerM)
     m_mul(clip, pr, mv);
     float r = aircraft_radius(s);
     if (!sphere_visible(clip, p->pos, LOD_SPHERE * r)) return -1;
-    float ez = mv[2] * p->pos[0] + mv[6] * p->pos[1] + mv[10] * p->pos[2] + mv[14];
-    float dist = -ez > 0.1f ? -ez : 0.1f;
-    *pxPerM = pr[5] * 0.5f * (float)H / dist;
+    // clip w of the centre: its distance for a perspective view, 1 for an orthographic one
+    float e[3];
+    for (int i = 0; i < 3; i++) e[i] = mv[i] * p->pos[0] + mv[4 + i] * p->pos[1] + mv[8 + i] * p->pos[2] + mv[12 + i];
+    float w = pr[3] * e[0] + pr[7] * e[1] + pr[11] * e[2] + pr[15];
+    *pxPerM = pr[5] * 0.5f * (float)H / (w > 0.1f ? w : 0.1f);
     int slot = aircraft_lod_slot(p);
     int lv = aircraft_lod_pick(r * *pxPerM, slot >= 0 ? planeLod[slot] : -1);
     if (slot >= 0) planeLod[slot] = (signed char)lv;
