@@ -1,7 +1,7 @@
 // The playing frame of campaign 1 at full strength: the battle is flown headless until
 // both sides have their squadrons up and fighting, then frames are timed one after
 // another as the fight goes on. Beside the time: the AI aircraft in the air and the
-// projectiles in flight over the timed frames.
+// bullets, bombs, rockets and air-burst bombs in flight, on average over the timed frames.
 #include <benchmark/benchmark.h>
 #include "battle.h"
 #include "app/app.h"
@@ -12,6 +12,7 @@
 static int in_flight(void)
 {
     int n = 0;
+    for (int b = 0; b < MAX_BULLETS; b++) n += bullets[b].active;
     for (int b = 0; b < MAX_BOMBS; b++) n += bombs[b].active;
     for (int r = 0; r < MAX_ROCKETS; r++) n += rkts[r].active;
     for (int r = 0; r < MAX_AABOMBS; r++) n += aabs[r].active;
@@ -19,7 +20,8 @@ static int in_flight(void)
 }
 
 // campaign 1, the player flying its circle, warmed up for state.range(0) seconds and
-// played on past the campaign's end (the bombers take the bunker in under four minutes)
+// played on past the campaign's end (the bombers take the bunker in under four minutes);
+// eight minutes in, about 150 aircraft are up
 static void BM_FullStrengthFrame(benchmark::State &state)
 {
     BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1, 1 };
@@ -28,6 +30,7 @@ static void BM_FullStrengthFrame(benchmark::State &state)
     while (t.frames < state.range(0) * 60 && battle_frame(&t)) {}
     double up = 0, shots = 0;
     for (auto _ : state) {
+        if (gameState == 4) gameState = 1;  // the bunker fell again: play on
         gtime += 1.0f / 60.0f;
         frame_update(1.0f / 60.0f);
         up += battle_airborne(0) + battle_airborne(1);
@@ -36,7 +39,7 @@ static void BM_FullStrengthFrame(benchmark::State &state)
     state.counters["aircraft_up"] = benchmark::Counter(up, benchmark::Counter::kAvgIterations);
     state.counters["in_flight"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FullStrengthFrame)->Arg(270)->Iterations(3600)->Repetitions(5)
+BENCHMARK(BM_FullStrengthFrame)->Arg(480)->Iterations(3600)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // the target search alone, as a fleet pass asks it: every airborne aircraft of the
@@ -46,7 +49,7 @@ static void BM_NearestEnemy(benchmark::State &state)
     BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1, 1 };
     BattleTally t;
     battle_start(&a, &t);
-    while (t.frames < 270 * 60 && battle_frame(&t)) {}
+    while (t.frames < 480 * 60 && battle_frame(&t)) {}
     aiTargetTables = (int)state.range(0);
     ai_targets_build(0);
     int found = 0;

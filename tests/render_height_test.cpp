@@ -227,3 +227,23 @@ TEST_F(Render, TheSeaIsDrawnEverywhereButTheDesert)
     EXPECT_EQ(BIOME_DESERT, 1);
     EXPECT_EQ(BIOME_BERLIN, NUM_BIOMES - 1);
 }
+
+// The ceiling holds over every campaign's ground: a 100 m walk over the whole map,
+// the airfields, bunkers and (on Pearl Harbor) the shore ring in place; the highest
+// ground comes within 60 m of it on the continental maps.
+TEST_F(Render, NoGroundRisesAboveTheCeiling)
+{
+    for (int k = 0; k < NUM_CAMPAIGNS; k++) {
+        SetUp();
+        biome = levelBiome[k];
+        pearlLevel = k == PEARL_CAMPAIGN;
+        for (int i = 0; i < AFL_PER_CAMPAIGN; i++) add_af(AFL[k][i].x, AFL[k][i].z, AFL[k][i].owner);
+        hqs[0].pos[0] = HQ_OWN[k][0];   hqs[0].pos[2] = HQ_OWN[k][1];
+        hqs[1].pos[0] = HQ_ENEMY[k][0]; hqs[1].pos[2] = HQ_ENEMY[k][1];
+        float top = terrain_ceiling(), high = -1e9f;
+        for (float x = -20000; x <= 20000; x += 100)
+            for (float z = -20000; z <= 20000; z += 100) high = fmaxf(high, terrain_h(x, z));
+        EXPECT_LE(high, top) << "campaign " << k + 1;
+        if (!BIOMES[biome].islands) EXPECT_GT(high, top - 60) << "campaign " << k + 1;
+    }
+}

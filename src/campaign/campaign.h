@@ -282,6 +282,7 @@ struct Biome {
 };
 
 float terrain_h(float x, float z);          // ground height, m, at any point
+float terrain_ceiling(void);                // no ground of the current biome rises above this, m
 void  apply_biome(int b);                   // biome = b (0 outside 0..7), g_fogColor, then g_app.biome_changed
 int   biome_has_sea(int b);                 // seaplanes may fly here
 int   biome_sea_drawn(int b);               // the sea and its backdrop are drawn (all but the desert)

@@ -195,7 +195,7 @@ void update_ai(Plane *p, int side, int idx, float dt)
     case 5: rollout(p, dt); break;
     default: ai_airborne(p, side, idx, af, dt); break;
     }
-    p->propAngle = fmodf(p->propAngle, 628.0f);
+    if (p->propAngle >= 628.0f) p->propAngle = fmodf(p->propAngle, 628.0f);
 }
 
 // Every AI aircraft for one playing frame: the enemy first, then the player's side,

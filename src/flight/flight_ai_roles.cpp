@@ -101,8 +101,15 @@ int ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt)
     if (O && over_target(p, O)) dive(p, dt);
     else pull_out(p);
 
-    float F[3], U[3], R[3];
-    pose_basis(L->yaw, L->pitch, L->roll, F, U, R);
+    // the squadron's followers sit next to each other in the records: one leader's
+    // basis serves them all while its attitude stays the same
+    static float lb[3] = { NAN, NAN, NAN }, F[3], U[3], R[3];
+    if (L->yaw != lb[0] || L->pitch != lb[1] || L->roll != lb[2]) {
+        pose_basis(L->yaw, L->pitch, L->roll, F, U, R);
+        lb[0] = L->yaw;
+        lb[1] = L->pitch;
+        lb[2] = L->roll;
+    }
     const float *o = SLOT_OFFSET[(p->slot >= 0 && p->slot < 8) ? p->slot : 0];
     float T[3];
     for (int i = 0; i < 3; i++) T[i] = L->pos[i] + o[0] * R[i] + o[1] * U[i] - o[2] * F[i];

@@ -107,6 +107,19 @@ float terrain_h(float x, float z)
     return h;
 }
 
+// A bound on terrain_h for the current biome, whatever the airfields and bunkers: the
+// relief's amplitudes summed (the rim, plateau and noise at their peaks, islands never
+// above the plateau's 0.5 m), the bias where it raises, the 1.5 m pads and the 3 m shore
+// ring, and a metre for rounding. Whatever flies above it cannot touch the ground, so
+// the floor and ground tests may skip the height function there. Keep it above every
+// term terrain_h adds.
+float terrain_ceiling(void)
+{
+    const Biome *b = cur_biome();
+    float relief = b->islands ? 0.5f : 110.0f + 55.0f + 22.0f + 7.0f + 80.0f + 260.0f;
+    return fmaxf(relief + fmaxf(b->heightBias, 0.0f), 3.0f) + 1.0f;
+}
+
 // Selects the landscape style and its fog colour; the GL side then pushes the colour
 // into the fixed-function fog and the clear colour.
 void apply_biome(int b)
