@@ -206,8 +206,45 @@ TEST(FlightAi, BomberLeaderRunsInAndReleasesOverItsObjective)
     EXPECT_FLOAT_EQ(b->throttle, 0);
     b->bombsLeft = 0;
     ai_frames(b);
-    EXPECT_EQ(b->diving, 0);                // nothing left to drop: no dive
-    EXPECT_EQ(b->aiState, 4);               // and home
+    EXPECT_EQ(b->aiState, 4);               // nothing left to drop: home
+}
+
+// A bomber follower over the objective dives with the throttle shut only while it has
+// bombs; out of reach or empty it pulls out with the throttle open. Its release (an
+// enemy's says so) opens the throttle again.
+TEST(FlightAi, BomberFollowerDivesOnlyWithBombsAndReleasesInFormation)
+{
+    struct { float above, out; int bombs; int dives; } cases[] = {
+        { 400, 700, 4, 1 }, { 400, 700, 0, 0 }, { 140, 700, 4, 0 }, { 400, 1700, 4, 0 },
+    };
+    for (auto &c : cases) {
+        ai_battle();
+        Plane *L = ai_spawn(1, 0, 2, 0, 2, 18), *f = ai_spawn(1, 1, 2, 2, 2, 18);
+        float O[3];
+        ai_objective(f, 1, O);
+        ai_fly(L, O[0], O[1] + c.above, O[2] + c.out - 30, 0, 150);
+        ai_fly(f, O[0] + 16, O[1] + c.above, O[2] + c.out, 0, 150);
+        f->bombsLeft = c.bombs;
+        f->diving = 1;
+        f->throttle = 0;
+        f->aiTimerB = 10;                   // no release this frame
+        float v = f->speed;
+        ai_frames(f);
+        EXPECT_EQ(f->diving, c.dives) << "above " << c.above << " out " << c.out << " bombs " << c.bombs;
+        EXPECT_FLOAT_EQ(f->throttle, c.dives ? 0.0f : 1.0f);
+        if (c.dives) EXPECT_LT(f->speed, v + 1);    // level: gravity adds nothing, drag takes
+    }
+    ai_battle();
+    Plane *L = ai_spawn(1, 0, 2, 0, 2, 18), *f = ai_spawn(1, 1, 2, 2, 2, 18);
+    float O[3];
+    ai_objective(f, 1, O);
+    ai_fly(L, O[0], O[1] + 81, O[2] + 620, 0, 150);
+    ai_fly(f, O[0], O[1] + 81, O[2] + 600, 0, 150);   // the fall carries the bomb 606 m on
+    f->aiTimerB = 0;
+    ai_frames(f);
+    EXPECT_EQ(f->bombsLeft, 3);
+    EXPECT_EQ(ai_said("敌轰炸机投弹!"), 1);
+    EXPECT_FLOAT_EQ(f->throttle, 1);
 }
 
 // An Il-2 leader fires an RS-132 at its objective when within 1100 m horizontally and

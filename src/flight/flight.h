@@ -49,6 +49,8 @@ void update_ai_fleet(float dt);             // every en record, then every wing 
 int  ai_home_af(const Plane *p, int side);  // own home field while held, else the side's first, else 0
 int  ai_opponent_airborne(int side);        // the other side has aircraft up (the player not counted)
 
+extern unsigned aiPass;                     // number of the running fleet pass, 0 outside one
+
 //
 // flight_ai_air.cpp -- AI pilots in the air: crashes, air-burst bombs, kamikazes, guards
 //

@@ -184,7 +184,8 @@ void update_ai(Plane *p, int side, int idx, float dt)
 {
     int af = ai_home_af(p, side);
     if (!p->alive) return;
-    p->fuel = fmaxf(p->fuel - (0.35f + 0.65f * p->throttle) * (p->fuelCap / 600.0f) * dt, 0.0f);
+    float fuel = p->fuel - (0.35f + 0.65f * p->throttle) * (p->fuelCap / 600.0f) * dt;
+    p->fuel = fuel > 0 ? fuel : 0.0f;
     p->aiTimerA -= dt;
     p->aiTimerB -= dt;
     switch (p->aiState) {
@@ -200,14 +201,20 @@ void update_ai(Plane *p, int side, int idx, float dt)
 
 // Every AI aircraft for one playing frame: the enemy first, then the player's side,
 // each pass with its opponents' table for the target search.
+unsigned aiPass;
+
 void update_ai_fleet(float dt)
 {
+    static unsigned passes;
     for (int side = 1; side >= 0; side--) {
         Plane *arr = side == 0 ? wing : en;
+        passes = passes + 1 ? passes + 1 : 1;   // never 0, which means "not in a pass"
+        aiPass = passes;
         ai_targets_build(side);
         ai_leaders_build(side);
         for (int i = 0; i < MAX_AI; i++) update_ai(&arr[i], side, i, dt);
         ai_leaders_drop(side);
         ai_targets_drop(side);
+        aiPass = 0;
     }
 }

@@ -86,7 +86,17 @@ int ai_objective(const Plane *p, int side, float O[3])
         if (afs[i].owner == 1 - side) { af = i; break; }
     O[0] = afs[af].x + 520.0f;
     O[2] = afs[af].z;
-    O[1] = terrain_h(O[0], O[2]);
+    // every even squadron of a side aims at the same apron: within one fleet pass the
+    // ground there is looked up once
+    static unsigned memoPass;
+    static float memo[3];
+    if (!aiPass || memoPass != aiPass || memo[0] != O[0] || memo[2] != O[2]) {
+        memo[0] = O[0];
+        memo[2] = O[2];
+        memo[1] = terrain_h(O[0], O[2]);
+        memoPass = aiPass;
+    }
+    O[1] = memo[1];
     return 0;
 }
 

@@ -79,7 +79,7 @@ static void pull_out(Plane *p)
 // A bomber over its objective: within 1600 m and more than 150 m above it.
 static int over_target(const Plane *p, const float O[3])
 {
-    return p->bombsLeft >= 1 && dist3(p->pos, O) < 1600.0f && p->pos[1] - O[1] > 150.0f;
+    return dist3(p->pos, O) < 1600.0f && p->pos[1] - O[1] > 150.0f;
 }
 
 // A follower's frame; 0 when its leader is gone and it must lead itself.
@@ -98,7 +98,7 @@ int ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt)
         p->mode = 0;
     }
     const float *O = p->role == 2 ? ai_goal(g, p, side) : 0;
-    if (O && over_target(p, O)) dive(p, dt);
+    if (O && p->bombsLeft >= 1 && over_target(p, O)) dive(p, dt);
     else pull_out(p);
 
     // the squadron's followers sit next to each other in the records: one leader's

@@ -15,9 +15,9 @@
 struct TargetTable {
     int   valid;                        // built for the current fleet pass
     int   n;                            // entries, in record order
-    float x[MAX_AI], y[MAX_AI], z[MAX_AI];
+    float x[MAX_AI + 4], y[MAX_AI + 4], z[MAX_AI + 4]; // padded with infinity to a multiple of 4
     int   idx[MAX_AI];                  // record index in the opposing array
-    int   cell[MAX_AI];                 // ground cell of each entry, -1 beyond the grid
+    int   cell[MAX_AI + 4];             // ground cell of each entry, -1 beyond the grid
     short next[MAX_AI];                 // entry + 1 of the next in the same cell, 0 none
     short head[TG_N * TG_N];            // entry + 1 of the first in each cell, 0 none;
                                         // all 0 between passes (the drop clears its cells)
@@ -28,10 +28,14 @@ int aiTargetTables = 1;
 
 static int candidate(const Plane *c) { return c->alive && c->aiState >= 2; }
 
+// Grid coordinate of a position: cells are [c, c + 1). Build and search use this one
+// function, and it never decreases as v grows, which is what keeps the search exact.
+static inline float grid_at(float v) { return v * (1.0f / TG_CELL) + (float)TG_HALF; }
+
 // Cell of a coordinate, or -1 beyond the grid (NaN included).
 static int cell_of(float v)
 {
-    float c = floorf(v * (1.0f / TG_CELL)) + (float)TG_HALF;
+    float c = grid_at(v);
     return (c >= 0.0f && c < (float)TG_N) ? (int)c : -1;
 }
 
@@ -58,6 +62,10 @@ void ai_targets_build(int s)
         t->idx[n++] = i;
     }
     t->n = n;
+    for (int k = n; k % 4; k++) {           // padding for the four-lane scan: never nearer
+        t->x[k] = t->y[k] = t->z[k] = INFINITY;
+        t->cell[k] = -1;
+    }
     for (int k = n - 1; k >= 0; k--) {      // pushed from the back: lists run in record order
         int cx = cell_of(t->x[k]), cz = cell_of(t->z[k]);
         t->cell[k] = (cx < 0 || cz < 0) ? -1 : cz * TG_N + cx;
@@ -94,23 +102,54 @@ static inline void consider(const TargetTable *t, int k, const float pt[3], floa
 // radius so that rounding never hides an entry in range; 0 when nothing is a number.
 static int cell_span(float v, float r, int *lo, int *hi)
 {
-    float a = floorf((v - r - 1.0f) * (1.0f / TG_CELL)) + (float)TG_HALF;
-    float b = floorf((v + r + 1.0f) * (1.0f / TG_CELL)) + (float)TG_HALF;
+    float a = grid_at(v - r - 1.0f), b = grid_at(v + r + 1.0f);
     if (isnan(a) || isnan(b)) return 0;
-    *lo = a < 0.0f ? 0 : (a > (float)TG_N ? TG_N : (int)a);
-    *hi = b > (float)(TG_N - 1) ? TG_N - 1 : (b < -1.0f ? -1 : (int)b);
+    *lo = a < 0.0f ? 0 : (a >= (float)TG_N ? TG_N : (int)a);        // truncation is floor here
+    *hi = b < 0.0f ? -1 : (b >= (float)TG_N ? TG_N - 1 : (int)b);
     return 1;
 }
 
-// Entry of the nearest table entry strictly within sqrt(*bd), -1 for none: the cells
-// within reach, then the entries beyond the grid.
+typedef float v4f __attribute__((vector_size(16)));
+typedef int   v4i __attribute__((vector_size(16)));
+
+// Every entry, four at a time: each lane keeps its nearest (the earliest on ties, as a
+// lane runs in record order), then the lanes meet on (distance, entry).
+static int scan_all(const TargetTable *t, const float pt[3], float *bestD2)
+{
+    v4f px = { pt[0], pt[0], pt[0], pt[0] }, py = { pt[1], pt[1], pt[1], pt[1] };
+    v4f pz = { pt[2], pt[2], pt[2], pt[2] };
+    v4f bd = { *bestD2, *bestD2, *bestD2, *bestD2 };
+    v4i bk = { -1, -1, -1, -1 }, lane = { 0, 1, 2, 3 };
+    for (int k = 0; k < t->n; k += 4) {     // the arrays are padded to four
+        v4f x, y, z;
+        __builtin_memcpy(&x, t->x + k, sizeof x);
+        __builtin_memcpy(&y, t->y + k, sizeof y);
+        __builtin_memcpy(&z, t->z + k, sizeof z);
+        v4f dx = x - px, dy = y - py, dz = z - pz;
+        v4f d2 = dx * dx + dy * dy + dz * dz;
+        v4i closer = d2 < bd;
+        bd = closer ? d2 : bd;
+        bk = closer ? lane + k : bk;
+    }
+    int best = -1;
+    float b = *bestD2;
+    for (int l = 0; l < 4; l++) {
+        if (bk[l] < 0) continue;
+        if (bd[l] < b || (bd[l] == b && bk[l] < best)) { b = bd[l]; best = bk[l]; }
+    }
+    *bestD2 = b;
+    return best;
+}
+
+// Entry of the nearest table entry strictly within sqrt(*bd), -1 for none: a short
+// search looks in the cells within reach, then at the entries beyond the grid; a long
+// one (more than 5 x 5 cells) looks at every entry.
 static int table_nearest(const TargetTable *t, const float pt[3], float dmax, float *bd)
 {
     int bk = -1, x0, x1, z0, z1;
-    if (!cell_span(pt[0], dmax, &x0, &x1) || !cell_span(pt[2], dmax, &z0, &z1)) {
-        for (int k = 0; k < t->n; k++) consider(t, k, pt, bd, &bk);
-        return bk;
-    }
+    if (!cell_span(pt[0], dmax, &x0, &x1) || !cell_span(pt[2], dmax, &z0, &z1)
+        || (x1 - x0 + 1) * (z1 - z0 + 1) > 25)
+        return scan_all(t, pt, bd);
     for (int cz = z0; cz <= z1; cz++)
         for (int cx = x0; cx <= x1; cx++)
             for (int e = t->head[cz * TG_N + cx]; e; e = t->next[e - 1]) consider(t, e - 1, pt, bd, &bk);

@@ -117,7 +117,8 @@ float terrain_ceiling(void)
 {
     const Biome *b = cur_biome();
     float relief = b->islands ? 0.5f : 110.0f + 55.0f + 22.0f + 7.0f + 80.0f + 260.0f;
-    return fmaxf(relief + fmaxf(b->heightBias, 0.0f), 3.0f) + 1.0f;
+    if (b->heightBias > 0) relief += b->heightBias;
+    return (relief > 3.0f ? relief : 3.0f) + 1.0f;
 }
 
 // Selects the landscape style and its fog colour; the GL side then pushes the colour
