@@ -310,6 +310,12 @@ int battle_check(char *why, int n)
             }
         }
     }
+    for (int b = 0; b < MAX_BULLETS; b++)
+        if (bullets[b].active && (bullets[b].owner < 0 || bullets[b].owner > OWNER_INERT
+                                  || !isfinite(bullets[b].pos[0] + bullets[b].pos[1] + bullets[b].pos[2]))) {
+            snprintf(why, n, "bullet %d: owner %d", b, bullets[b].owner);
+            return 0;
+        }
     for (int b = 0; b < MAX_BOMBS; b++)
         if (bombs[b].active && (bombs[b].side < 0 || bombs[b].side > 1 || !isfinite(bombs[b].pos[1]))) {
             snprintf(why, n, "bomb %d: side %d at height %f", b, bombs[b].side, bombs[b].pos[1]);
