@@ -30,7 +30,7 @@ static void BM_FullStrengthFrame(benchmark::State &state)
     while (t.frames < state.range(0) * 60 && battle_frame(&t)) {}
     double up = 0, shots = 0;
     for (auto _ : state) {
-        if (gameState == 4) gameState = 1;  // the bunker fell again: play on
+        if (gameState == GS_OVER) gameState = GS_PLAYING;  // the bunker fell again: play on
         gtime += 1.0f / 60.0f;
         frame_update(1.0f / 60.0f);
         up += battle_airborne(0) + battle_airborne(1);

@@ -26,6 +26,14 @@ enum { ALLIES, AXIS };
 enum { PART_FUSELAGE, PART_ENGINE, PART_LWING, PART_RWING, PART_TAIL, PART_CANOPY,
        PART_PROP, PART_TANK };
 
+// an AI aircraft's state (aiState): on its stand, taxiing, rolling for take-off, on its
+// mission, coming home, rolling out, stopped after landing (flown as on a mission)
+enum { AI_PARKED, AI_TAXI, AI_TAKEOFF, AI_MISSION, AI_APPROACH, AI_ROLLOUT, AI_STOPPED };
+
+// an AI aircraft's role (role) and mode (mode)
+enum { ROLE_ESCORT = 0, ROLE_BOMBER = 2, ROLE_GARRISON = 3, ROLE_GUARD = 4 };
+enum { MODE_NORMAL, MODE_ENGAGING, MODE_KAMIKAZE };
+
 // one aircraft: the player's, an AI's or the LAN peer's
 struct Plane {
     float   pos[3];             // m, y is the altitude above the sea

@@ -49,7 +49,7 @@ static int left_surface(Plane *p)
 {
     if (spec_is_seaplane(p->spec) || p->pos[1] >= 1.0f) return 0;
     p->onGround = 0;
-    p->aiState = 3;
+    p->aiState = AI_MISSION;
     p->pitch = 0.15f;
     return 1;
 }
@@ -71,17 +71,17 @@ static void parked(Plane *p, int side, float dt)
             afAmmo[h] -= need;
         }
     }
-    if (p->role == 2) p->bombsLeft = 4;
+    if (p->role == ROLE_BOMBER) p->bombsLeft = 4;
     if (p->spec == AC_KI30 || p->spec == AC_JU87) p->aaBombs = 4;
     if (p->spec == AC_IL2) p->rockets = 8;
     p->speed = 0;
     p->propAngle += 10.0f * dt;
-    if (p->role == 3 && !ai_opponent_airborne(side)) {     // the garrison waits for a target
+    if (p->role == ROLE_GARRISON && !ai_opponent_airborne(side)) {     // the garrison waits for a target
         if (p->launchT < 3.0f) p->launchT = 3.0f;
         return;
     }
     p->launchT -= dt;
-    if (p->launchT <= 0) p->aiState = 1;
+    if (p->launchT <= 0) p->aiState = AI_TAXI;
 }
 
 // Where the take-off roll starts: 750 m off the field's centre, one lane per squadron
@@ -118,7 +118,7 @@ static void taxi(Plane *p, int side, int af, float dt)
     if (isnan(P[1])) P[1] = terrain_h(P[0], P[2]) + 2.0f;
     d[1] = P[1] - p->pos[1];
     if (h2 + d[1] * d[1] < 70.0f * 70.0f) {
-        p->aiState = 2;
+        p->aiState = AI_TAKEOFF;
         int c = pearlLevel ? deck_index_v6(p->pos[0], p->pos[2]) : -1;
         if (side == 1) p->yaw = (float)M_PI;
         else p->yaw = c != -1 ? carrierHdg[c] * (float)M_PI / 180.0f : 0.0f;
@@ -136,7 +136,7 @@ static void takeoff_roll(Plane *p, float dt)
         p->gearDown = 0;
         p->gearAnim = 0;
         p->onGround = 0;
-        p->aiState = 3;
+        p->aiState = AI_MISSION;
         p->pitch = 0.25f;
         p->pos[1] += 1.0f;
     }
@@ -165,7 +165,7 @@ static void approach(Plane *p, int side, int af, float dt)
     p->onGround = 1;
     p->gearAnim = 1;
     p->gearDown = 1;
-    p->aiState = 5;
+    p->aiState = AI_ROLLOUT;
     p->pos[1] = ground;
 }
 
@@ -175,7 +175,7 @@ static void rollout(Plane *p, float dt)
     ground_move(p, dt);
     p->propAngle += 30.0f * dt;
     if (left_surface(p)) return;
-    if (p->speed < 20.0f) p->aiState = 6;
+    if (p->speed < 20.0f) p->aiState = AI_STOPPED;
 }
 
 // One AI aircraft for one frame; side 0 for wing, 1 for en, idx its index there. The
@@ -189,12 +189,12 @@ void update_ai(Plane *p, int side, int idx, float dt)
     p->aiTimerA -= dt;
     p->aiTimerB -= dt;
     switch (p->aiState) {
-    case 0: parked(p, side, dt); break;
-    case 1: taxi(p, side, af, dt); break;
-    case 2: takeoff_roll(p, dt); break;
-    case 4: approach(p, side, af, dt); break;
-    case 5: rollout(p, dt); break;
-    default: ai_airborne(p, side, idx, af, dt); break;
+    case AI_PARKED:   parked(p, side, dt); break;
+    case AI_TAXI:     taxi(p, side, af, dt); break;
+    case AI_TAKEOFF:  takeoff_roll(p, dt); break;
+    case AI_APPROACH: approach(p, side, af, dt); break;
+    case AI_ROLLOUT:  rollout(p, dt); break;
+    default:          ai_airborne(p, side, idx, af, dt); break;   // AI_MISSION, AI_STOPPED and up
     }
     if (p->propAngle >= 628.0f) p->propAngle = fmodf(p->propAngle, 628.0f);
 }

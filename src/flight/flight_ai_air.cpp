@@ -62,7 +62,7 @@ static int nearest_carrier(const float pt[3])
 int ai_objective(const Plane *p, int side, float O[3])
 {
     int hq = p->squad % 2 == 1;
-    if (pearlLevel && p->role == 2) {
+    if (pearlLevel && p->role == ROLE_BOMBER) {
         if (side == 0) {
             int s = nearest_ship(p->pos);
             if (s >= 0) {
@@ -122,7 +122,7 @@ void ai_shoot_nearest(Plane *p, int side, int idx, float range, float dt)
 // Low on fuel or out of rounds: every mission ends here.
 void ai_check_home(Plane *p)
 {
-    if (p->fuel < 0.12f * p->fuelCap || p->ammo < 1) p->aiState = 4;
+    if (p->fuel < 0.12f * p->fuelCap || p->ammo < 1) p->aiState = AI_APPROACH;
 }
 
 static int crashed(Plane *p, int side)
@@ -140,7 +140,7 @@ static int crashed(Plane *p, int side)
     if (kind >= 100) {
         boom(p->pos, 3.0f);
         damage_ship(kind - 100, 300.0f, p->pos);
-        if (p->mode == 2) {
+        if (p->mode == MODE_KAMIKAZE) {
             boom(p->pos, 4.0f);
             say("神风撞击! 大爆炸!");
         }
@@ -256,8 +256,8 @@ void ai_airborne(Plane *p, int side, int idx, int af, float dt)
         p->gearDown = 0;
         p->gearAnim = 0;
     }
-    if (!ai_opponent_airborne(side) && p->role != 2 && p->role != 4) {
-        p->aiState = 4;
+    if (!ai_opponent_airborne(side) && p->role != ROLE_BOMBER && p->role != ROLE_GUARD) {
+        p->aiState = AI_APPROACH;
         return;
     }
     if (crashed(p, side)) return;
@@ -268,11 +268,11 @@ void ai_airborne(Plane *p, int side, int idx, int af, float dt)
         kamikaze_pilot(p, side, dt);
         return;
     }
-    if (side == 0 && p->mode != 2 && (p->hp < 0.3f * p->hpMax || p->tankFire)) {
-        p->mode = 2;
+    if (side == 0 && p->mode != MODE_KAMIKAZE && (p->hp < 0.3f * p->hpMax || p->tankFire)) {
+        p->mode = MODE_KAMIKAZE;
         say("僚机重伤: 转入神风特攻!");
     }
-    if (p->mode == 2) {
+    if (p->mode == MODE_KAMIKAZE) {
         kamikaze_dive(p, side, &g, dt);
         return;
     }

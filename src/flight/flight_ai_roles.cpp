@@ -87,17 +87,17 @@ int ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt)
 {
     Plane *L = ai_leader(p, side);
     if (!L) return 0;
-    if (p->role == 0) {
+    if (p->role == ROLE_ESCORT) {
         Plane *e = nearest_enemy_of(side, L->pos, 800.0f, 0);
-        p->mode = e ? 1 : 0;
+        p->mode = e ? MODE_ENGAGING : MODE_NORMAL;
         if (e && dist3(e->pos, p->pos) < 1500.0f) {
             air_move(p, e->pos, 1.0f, dt);
             ai_guns(p, e->pos, dt, ai_owner(side, idx));
             return 1;
         }
-        p->mode = 0;
+        p->mode = MODE_NORMAL;
     }
-    const float *O = p->role == 2 ? ai_goal(g, p, side) : 0;
+    const float *O = p->role == ROLE_BOMBER ? ai_goal(g, p, side) : 0;
     if (O && p->bombsLeft >= 1 && over_target(p, O)) dive(p, dt);
     else pull_out(p);
 
@@ -167,7 +167,7 @@ static void bomber_run(Plane *p, int side, const float O[3], int hqObj, float dt
     }
     if (p->bombsLeft >= 1 && p->aiTimerB <= 0 && ai_release_bomb(p, side, O) && side == 1)
         say("%s", hqObj ? "敌轰炸机投弹袭击我方总部地堡!" : "敌轰炸机袭击我方机场驻军!");
-    if (p->bombsLeft < 1) p->aiState = 4;
+    if (p->bombsLeft < 1) p->aiState = AI_APPROACH;
     dx = O[0] - p->pos[0];
     dz = O[2] - p->pos[2];
     if (p->spec == AC_IL2 && p->rockets >= 1 && p->aiTimerB <= 0 && sqrtf(dx * dx + dz * dz) < 1100.0f
@@ -199,7 +199,7 @@ static void garrison(Plane *p, int side, int idx, float dt)
         };
         air_move(p, T, 0.9f, dt);
     }
-    if (p->fuel < 0.15f * p->fuelCap || p->ammo < 1) p->aiState = 4;
+    if (p->fuel < 0.15f * p->fuelCap || p->ammo < 1) p->aiState = AI_APPROACH;
 }
 
 // Guards and anything else: chase within 3.2 km, else hold 700 m over the home field
@@ -220,27 +220,27 @@ static void guard(Plane *p, int side, int idx, int af, float dt)
     }
     float T[3] = { a.x, 700.0f, a.z };
     air_move(p, T, 0.9f, dt);
-    if (p->fuel < 0.5f * p->fuelCap) p->aiState = 4;
+    if (p->fuel < 0.5f * p->fuelCap) p->aiState = AI_APPROACH;
 }
 
 // A leader's frame (or a follower's whose leader is gone).
 void ai_lead(Plane *p, int side, int idx, int af, AiGoal *g, float dt)
 {
-    if (hqThreatOn[side] && p->squad != 0 && p->role != 2) {
+    if (hqThreatOn[side] && p->squad != 0 && p->role != ROLE_BOMBER) {
         air_move(p, hqThreatPos[side], 0.95f, dt);
         ai_shoot_nearest(p, side, idx, 900.0f, dt);
         return;
     }
     switch (p->role) {
-    case 2: bomber_run(p, side, ai_goal(g, p, side), g->hq, dt); break;
-    case 0: {
+    case ROLE_BOMBER: bomber_run(p, side, ai_goal(g, p, side), g->hq, dt); break;
+    case ROLE_ESCORT: {
         const float *O = ai_goal(g, p, side);
         float T[3] = { O[0], O[1] + 500.0f, O[2] };
         air_move(p, T, 0.85f, dt);
         ai_shoot_nearest(p, side, idx, 800.0f, dt);
         break;
     }
-    case 3: garrison(p, side, idx, dt); break;
+    case ROLE_GARRISON: garrison(p, side, idx, dt); break;
     default: guard(p, side, idx, af, dt); break;
     }
 }

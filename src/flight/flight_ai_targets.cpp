@@ -26,7 +26,7 @@ struct TargetTable {
 static TargetTable tgt[2];              // [s]: the opponents of side s
 int aiTargetTables = 1;
 
-static int candidate(const Plane *c) { return c->alive && c->aiState >= 2; }
+static int candidate(const Plane *c) { return c->alive && c->aiState >= AI_TAKEOFF; }
 
 // Grid coordinate of a position: cells are [c, c + 1). Build and search use this one
 // function, and it never decreases as v grows, which is what keeps the search exact.

@@ -7,6 +7,7 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -124,15 +125,13 @@ void battle_start(const BattleArgs *a, BattleTally *t)
     remember();
 }
 
-static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // The autopilot: full throttle along the stand's heading, nose up above 60 m/s, gear
 // up once clear, then a wide left-hand circle round the own bunker at 600 m.
 static void autopilot(void)
 {
     memset(keys, 0, sizeof keys);
     mouseX = mouseY = 0;
-    if (gameState != 1 || !me.alive) return;
+    if (gameState != GS_PLAYING || !me.alive) return;
     float sens = mouseSens > 0 ? mouseSens : 0.0025f;
     keys[K_W] = meGear < 5;
     if (meOnGround) {
@@ -231,22 +230,22 @@ static void count(BattleTally *t)
 
 int battle_frame(BattleTally *t)
 {
-    if (gameState == 4 && gPlayOn) gameState = 1;
-    if (gameState == 4 || gameState == 0) return 0;
+    if (gameState == GS_OVER && gPlayOn) gameState = GS_PLAYING;
+    if (gameState == GS_OVER || gameState == GS_MENU) return 0;
     if (gPilot == PILOT_AUTO) autopilot();
     gtime += FRAME;
     frame_update(FRAME);
     t->frames++;
     count(t);
     remember();
-    if (gameState == 4) {
+    if (gameState == GS_OVER) {
         if (!t->ended) {
             t->endMinute = (float)t->frames / 3600.0f;
             t->won = campaignWon;
         }
         t->ended++;
     }
-    return gameState != 4 || gPlayOn;
+    return gameState != GS_OVER || gPlayOn;
 }
 
 int battle_airborne(int side)
