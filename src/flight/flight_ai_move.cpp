@@ -124,7 +124,7 @@ int ai_release_bomb(Plane *p, int side, const float target[3])
             bo->vel[i] = p->vel[i];
         }
         bo->side = side;
-        bo->kind = 0;
+        bo->kind = BOMB_500KG;
         bo->life = t + 0.15f;
         bo->active = 1;
         p->bombsLeft--;
