@@ -6,9 +6,11 @@
 // on top of the post-pass floor. Each benchmark iteration is one frame, timed to the end
 // of the swap; the closing lines give the median per frame of interleaved blocks, and
 // the post pass beside its arithmetic in one pass of 33 reads. The run repeats itself
-// with LP_NUM_THREADS=2, as on the smallest machine.
+// with LP_NUM_THREADS=2, as on the smallest machine. The aircraft are the generated
+// pack's, drawn by size on screen; the airfield battle is also timed at full detail.
 #include <benchmark/benchmark.h>
 #include "render/render_gl.h"
+#include "assets/assets_gl.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
@@ -26,7 +28,7 @@
 
 static GLFWwindow *bwin;
 enum { S_MENU, S_CHASE, S_CLEAR, S_POST, S_DIRECT, S_BUSY, S_CALM, S_LUMORA0, S_LUMORA1, S_LUMORA2,
-       S_LUMORA3, NUM_SCENES };
+       S_LUMORA3, S_FIELD, S_FIELD_FULL, S_SHADOW, S_SHADOW_FULL, NUM_SCENES };
 static void (*lumoraApply)(float);      // the plug-in opened on its own, or NULL
 static void (*lumoraQuality)(int);
 static unsigned pDirect;                // the one-pass post, for comparison
@@ -77,6 +79,16 @@ static double scene_frame(int scene)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl_direct_post(pDirect);
         break;
+    case S_SHADOW:                          // the aircraft into the shadow map alone
+    case S_SHADOW_FULL:
+        aircraftLodForce = scene == S_SHADOW_FULL ? 0 : -1;
+        shadow_pass();
+        aircraftLodForce = -1;
+        break;
+    case S_FIELD_FULL:                      // the same frame with every aircraft at full detail
+        aircraftLodForce = 0;
+        /* fall through */
+    case S_FIELD:
     case S_BUSY:
     case S_CALM:                            // back and forth over the airfield, 600 m each way
         gtime += fdt;
@@ -84,6 +96,7 @@ static double scene_frame(int scene)
         if (me.pos[2] < afs[0].z - 300.0f) me.pos[2] = afs[0].z + 300.0f;
         update_camera(fdt);
         draw_frame();
+        aircraftLodForce = -1;
         break;
     case S_LUMORA0: case S_LUMORA1: case S_LUMORA2: case S_LUMORA3:
         glViewport(0, 0, W, H);
@@ -221,15 +234,16 @@ static void busy_make(void)
     memcpy(busyEn, en, sizeof en);
 }
 
-// the busy battle's pools in place, or every pool empty and the world as set up
+// the busy battle's pools in place (1), every pool empty and the world as set up (0),
+// or the busy battle's aircraft alone with the pools empty (2)
 static void busy_pools(int on)
 {
     ordnance_clear();
-    memcpy(raids, on ? busyRaids : calmRaids, sizeof raids);
-    memcpy(clouds, on ? busyClouds : calmClouds, sizeof clouds);
+    memcpy(raids, on == 1 ? busyRaids : calmRaids, sizeof raids);
+    memcpy(clouds, on == 1 ? busyClouds : calmClouds, sizeof clouds);
     memcpy(wing, on ? busyWing : calmWing, sizeof wing);
     memcpy(en, on ? busyEn : calmEn, sizeof en);
-    if (!on) return;
+    if (on != 1) return;
     memcpy(parts, busyParts, sizeof parts);
     memcpy(bullets, busyBullets, sizeof bullets);
     memcpy(debris, busyDebris, sizeof debris);
@@ -268,6 +282,7 @@ static void world_setup(void)
     world_clear();
     lvl_load();
     setup_campaign(1);
+    pick_sets();
     app_init_world();
     apply_biome(0);
     terrain_cache_invalidate();
@@ -289,6 +304,11 @@ static void world_setup(void)
     save_scene(S_BUSY);
     save_scene(S_CALM);
     saved[S_CALM].busy = 0;
+    // the squadrons parked round the field and the 40 fighters over it, no effects
+    for (int sc : { S_FIELD, S_FIELD_FULL, S_SHADOW, S_SHADOW_FULL }) {
+        save_scene(sc);
+        saved[sc].busy = 2;
+    }
     busy_pools(0);
     haveWorld = 1;
 }
@@ -330,6 +350,10 @@ BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Uni
 BENCHMARK(BM_Frame)->Name("BM_OnePassPostReference")->Arg(S_DIRECT)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_BusyBattleOverAirfieldFrame")->Arg(S_BUSY)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_SameViewPoolsEmptyFrame")->Arg(S_CALM)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_AirfieldBattleFrame")->Arg(S_FIELD)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_AirfieldBattleFrameFullDetail")->Arg(S_FIELD_FULL)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_AirfieldShadowCasters")->Arg(S_SHADOW)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Frame)->Name("BM_AirfieldShadowCastersFullDetail")->Arg(S_SHADOW_FULL)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_LumoraLevel0OnPostFloor")->Arg(S_LUMORA0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_LumoraLevel1OnPostFloor")->Arg(S_LUMORA1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Frame)->Name("BM_LumoraLevel2OnPostFloor")->Arg(S_LUMORA2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -353,6 +377,10 @@ int main(int argc, char **argv)
     init_gl();
     pDirect = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
     build_cloud_tex();
+    // the generated pack beside the build: the aircraft are drawn with their models
+    wing_textures_init();
+    snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);
+    if (ensure_models() < 1) printf("[bench] no models beside the build: aircraft drawn as nothing\n");
     // the plug-in on its own handle: the game's frames keep their built-in shadow map
     void *lum = dlopen(KORVA_BIN_DIR "/lumora.so", RTLD_NOW | RTLD_LOCAL);
     int (*lumInit)(void) = lum ? (int (*)(void))dlsym(lum, "gfx_init") : NULL;
@@ -384,6 +412,11 @@ int main(int argc, char **argv)
     printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: busy battle over airfield 0 %.2f ms/frame, the same "
            "view with the pools empty %.2f ms (floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H,
            samplesPerPixel, threads, median(samples[S_BUSY]), median(samples[S_CALM]), floorClear, floorPost);
+    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: campaign 1 over airfield 0 with its squadrons parked "
+           "and 40 fighters airborne: %.2f ms/frame (every aircraft at full detail %.2f ms); their shadow "
+           "casters %.2f ms (full detail %.2f ms) (floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H,
+           samplesPerPixel, threads, median(samples[S_FIELD]), median(samples[S_FIELD_FULL]),
+           median(samples[S_SHADOW]), median(samples[S_SHADOW_FULL]), floorClear, floorPost);
     if (lumoraApply)
         printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: lumora on the post-pass floor: level 0 %.2f ms, "
                "1 %.2f ms, 2 %.2f ms, 3 %.2f ms (floor %.2f ms)\n", W, H, samplesPerPixel, threads,
