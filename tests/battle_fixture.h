@@ -1,6 +1,7 @@
 // battle_fixture.h -- a whole battle played through the frame loop with a scripted
 // pilot, and a hash of the world it leaves (the headless and the windowed battle tests).
 #pragma once
+#include "battle.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
@@ -11,15 +12,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-static uint64_t fnv(uint64_t h, const void *p, size_t n)
-{
-    const unsigned char *b = (const unsigned char *)p;
-    for (size_t i = 0; i < n; i++) { h ^= b[i]; h *= 1099511628211ull; }
-    return h;
-}
-
 // Campaign k + 1, then `seconds` of play at 1/60 s with a scripted pilot:
-// full throttle along the runway, nose up, a climbing turn. Returns a hash of the world.
+// full throttle along the runway, nose up, a climbing turn. Returns the battle runner's
+// hash of the world.
 // The hook table starts empty (headless); `hooks` may fill it before the start.
 static uint64_t play_battle(int k, float seconds, void (*hooks)(void) = nullptr)
 {
@@ -47,23 +42,5 @@ static uint64_t play_battle(int k, float seconds, void (*hooks)(void) = nullptr)
         gtime += 1.0f / 60.0f;
         frame_update(1.0f / 60.0f);
     }
-    uint64_t h = 1469598103934665603ull;
-    h = fnv(h, &me, sizeof me);
-    h = fnv(h, wing, sizeof wing);
-    h = fnv(h, en, sizeof en);
-    h = fnv(h, afs, sizeof afs);
-    h = fnv(h, hqs, sizeof hqs);
-    h = fnv(h, raids, sizeof raids);
-    h = fnv(h, reserve, sizeof reserve);
-    h = fnv(h, strength, sizeof strength);
-    h = fnv(h, &g_log, sizeof g_log);
-    h = fnv(h, bombs, sizeof bombs);
-    h = fnv(h, bullets, sizeof bullets);
-    h = fnv(h, parts, sizeof parts);
-    h = fnv(h, debris, sizeof debris);
-    h = fnv(h, rkts, sizeof rkts);
-    h = fnv(h, aabs, sizeof aabs);
-    h = fnv(h, ships, sizeof ships);
-    h = fnv(h, &score, sizeof score);
-    return h;
+    return battle_hash();
 }

@@ -340,6 +340,8 @@ static uint64_t fnv(uint64_t h, const void *p, size_t n)
     return h;
 }
 
+// Every record a battle changes and the counters, in one number (the runner's summary
+// and the battle tests compare it).
 uint64_t battle_hash(void)
 {
     uint64_t h = 1469598103934665603ull;
@@ -350,7 +352,12 @@ uint64_t battle_hash(void)
     h = fnv(h, hqs, sizeof hqs);
     h = fnv(h, raids, sizeof raids);
     h = fnv(h, reserve, sizeof reserve);
+    h = fnv(h, strength, sizeof strength);
     h = fnv(h, bombs, sizeof bombs);
+    h = fnv(h, fires, sizeof fires);
+    h = fnv(h, bullets, sizeof bullets);
+    h = fnv(h, parts, sizeof parts);
+    h = fnv(h, debris, sizeof debris);
     h = fnv(h, rkts, sizeof rkts);
     h = fnv(h, aabs, sizeof aabs);
     h = fnv(h, ships, sizeof ships);
