@@ -259,17 +259,21 @@ static int enemy_bullet_hits(Bullet *b)
     return 0;
 }
 
+// Above the biome's ceiling a bullet can neither touch the ground nor splash (the
+// ceiling is never below 0.9 m), so the height is only looked up below it.
 void update_bullets(float dt)
 {
     grid_build(&gridEn, en);
     grid_build(&gridWing, wing);
+    float ceiling = terrain_ceiling();
     for (int i = 0; i < MAX_BULLETS; i++) {
         Bullet *b = &bullets[i];
         if (!b->active) continue;
         b->life -= dt;
         for (int c = 0; c < 3; c++) b->pos[c] += b->vel[c] * dt;
         b->vel[1] -= 4.0f * dt;
-        float g = terrain_h(b->pos[0], b->pos[2]);
+        int low = !(b->pos[1] > ceiling);   // a NaN height takes the exact test
+        float g = low ? terrain_h(b->pos[0], b->pos[2]) : ceiling;
         if (b->life <= 0 || b->pos[1] < g) {
             b->active = 0;
             if (g < 0.3f && b->pos[1] < 0.9f) splash(b->pos, 0.35f);
