@@ -17,12 +17,22 @@ for i in 1 2; do
 done
 [ "$(grep -c $'^ABORT step=main_loop\r$' crash.log)" = 2 ] || fail "two ABORT lines expected"
 
-start
-kill -SEGV $pid; wait $pid
-head -n 1 crash.log | grep -qE $'^CRASH code=0xB addr=0x[0-9A-F]+ step=main_loop\r$' || fail "first line"
-grep -q "ABORT" crash.log && fail "the crash did not replace the file"
-n=$(grep -cE $'^#[0-9]+  /.+\\+0x[0-9A-F]+\r$' crash.log)
-[ "$n" -ge 3 ] || fail "only $n stack lines with module paths"
-grep -qE $'^#0  ' crash.log || fail "stack lines start at #0"
-grep -qF "$(readlink -f "$KORVA")+0x" crash.log || fail "the executable's full path is not named"
-echo PASS
+# The fault is sent from outside, so it lands wherever the game happens to be. When that
+# is code generated at run time (the software GL driver's shaders), which belongs to no
+# module and carries no unwind data, the trace rightly ends there after an absolute
+# address; such a run shows nothing of the module lookup, so it is tried again.
+for try in 1 2 3 4 5; do
+  start
+  kill -SEGV $pid; wait $pid
+  head -n 1 crash.log | grep -qE $'^CRASH code=0xB addr=0x[0-9A-F]+ step=main_loop\r$' || fail "first line"
+  grep -q "ABORT" crash.log && fail "the crash did not replace the file"
+  grep -qE $'^#0  ' crash.log || fail "stack lines start at #0"
+  grep -qF "$(readlink -f "$KORVA")+0x" crash.log || fail "the executable's full path is not named"
+  tail -n +2 crash.log | grep -vqE $'^#[0-9]+  (/.+)?\\+0x[0-9A-F]+\r$' && fail "a stack line of another form"
+  grep -qE $'^#[0-9]+  \\+0x' crash.log && { echo "try $try: the fault landed in generated code"; continue; }
+  n=$(grep -cE $'^#[0-9]+  /.+\\+0x[0-9A-F]+\r$' crash.log)
+  [ "$n" -ge 3 ] || fail "only $n stack lines with module paths"
+  echo PASS
+  exit 0
+done
+fail "every fault landed in generated code"
