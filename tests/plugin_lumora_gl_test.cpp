@@ -398,6 +398,55 @@ TEST_F(Lumora, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
     EXPECT_GT(max_diff(lv3, later, split + 2, WIN_H), 4) << "the clouds drift with the clock";
 }
 
+// What the chain makes of a flat grey v at pixel (x, y), worked out from the grading's
+// own numbers: the bright pass and both blurs stored in 8-bit targets, then highlight
+// lift and bloom (level 2 up), the filmic curve mixed in at 0.65 and the vignette.
+static float q8(float v) { return roundf(fminf(fmaxf(v, 0.0f), 1.0f) * 255.0f) / 255.0f; }
+
+static void graded_flat(int level, float v, int x, int y, float out[3])
+{
+    float s = q8(v), t = fminf(fmaxf((s - 0.55f) / 0.6f, 0.0f), 1.0f);
+    float bright = q8(s * t * t * (3.0f - 2.0f * t));
+    const float taps = 0.227f + 2.0f * 0.3162f + 2.0f * 0.0702f;
+    float bloom = q8(q8(bright * taps) * taps);
+    const float LIFT[3] = { 1.0f, 0.98f, 0.94f };
+    float qx = (x + 0.5f) / WIN_W - 0.5f, qy = (y + 0.5f) / WIN_H - 0.5f;
+    for (int i = 0; i < 3; i++) {
+        float c = s;
+        if (level >= 2) c += powf(s, 4.0f) * 0.10f * LIFT[i] + 0.18f * bloom;
+        float a = 1.02f * c;
+        a = a * (2.51f * a + 0.03f) / (a * (2.43f * a + 0.59f) + 0.14f);
+        c += (a - c) * 0.65f;
+        out[i] = c * (1.0f - 0.1f * (qx * qx + qy * qy));
+    }
+}
+
+TEST_F(Lumora, FlatGreyIsGradedByTheNumbersOfEachLevel)
+{
+    struct { int level; float grey; } CASES[] = {
+        { 1, 0.45f }, { 1, 0.9f },          // below and above the bright pass's threshold
+        { 2, 0.45f }, { 2, 0.9f }, { 2, 0.2f },
+    };
+    const int SPOTS[][2] = { { 0, 0 }, { WIN_W - 1, WIN_H - 1 }, { WIN_W / 2, WIN_H / 2 }, { WIN_W / 4, 3 * WIN_H / 4 } };
+    LumoraLib l = open_fresh();
+    ASSERT_TRUE(l.h);
+    ASSERT_EQ(init_quiet(l), 1);
+    for (auto &c : CASES) {
+        l.set_quality(c.level);
+        flat_card(c.grey);
+        l.apply(0.016f);
+        std::vector<uint8_t> px = window_rgb();
+        for (auto &sp : SPOTS) {
+            float want[3];
+            graded_flat(c.level, c.grey, sp[0], sp[1], want);
+            const uint8_t *p = &px[((size_t)sp[1] * WIN_W + sp[0]) * 3];
+            for (int i = 0; i < 3; i++)
+                EXPECT_NEAR(p[i], q8(want[i]) * 255.0f, 2.0f)
+                    << "level " << c.level << " grey " << c.grey << " at " << sp[0] << "," << sp[1] << " channel " << i;
+        }
+    }
+}
+
 TEST_F(Lumora, NothingHappensBeforeInitOrAfterShutdown)
 {
     LumoraLib l = open_fresh();
