@@ -359,6 +359,40 @@ TEST_F(Lumora, ResizeRemakesTheTargetsAtTheNewSizeFirst)
     EXPECT_EQ(max_diff(a, b, 97, WIN_H), 0);
 }
 
+// Framebuffers with a texture on colour attachment 0: each keeps that texture alive,
+// deleted or not.
+static int framebuffers_holding_colour(void)
+{
+    int n = 0;
+    for (GLuint f = 1; f < 4096; f++) {
+        if (!glIsFramebuffer(f)) continue;
+        GLint type = GL_NONE;
+        glBindFramebuffer(GL_FRAMEBUFFER, f);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        n += type == GL_TEXTURE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return n;
+}
+
+TEST_F(Lumora, DraggingTheWindowEdgeKeepsOnlyTheCurrentTargets)
+{
+    // a new size every frame, as while the window's edge is dragged: the targets of
+    // the sizes before are not held on to
+    LumoraLib l = open_fresh();
+    ASSERT_TRUE(l.h);
+    ASSERT_EQ(init_quiet(l), 1);
+    l.set_quality(2);
+    int held = framebuffers_holding_colour();
+    for (int i = 0; i < 24; i++) {
+        test_card(WIN_W - 2 * i, WIN_H - i);
+        l.apply(0.016f);
+    }
+    EXPECT_EQ(framebuffers_holding_colour(), held + 3);
+    glViewport(0, 0, WIN_W, WIN_H);
+}
+
 TEST_F(Lumora, LevelThreeCloudsOnlyTheUpperScreenAndDriftsWithTime)
 {
     LumoraLib l = open_fresh();

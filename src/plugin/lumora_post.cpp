@@ -149,14 +149,25 @@ int gfx_init(void)
     return 1;
 }
 
+// A target's texture taken off its framebuffer and deleted. Still attached, it would
+// live on behind the framebuffer, which is never deleted.
+static void drop_target(GLuint *tex, GLuint fbo)
+{
+    xBindFB(GL_FRAMEBUFFER, fbo);
+    xFBTex(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glDeleteTextures(1, tex);
+}
+
 // The targets for a w x h frame: the old textures go, new ones come with new
-// framebuffers (the old framebuffers are left; a resize is rare).
+// framebuffers (the old, now empty framebuffers are left). Dragging the window's edge
+// gives a new size nearly every frame.
 static void make_targets(int w, int h)
 {
     if (texScene) {
-        glDeleteTextures(1, &texScene);
-        glDeleteTextures(1, &texA);
-        glDeleteTextures(1, &texB);
+        drop_target(&texScene, fboScene);
+        drop_target(&texA, fboA);
+        drop_target(&texB, fboB);
+        xBindFB(GL_FRAMEBUFFER, 0);
     }
     W = w;
     H = h;
