@@ -78,6 +78,32 @@ TEST(Weapons, HeldTriggerEmptiesTheMagazineAtTheTypesRateThenReloadsFromTheReser
     EXPECT_EQ(me.ammoReserve, 720);
 }
 
+// A Spitfire fires every 0.066 s: about 16 shots in the first second the trigger is
+// held, whether the guns were quiet for 10 s before or just came back from a reload.
+TEST(Weapons, TriggerPulledAfterAQuietSpellOrAReloadFiresAtTheTypesRate)
+{
+    const float dt = 1.0f / 60.0f;
+    struct Case { const char *what; int ammo; float quietS; };
+    const Case cases[] = {
+        { "after 10 s of quiet flight", 240, 10.0f },
+        { "after a reload from the reserve", 0, 0.0f },
+    };
+    for (const Case &c : cases) {
+        weapons_battle(AC_SPITFIRE);
+        me.ammo = c.ammo;
+        mouseFire = 0;
+        for (int f = 0; f < (int)(c.quietS / dt); f++) player_guns(dt);
+        mouseFire = 1;
+        for (int f = 0; f < 400 && me.ammo < 1; f++) player_guns(dt);   // through the reload
+        ASSERT_EQ(me.ammo, 240) << c.what;
+        int before = me.ammo;
+        for (int f = 0; f < 60; f++) player_guns(dt);
+        int shots = before - me.ammo;
+        EXPECT_GE(shots, 15) << c.what;
+        EXPECT_LE(shots, 17) << c.what;
+    }
+}
+
 TEST(Weapons, EachShotLeavesTheNextGunWithAFlashAndABulletAlongTheNose)
 {
     weapons_battle(AC_SPITFIRE);

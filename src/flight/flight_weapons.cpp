@@ -184,12 +184,16 @@ static void fire_one(void)
 }
 
 // The left button fires from the magazine at the type's rate; an empty magazine
-// reloads from the reserve in 2.2 s, an empty reserve says so every 3 s.
+// reloads from the reserve in 2.2 s, an empty reserve says so every 3 s. A cooldown
+// that has run out waits at zero while the gun is idle or reloading: only the part of
+// a frame that overshoots a due shot carries into the next one, so a trigger pulled
+// after a quiet spell fires at the type's rate, not once every frame.
 void player_guns(float dt)
 {
     if (!me.alive) return;                  // a crash earlier in this frame silences the guns
     const PlaneSpec &sp = my_spec();
     me.gunCool -= dt;
+    if ((me.reloadT > 0 || mouseFire == 0) && me.gunCool < 0) me.gunCool = 0;
     if (me.reloadT > 0) {
         me.reloadT -= dt;
         if (me.reloadT <= 0) {
