@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     fflush(stdout);
     setstep("boot");
 
-    if (argc >= 2 && !strcmp(argv[1], "-host")) net_init(1, NULL);
-    else if (argc >= 3 && !strcmp(argv[1], "-join")) net_init(0, argv[2]);
+    if (argc >= 2 && !strcmp(argv[1], "-host")) net_init(1, NULL, 0);
+    else if (argc >= 3 && !strcmp(argv[1], "-join")) net_init(0, argv[2], 0);
 
     if (!glfwInit()) { printf("GLFW init failed\n"); return 1; }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

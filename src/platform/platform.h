@@ -42,3 +42,17 @@ double sys_seconds(void);
 // content. 1 on success; 0 leaves path as it was (an existing path that may not be
 // written is refused).
 int  sys_write_file_atomic(const char *path, const void *data, size_t n);
+
+// UDP sockets (the LAN link, net_link.cpp). A socket is a small non-negative handle,
+// -1 for none. Addresses are IPv4 in host byte order, ports plain numbers. Nothing
+// here blocks once the socket is non-blocking.
+int  sys_net_start(void);                   // the socket library, before the first socket; 1 ready
+void sys_net_stop(void);                    // after the last socket is closed
+int  sys_udp_open(void);                    // IPv4 UDP socket, -1 on failure
+int  sys_udp_nonblock(int s);               // sends never wait; 1 done
+int  sys_udp_bind_any(int s, int port);     // any local address; 0 when the port is taken or refused
+int  sys_udp_broadcast(int s);              // allow sends to 255.255.255.255; 1 done
+int  sys_udp_send(int s, unsigned addr, int port, const void *buf, int len); // bytes sent, -1
+void sys_udp_close(int s);
+int  sys_ipv4_parse(const char *text, unsigned *addr); // dotted quad "a.b.c.d"; 1 when it is one
+const char *sys_net_error(void);            // the last socket call's failure, as text

@@ -1,0 +1,218 @@
+// The LAN link on real sockets: opening and closing, the datagrams byte for byte, the
+// peer rules, a taken port, and the remote aircraft. Each test process runs in a
+// network namespace of its own, so port 27500 here never meets another copy's.
+#include <gtest/gtest.h>
+#include "net/net.h"
+#include "campaign/campaign.h"
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <fstream>
+#include <math.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+// A private network with its loopback up; as a normal user through a user namespace.
+static bool private_network(void)
+{
+    static int state = -1;
+    if (state >= 0) return state == 1;
+    state = 0;
+    if (unshare(CLONE_NEWNET) != 0) {
+        uid_t uid = getuid();
+        gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    struct ifreq ifr;
+    memset(&ifr, 0, sizeof ifr);
+    snprintf(ifr.ifr_name, sizeof ifr.ifr_name, "lo");
+    bool up = s >= 0 && ioctl(s, SIOCGIFFLAGS, &ifr) == 0;
+    ifr.ifr_flags |= IFF_UP;
+    up = up && ioctl(s, SIOCSIFFLAGS, &ifr) == 0;
+    if (s >= 0) close(s);
+    state = up ? 1 : 0;
+    return up;
+}
+
+// Everything waiting on a socket bound to port 27500 (the link's own, when the peer
+// is this machine); the link never reads it, so the test can.
+static std::vector<std::vector<uint8_t>> drain(int s)
+{
+    std::vector<std::vector<uint8_t>> got;
+    usleep(20000);
+    uint8_t b[256];
+    for (;;) {
+        ssize_t n = recv(s, b, sizeof b, MSG_DONTWAIT);
+        if (n < 0) break;
+        got.emplace_back(b, b + n);
+    }
+    return got;
+}
+
+struct Net : ::testing::Test {
+    void SetUp() override
+    {
+        if (!private_network()) GTEST_SKIP() << "no private network namespace here";
+        net_close();
+        memset(&rpTarget, 0, sizeof rpTarget);
+        memset(&rp, 0, sizeof rp);
+    }
+    void TearDown() override { net_close(); }
+};
+
+TEST_F(Net, JoinSendsEachShotAsTwentyFiveLittleEndianBytes)
+{
+    ASSERT_EQ(net_init(0, "127.0.0.1", 0), 1);
+    EXPECT_TRUE(net_on && peer_known && !net_host && !net_joining);
+    EXPECT_EQ(peer.addr, 0x7F000001u);
+    EXPECT_EQ(peer.port, 27500);
+    const float M[3] = { 1.0f, -2.0f, 0.5f }, D[3] = { 0.0f, 0.6f, -0.8f };
+    for (int i = 0; i < 3; i++) EXPECT_EQ(net_send_shot(M, D), 1);
+    const uint8_t want[25] = {
+        5,
+        0x00, 0x00, 0x80, 0x3F,   0x00, 0x00, 0x00, 0xC0,   0x00, 0x00, 0x00, 0x3F,
+        0x00, 0x00, 0x00, 0x00,   0x9A, 0x99, 0x19, 0x3F,   0xCD, 0xCC, 0x4C, 0xBF,
+    };
+    auto got = drain(sock);
+    ASSERT_EQ(got.size(), 3u);
+    for (auto &d : got) {
+        ASSERT_EQ(d.size(), 25u);
+        EXPECT_EQ(memcmp(d.data(), want, 25), 0);
+    }
+}
+
+TEST_F(Net, StatusLineAndShotsFollowTheLinkState)
+{
+    const float M[3] = { 0, 0, 0 }, D[3] = { 0, 0, -1 };
+    struct { int host; const char *addr; const char *status; int sends; } CASES[] = {
+        { 0, NULL,        "单机",          0 },     // never opened
+        { 1, NULL,        "联机: 等待...", 0 },     // a host never learns its peer
+        { 1, "127.0.0.1", "联机: 等待...", 0 },     // a host ignores an address
+        { 0, "127.0.0.1", "联机: 客户端",  1 },
+    };
+    for (auto &c : CASES) {
+        net_close();
+        if (c.host || c.addr) { ASSERT_EQ(net_init(c.host, c.addr, 0), 1) << c.status; }
+        EXPECT_STREQ(net_status(), c.status);
+        EXPECT_EQ(net_send_shot(M, D), c.sends) << c.status;
+        if (sock >= 0) { EXPECT_EQ(drain(sock).size(), (size_t)c.sends) << c.status; }
+    }
+    peer_known = 1;
+    net_host = 1;
+    EXPECT_STREQ(net_status(), "联机: 主机");
+}
+
+// 0.0.0.0 as a destination reaches this machine, port 27500 included: the link's own
+// socket would receive every shot of a client whose address did not parse.
+TEST_F(Net, AddressThatIsNotIpv4LeavesPeerUnsetAndSendsNothing)
+{
+    for (const char *bad : { "localhost", "300.1.2.3", "10.0.0", "" }) {
+        ASSERT_EQ(net_init(0, bad, 0), 1) << bad;
+        EXPECT_EQ(peer.addr, 0u) << bad;
+        if (bad[0]) { EXPECT_EQ(peer_known, 1) << bad; }
+        const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
+        EXPECT_EQ(net_send_shot(M, D), 0) << bad;
+        EXPECT_EQ(net_send_hit(), 0) << bad;
+        EXPECT_TRUE(drain(sock).empty()) << bad;
+    }
+}
+
+TEST_F(Net, TakenPortLeavesTheLinkClosed)
+{
+    int other = socket(AF_INET, SOCK_DGRAM, 0);
+    struct sockaddr_in a;
+    memset(&a, 0, sizeof a);
+    a.sin_family = AF_INET;
+    a.sin_port = htons(27500);
+    ASSERT_EQ(bind(other, (struct sockaddr *)&a, sizeof a), 0);
+    for (int host = 0; host < 2; host++) {
+        EXPECT_EQ(net_init(host, host ? NULL : "127.0.0.1", 0), 0);
+        EXPECT_EQ(net_on, 0);
+        EXPECT_EQ(sock, -1);
+        EXPECT_EQ(wsa_on, 0);
+        EXPECT_STREQ(net_status(), "单机");
+        const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
+        EXPECT_EQ(net_send_shot(M, D), 0);
+    }
+    close(other);
+    EXPECT_EQ(net_init(1, NULL, 0), 1);     // free again: the link opens
+}
+
+TEST_F(Net, OpeningAnOpenLinkClosesItFirst)
+{
+    ASSERT_EQ(net_init(1, NULL, 0), 1);
+    room_count = 3;
+    ASSERT_EQ(net_init(0, "127.0.0.1", 0), 1); // the port is ours again, not taken twice
+    EXPECT_EQ(net_host, 0);
+    EXPECT_EQ(room_count, 0);
+    EXPECT_NE(fcntl(sock, F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST_F(Net, JoiningARoomSendsOneJoinByteAndWaits)
+{
+    ASSERT_EQ(net_init(1, NULL, 0), 1);
+    snprintf(rooms[0].addr, sizeof rooms[0].addr, "127.0.0.1");
+    room_count = 1;
+    ASSERT_EQ(net_join_room(rooms[0].addr), 1);
+    EXPECT_TRUE(net_on && net_joining && !peer_known && !net_host);
+    EXPECT_STREQ(net_status(), "联机: 等待...");
+    const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
+    EXPECT_EQ(net_send_shot(M, D), 0);      // the room has not answered
+    auto got = drain(sock);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], std::vector<uint8_t>{ 3 });
+}
+
+TEST_F(Net, HitIsTheTypeThenTen)
+{
+    ASSERT_EQ(net_init(0, "127.0.0.1", 0), 1);
+    EXPECT_EQ(net_send_hit(), 1);
+    auto got = drain(sock);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (std::vector<uint8_t>{ 4, 10 }));
+}
+
+TEST_F(Net, CloseClearsEveryFlagAndIsSafeTwice)
+{
+    ASSERT_EQ(net_init(0, "127.0.0.1", 0), 1);
+    rpT = 2;
+    room_count = 2;
+    net_close();
+    net_close();
+    EXPECT_TRUE(!net_on && !net_host && !peer_known && !net_joining && !wsa_on);
+    EXPECT_EQ(sock, -1);
+    EXPECT_EQ(room_count, 0);
+    EXPECT_EQ(rpT, 0);
+}
+
+TEST_F(Net, RemoteAircraftGlidesTheShortWayWhileItsTimerRuns)
+{
+    rpT = 0.04f;
+    rp.pos[0] = 100;
+    rp.yaw = 3.1f;                          // target -3.1: 0.083 rad ahead, not 6.2 back
+    rpTarget.yaw = -3.1f;
+    rp.speed = 50;
+    rp.spec = 7;
+    net_update(1.0f / 60);
+    EXPECT_EQ(rp.alive, 1);
+    EXPECT_NEAR(rp.pos[0], 100 - 100 * 0.2f, 1e-3f);
+    EXPECT_NEAR(rp.yaw, 3.1f + 0.2f * (2 * (float)M_PI - 6.2f), 1e-4f);
+    EXPECT_EQ(rp.speed, 0);
+    EXPECT_EQ(rp.spec, 0);
+    EXPECT_NEAR(rp.propAngle, 35.0f / 60, 1e-5f);
+    net_update(1.0f / 60);
+    net_update(1.0f / 60);                  // timer below zero after the third frame
+    EXPECT_EQ(rp.alive, 1);
+    net_update(1.0f / 60);
+    EXPECT_EQ(rp.alive, 0);
+}
