@@ -107,10 +107,25 @@ void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i,
 void mc_button(int i, const char *label); // menu page or pause screen button, hover from hoverAnim
 void draw_pause(void);
 
+#define MENU_MAX_BUTTONS  16             // hover values and labels
+#define MENU_LABEL_BYTES  96
+
+// menu pages (menuPage); 5 is an empty page nothing leads to
+enum { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_EMPTY, MENU_ROOM };
+// the lobby page's three forms
+enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING };
+
 //
-// ui_menu.cpp
+// ui_menu.cpp (no drawing)
 //
-void update_menu(float dt);
+void update_menu(float dt);             // one frame of game state 0
+int  menu_labels(char labels[][MENU_LABEL_BYTES]); // the current page's buttons; returns the count
+int  menu_hit(double cx, double cy, int count); // button under the cursor (y from the top), -1
+const char *menu_stars(int difficulty); // "★★★", "★★☆" or "★☆☆"
+
+//
+// ui_menu_gl.cpp
+//
 void draw_menu(void);                   // the menu page over the world (game state 0)
 
 extern int      fontH[NUM_FONTS];       // rasteriser handles, -1 none
@@ -122,3 +137,5 @@ extern Glyph    gly[NUM_FONTS][GLYPH_SLOTS];
 extern int      glyphsRasterised;       // glyph entries filled so far, both fonts
 extern const char16_t *const PREFILL;   // PREFILL_UNITS characters: signs, Latin, the game's Chinese
 extern float    hudFps;                 // measured frame rate, smoothed over about a second
+extern float    menuT;                  // s spent in the menu
+extern char     menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES]; // this frame's button texts

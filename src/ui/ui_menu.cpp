@@ -1,8 +1,283 @@
-// ui_menu.cpp -- the main menu pages.
+// ui_menu.cpp -- the main menu's logic: the orbiting camera and the display aircraft,
+// Esc, the page labels, the button rectangles and hit test, the hover animation and
+// what a click does on each page. Drawing is in ui_menu_gl.cpp; nothing here draws.
 #include "ui/ui.h"
-#include "render/render_gl.h"
+#include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "render/render.h"
+#include "net/net.h"
+#include "platform/platform.h"
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
 
-// the world behind the menu turns slowly under the orbit camera
-void update_menu(float dt) { menu_camera(dt); }
+float menuT;
+char  menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES];
 
-void draw_menu(void) {}
+static const char *SIDE_NAMES[2] = { "同盟国", "轴心国" };
+
+// Formats one label with the length limit, cut back to a whole character.
+static void label(char *out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+static void label(char *out, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(out, MENU_LABEL_BYTES, fmt, ap);
+    va_end(ap);
+    utf8_cut(out, MENU_LABEL_BYTES - 1);
+}
+
+static const char *on_off(int v) { return v ? "开" : "关"; }
+
+const char *menu_stars(int difficulty)
+{
+    return difficulty >= 3 ? "★★★" : difficulty == 2 ? "★★☆" : "★☆☆";
+}
+
+// first row of the hangar's eleven: the Allied half of the table or the Axis half
+static int hangar_base(void) { return playerSide == 1 ? 11 : 0; }
+
+// which of the lobby's three forms is shown
+static int lobby_form(void)
+{
+    if (net_on && net_host && !peer_known) return LOBBY_HOSTING;
+    if (net_joining) return LOBBY_JOINING;
+    return LOBBY_ROOMS;
+}
+
+static const char *biome_name(int b) { return (b >= 0 && b < NUM_BIOMES) ? BIOMES[b].name : "?"; }
+
+int menu_labels(char labels[][MENU_LABEL_BYTES])
+{
+    int n = 0;
+    switch (menuPage) {
+    case MENU_MAIN: {
+        static const char *MAIN[6] = {
+            "开始游戏 - 选择战役", "机库 - 选择我的战机", "多人联机 (局域网)",
+            "设置", "操作说明", "退出游戏",
+        };
+        for (int i = 0; i < 6; i++) label(labels[n++], "%s", MAIN[i]);
+        break;
+    }
+    case MENU_HANGAR:
+        for (int j = 0; j < 11; j++) {
+            int r = hangar_base() + j;
+            label(labels[n++], "[%s] %s · %s%s", CLSNAMES[SPECS[r].aircraftClass], SPECS[r].name,
+                  SPECS[r].country, r == playerSpec ? "  [已选]" : "");
+        }
+        label(labels[n++], "返回主菜单");
+        break;
+    case MENU_LOBBY:
+        switch (lobby_form()) {
+        case LOBBY_HOSTING:
+            label(labels[n++], "房主等待玩家加入...");
+            label(labels[n++], "关闭房间返回");
+            break;
+        case LOBBY_JOINING:
+            label(labels[n++], "正在加入房间...");
+            label(labels[n++], "取消加入");
+            break;
+        default:
+            // at most 13 rooms fit above the three fixed buttons
+            for (int i = 0; i < room_count && n < MENU_MAX_BUTTONS - 3; i++)
+                label(labels[n++], "%s | %s | 玩家 %d", rooms[i].addr, biome_name(rooms[i].roomBiome),
+                      rooms[i].players);
+            label(labels[n++], "刷新列表");
+            label(labels[n++], "创建房间");
+            label(labels[n++], "返回主菜单");
+        }
+        break;
+    case MENU_SETTINGS:
+        label(labels[n++], "当前阵营: %s (点击切换)", SIDE_NAMES[playerSide == 1]);
+        label(labels[n++], "鼠标灵敏度: %.2fx (点击切换)", sensPresets[sensIdx]);
+        label(labels[n++], "基础视野 FOV: %d 度 (点击切换)", (int)fovBase);
+        label(labels[n++], "地形细节: %s (点击切换)", terrTN == 16 ? "高" : "低");
+        label(labels[n++], "云层: %s (点击切换)", on_off(setClouds));
+        label(labels[n++], "FPS 显示: %s (点击切换)", on_off(setFpsHud));
+        label(labels[n++], "音效: %s (点击切换/F12)", on_off(sndOn));
+        label(labels[n++], "返回主菜单");
+        break;
+    case MENU_CAMPAIGNS:
+        for (int p = 0; p < NUM_CAMPAIGNS; p++) {
+            int k = lvl_order[p];
+            label(labels[n++], "%d. %s %s [%s] 4轰队+4攻队+驻守+HQ卫", k + 1, campaignNames[k],
+                  menu_stars(lvls[k].difficulty), biome_name(levelBiome[k]));
+        }
+        label(labels[n++], "返回主菜单");
+        break;
+    case MENU_ROOM:
+        for (int b = 0; b < NUM_BIOMES; b++) label(labels[n++], "创建房主房间: %s", BIOMES[b].name);
+        label(labels[n++], "返回");
+        break;
+    }
+    return n;
+}
+
+// The button under the window-pixel cursor (y down from the top), -1 for none.
+int menu_hit(double cx, double cy, int count)
+{
+    float mx = (float)cx, my = (float)H - (float)cy;
+    for (int i = 0; i < count; i++) {
+        float x, y, w, h;
+        mc_button_rect(i, &x, &y, &w, &h);
+        if (mx >= x && mx <= x + w && my >= y && my <= y + h) return i;
+    }
+    return -1;
+}
+
+// Models of the current types, then the fallback sets that follow from them.
+static void refresh_models(void)
+{
+    if (g_app.load_models) g_app.load_models();
+    pick_sets();
+}
+
+static void pick_aircraft(int j)
+{
+    int r = hangar_base() + j;
+    playerSpec = r;
+    say("已选择: %s (%s·%s) 内油%.0f升", SPECS[r].name, SPECS[r].country,
+        CLSNAMES[SPECS[r].aircraftClass], FUEL_L[r]);
+    refresh_models();
+}
+
+// The side changes; a type of the other half of the table goes to that half's first.
+static void switch_side(void)
+{
+    playerSide = playerSide == 1 ? 0 : 1;
+    if (playerSide == 1 && playerSpec <= 10) playerSpec = 11;
+    if (playerSide == 0 && playerSpec > 10) playerSpec = 0;
+    say("切换到%s战役", SIDE_NAMES[playerSide]);
+    g_enemySpec = enemySpecForLevel((currentLevel - 1) % NUM_CAMPAIGNS);
+    refresh_models();
+}
+
+static void settings_click(int i)
+{
+    switch (i) {
+    case 0: switch_side(); break;
+    case 1: sensIdx = (sensIdx + 1) % 5; mouseSens = sensPresets[sensIdx] * 0.0025f; break;
+    case 2: fovIdx = (fovIdx + 1) % 4; fovBase = fovPresets[fovIdx]; break;
+    case 3: terrTN = terrTN == 16 ? 12 : 16; terrain_cache_invalidate(); break;
+    case 4: setClouds = !setClouds; break;
+    case 5: setFpsHud = !setFpsHud; break;
+    case 6: sndOn = sndOn == 1 ? 0 : 1; write_int_file("sound.cfg", sndOn); break;
+    case 7: menuPage = MENU_MAIN; break;
+    }
+}
+
+static void lobby_click(int i, int count)
+{
+    switch (lobby_form()) {
+    case LOBBY_HOSTING:
+        if (i == 1) { net_close(); menuPage = MENU_MAIN; }
+        break;
+    case LOBBY_JOINING:
+        if (i == 1) { net_close(); net_rooms_clear(); say("已取消加入"); }
+        break;
+    default: {
+        int rooms_shown = count - 3;
+        if (i < rooms_shown) {
+            char addr[sizeof rooms[0].addr];
+            snprintf(addr, sizeof addr, "%s", rooms[i].addr);
+            if (net_join_room(addr)) say("正在加入 %s", addr);
+        } else if (i == rooms_shown) {
+            net_rooms_clear();
+            say("已刷新");
+        } else if (i == rooms_shown + 1) {
+            menuPage = MENU_ROOM;
+        } else {
+            net_close();
+            menuPage = MENU_MAIN;
+        }
+    }
+    }
+}
+
+// What a click on button i of the current page does.
+static void menu_click(int i, int count)
+{
+    switch (menuPage) {
+    case MENU_MAIN:
+        switch (i) {
+        case 0: lvl_sort(); menuPage = MENU_CAMPAIGNS; break;
+        case 1: menuPage = MENU_HANGAR; break;
+        case 2: menuPage = MENU_LOBBY; break;
+        case 3: menuPage = MENU_SETTINGS; break;
+        case 4: helpShown = 1; break;
+        case 5: if (g_app.request_close) g_app.request_close(); break;
+        }
+        break;
+    case MENU_HANGAR:
+        if (i < 11) pick_aircraft(i);
+        else menuPage = MENU_MAIN;
+        break;
+    case MENU_LOBBY: lobby_click(i, count); break;
+    case MENU_SETTINGS: settings_click(i); break;
+    case MENU_CAMPAIGNS:
+        if (i < NUM_CAMPAIGNS) start_campaign(lvl_order[i]);  // a refusal leaves its note
+        else menuPage = MENU_MAIN;
+        break;
+    case MENU_ROOM:
+        if (i < NUM_BIOMES) {
+            if (!net_on) net_init(1, NULL, 0);
+            menuPage = MENU_LOBBY;
+            say("房主房间: %s 等待加入", BIOMES[i].name);
+        } else {
+            menuPage = MENU_LOBBY;
+        }
+        break;
+    }
+}
+
+// The selected type circles 500 m round bunker 0 at 220 m, gear down, engine turning.
+static void display_aircraft(float dt)
+{
+    float a = 3.0f * menuCamAngle + 2.0f;
+    me.alive = 1;
+    me.spec = playerSpec;
+    me.gearDown = 1;
+    me.gearAnim = 1;
+    meOnGround = 0;
+    mouseFire = 0;
+    me.pos[0] = hqs[0].pos[0] + 500.0f * cosf(a);
+    me.pos[1] = hqs[0].pos[1] + 220.0f;
+    me.pos[2] = hqs[0].pos[2] + 500.0f * sinf(a);
+    me.yaw = a + (float)M_PI / 2;
+    me.pitch = 0.1f;
+    me.roll = 0.3f;
+    me.speed = 120;
+    me.propAngle += 30.0f * dt;
+    if (me.propAngle > 628.0f) me.propAngle -= 628.0f;
+}
+
+// One menu frame (game state 0).
+void update_menu(float dt)
+{
+    menu_camera(dt);
+    menuT += dt;
+    display_aircraft(dt);
+
+    if (key_pressed(K_ESCAPE, &menuEscPrev)) {
+        if (helpShown) helpShown = 0;
+        else if (menuPage != MENU_MAIN) menuPage = MENU_MAIN;
+    }
+
+    int count = menu_labels(menuLabels);
+    menuHover = -1;
+    if (helpShown) {
+        if (uiClick) helpShown = 0;
+        uiClick = 0;
+        return;
+    }
+    menuHover = menu_hit(g_cursorX, g_cursorY, count);
+    float k = fminf(1.0f, 12.0f * dt);
+    for (int i = 0; i < MENU_MAX_BUTTONS; i++)
+        hoverAnim[i] += ((i == menuHover ? 1.0f : 0.0f) - hoverAnim[i]) * k;
+    if (uiClick && menuHover >= 0) {
+        setstep("menu_click");
+        menu_click(menuHover, count);
+    }
+    uiClick = 0;
+}
