@@ -5,6 +5,7 @@
 #include "net/net.h"
 #include "campaign/campaign.h"
 #include "net_fixture.h"
+#include "flight_fixture.h"
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <math.h>
@@ -186,4 +187,43 @@ TEST_F(Net, RemoteAircraftGlidesTheShortWayWhileItsTimerRuns)
     EXPECT_EQ(rp.alive, 1);
     net_update(1.0f / 60);
     EXPECT_EQ(rp.alive, 0);
+}
+
+static float get_f32(const uint8_t *p)
+{
+    uint32_t u = p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+
+// The player's guns as a linked client: every cartridge fired goes out as one shot
+// datagram with a muzzle beside the aircraft and a unit direction along its nose; a
+// host fires the same burst and sends nothing.
+TEST_F(Net, BurstFromThePlayersGunsSendsOneShotPerBullet)
+{
+    for (int host = 0; host < 2; host++) {
+        fixture_battle(0);
+        fixture_in_air(0, 800, 0, 120);
+        ASSERT_EQ(net_init(host, host ? NULL : "127.0.0.1", 0), 1);
+        int ammo0 = me.ammo;
+        mouseFire = 1;
+        for (int f = 0; f < 30; f++) fixture_frame();
+        mouseFire = 0;
+        int fired = ammo0 - me.ammo;
+        ASSERT_GT(fired, 5);
+        auto got = drain(sock);
+        if (host) { EXPECT_TRUE(got.empty()); continue; }
+        ASSERT_EQ((int)got.size(), fired);
+        for (auto &d : got) {
+            ASSERT_EQ(d.size(), 25u);
+            EXPECT_EQ(d[0], 5);
+            float m[3], u[3];
+            for (int i = 0; i < 3; i++) { m[i] = get_f32(&d[1 + 4 * i]); u[i] = get_f32(&d[13 + 4 * i]); }
+            EXPECT_NEAR(sqrtf(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]), 1.0f, 1e-5f);
+            EXPECT_LT(u[2], -0.99f);        // the nose points along -Z
+            float dx = m[0] - me.pos[0], dy = m[1] - me.pos[1];
+            EXPECT_LT(sqrtf(dx * dx + dy * dy), 10.0f);
+        }
+    }
 }
