@@ -15,10 +15,10 @@ start_xvfb() {
   return 1
 }
 
-# start_game KORVA: the game in the background with its console in stdout.txt; waits
-# up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
+# start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
+# waits up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
 start_game() {
-  "$1" > stdout.txt 2>&1 &
+  "$@" > stdout.txt 2>&1 &
   pid=$!
   for _ in $(seq 150); do
     grep -q "^\[TRACE\] main loop" stdout.txt 2>/dev/null && return 0

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Two copies of the real game on one machine, played through the menu with the mouse:
+# a client started with "-join 127.0.0.1" sends one 25-byte shot datagram per bullet
+# to 127.0.0.1:27500; a second copy finds the port taken, stays offline and plays on;
+# a host sends nothing when it fires. The test runs in a network of its own, where a
+# raw-socket listener sees the datagrams beside the first copy's socket on the port.
+set -u
+KORVA=$(readlink -f "$1"); OUT=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${KORVA_OWN_NET:-}" ]; then
+  if ! unshare -rn true 2>/dev/null; then echo "FAIL: no network namespace for the test (unshare -rn)"; exit 1; fi
+  KORVA_OWN_NET=1 exec unshare -rn bash "$HERE/$(basename "$0")" "$KORVA" "$OUT"
+fi
+mkdir -p "$OUT" && cd "$OUT" || exit 1
+rm -rf join second host sniff.txt
+. "$HERE/../scripts/xlib.sh"
+pids=""
+fail() {
+  echo "FAIL: $*"
+  for d in join second host; do [ -f $d/stdout.txt ] && { echo "--- $d"; cat $d/stdout.txt; }; done
+  for p in $pids; do kill -9 $p 2>/dev/null; done
+  exit 1
+}
+
+"$UDPSNIFF" 27500 > sniff.txt 2> sniff.err &
+sniff=$!
+pids="$sniff"
+sleep 0.3
+kill -0 $sniff 2>/dev/null || fail "listener: $(cat sniff.err)"
+
+# start NAME ARGS...: a copy in its own folder; sets pid and wid
+start() {
+  local name=$1; shift
+  mkdir -p "$name"; cd "$name" || fail "$name folder"
+  start_game "$KORVA" "$@" || { cd ..; fail "$name did not reach the main loop"; }
+  cd ..
+  pids="$pids $pid"
+  wid=""
+  for _ in $(seq 50); do
+    wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "$name has no window"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
+# captured TRIES: the pointer goes back to the middle of the window after it is moved away
+captured() {
+  for _ in $(seq "$1"); do
+    xdotool mousemove 40 40; sleep 0.25
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" -ge 630 ] && [ "$X" -le 650 ] && [ "$Y" -ge 350 ] && [ "$Y" -le 370 ] && return 0
+  done
+  return 1
+}
+
+# fly: "开始游戏" on the main menu, then campaign 1 at the top of the list; the battle
+# captures the mouse. A click that a slow frame merged with the first is made again.
+fly() {
+  xdotool mousemove 640 121 click 1; sleep 0.5
+  for _ in 1 2 3; do
+    xdotool mousemove 640 121 click 1
+    captured 20 && return 0
+  done
+  fail "$1: no battle with the mouse captured after the campaign click"
+}
+
+# free: the pointer stays where it is put (nothing holds it)
+free() {
+  for _ in $(seq 20); do
+    xdotool mousemove 40 40; sleep 0.5
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" = 40 ] && [ "$Y" = 40 ] && return 0
+  done
+  return 1
+}
+
+# burst [WAIT]: the trigger held 1.5 s; with WAIT longer on a slow machine, until three
+# more datagrams came
+burst() {
+  xdotool mousedown 1; sleep 1.5
+  if [ -n "${1:-}" ]; then
+    for _ in $(seq 40); do [ "$(shots)" -ge 3 ] && break; sleep 0.25; done
+  fi
+  xdotool mouseup 1; sleep 0.5
+}
+
+shots() { grep -c . sniff.txt; }
+
+# every datagram line: length 25, type 5, a unit direction (bytes 13..24, floats LE)
+check_shots() {
+  awk '
+    function hex(h,   v, k) {
+      v = 0
+      for (k = 1; k <= 2; k++) v = v * 16 + index("0123456789abcdef", substr(h, k, 1)) - 1
+      return v
+    }
+    function f32(i,   u, s, e, m) {
+      u = ((hex($(i + 3)) * 256 + hex($(i + 2))) * 256 + hex($(i + 1))) * 256 + hex($i)
+      s = u >= 2147483648 ? -1 : 1; e = int(u / 8388608) % 256; m = u % 8388608
+      return e == 0 ? 0 : s * (1 + m / 8388608) * 2 ^ (e - 127)
+    }
+    $1 != 25 || $2 != "05" { print "datagram: " $0; bad = 1; next }
+    { n = f32(15) ^ 2 + f32(19) ^ 2 + f32(23) ^ 2   # fields 15.. are bytes 13..
+      if (n < 0.9999 || n > 1.0001) { print "direction length^2 " n ": " $0; bad = 1 } }
+    END { exit bad }' sniff.txt || fail "a datagram is not a shot with a unit direction"
+}
+
+# the client: linked at start, fires a burst
+start join -join 127.0.0.1
+joinPid=$pid; joinWid=$wid
+grep -q "^\[net\] client of 127.0.0.1, UDP port 27500$" join/stdout.txt || fail "the client's link line"
+[ "$(shots)" = 0 ] || fail "the client sent something before it fired"
+fly client
+burst wait
+n=$(shots)
+[ "$n" -ge 3 ] || fail "a burst of 1.5 s gave $n datagrams"
+check_shots
+echo "client: $n shot datagrams"
+# Esc pauses the client and lets go of the pointer, which a flying copy holds (held
+# over a few frames: the game reads keys once a frame)
+xdotool keydown Escape; sleep 0.4; xdotool keyup Escape
+free || fail "the paused client still holds the pointer"
+
+# a second copy while the first holds the port: offline, and it plays on
+start second -host
+secondPid=$pid
+grep -q "^\[net\] port 27500 is taken or refused (Address already in use): the LAN link stays off, playing on alone$" \
+  second/stdout.txt || fail "the second copy's port line"
+fly "second copy"
+burst
+kill -0 $secondPid 2>/dev/null || fail "the second copy did not play on"
+[ "$(shots)" = "$n" ] || fail "the offline copy sent datagrams"
+"$XCLOSE" "$wid"; wait $secondPid || fail "the second copy's exit code"
+"$XCLOSE" "$joinWid"; wait $joinPid || fail "the client's exit code"
+
+# a host, the port free again: it fires and sends nothing (no peer is known)
+start host -host
+hostPid=$pid
+grep -q "^\[net\] hosting on UDP port 27500$" host/stdout.txt || fail "the host's link line"
+fly host
+burst
+[ "$(shots)" = "$n" ] || fail "the host sent datagrams"
+"$XCLOSE" "$wid"; wait $hostPid || fail "the host's exit code"
+kill $sniff 2>/dev/null
+echo PASS
