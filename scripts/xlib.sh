@@ -1,7 +1,7 @@
 # Shell helpers shared by the test runner and the tests of the real binary (sourced).
 
 # start_xvfb FIRST LAST: a virtual display on the first free number in FIRST..LAST;
-# sets DISPLAY and XPID.
+# sets DISPLAY and XPID. A number another run took in the meantime is passed over.
 start_xvfb() {
   XPID=""
   for n in $(seq "$1" "$2"); do
@@ -9,9 +9,14 @@ start_xvfb() {
     Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     XPID=$!
     export DISPLAY=:$n
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    return 0
+    for _ in $(seq 50); do
+      kill -0 $XPID 2>/dev/null || break
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill $XPID 2>/dev/null
   done
+  XPID=""
   return 1
 }
 
@@ -26,4 +31,98 @@ start_game() {
     sleep 0.1
   done
   return 1
+}
+
+# own_network SCRIPT ARGS...: runs the calling test again inside a network namespace of
+# its own (port 27500 is then the test's alone; a raw socket may listen there). Returns
+# only inside the namespace; exits 1 where no namespace can be made.
+own_network() {
+  [ -n "${KORVA_OWN_NET:-}" ] && return 0
+  unshare -rn true 2>/dev/null || { echo "FAIL: no network namespace for the test (unshare -rn)"; exit 1; }
+  KORVA_OWN_NET=1 exec unshare -rn bash "$@"
+}
+
+# game_window: the window of the game started as $pid, focused; sets wid (empty if none)
+game_window() {
+  wid=""
+  for _ in $(seq 50); do
+    wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
+  [ -n "$wid" ]
+}
+
+# pointer_at X Y TRIES: waits (a quarter second a try) until the pointer is at (X, Y)
+# without moving it: a game that captures the mouse puts it in the middle of its window
+pointer_at() {
+  for _ in $(seq "$3"); do
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# pointer_captured TRIES: a flying game holds the pointer in the middle of its
+# 1280 x 720 window and puts it back there after it is moved away
+pointer_captured() {
+  xdotool mousemove 40 40
+  pointer_at 640 360 "$1"
+}
+
+# pointer_free: the pointer stays where it is put for two seconds (menus, pause screen)
+pointer_free() {
+  xdotool mousemove 40 40; sleep 2
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = 40 ] && [ "$Y" = 40 ]
+}
+
+# frames_shown N: waits until the screen has changed N times (up to a minute); the
+# menu's world turns every frame, so this is N frames drawn
+frames_shown() {
+  local a b n=0
+  a=$(import -window root rgb:- 2>/dev/null | md5sum)
+  for _ in $(seq 240); do
+    sleep 0.25
+    b=$(import -window root rgb:- 2>/dev/null | md5sum)
+    [ "$a" != "$b" ] && { n=$((n + 1)); a=$b; [ $n -ge "$1" ] && return 0; }
+  done
+  return 1
+}
+
+# click_at X Y: a click there, the pointer then left alone until two more frames were
+# drawn: the game reads the cursor in the frame after the click, and a slow frame (a
+# model reload) would otherwise see the pointer already somewhere else
+click_at() { xdotool mousemove "$1" "$2" click 1; frames_shown 2; }
+
+# hold_key KEY: down over a few frames (the game reads its keys once a frame)
+hold_key() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; }
+
+# pause_battle: Esc held until the paused game lets go of the pointer, which then goes
+# back to where the battle took it (the campaign click at (640, 121))
+pause_battle() {
+  xdotool keydown Escape
+  pointer_at 640 121 60; local ok=$?
+  xdotool keyup Escape
+  return $ok
+}
+
+# button_count PNG X [TOP STEP ROWS]: buttons whose accent bar runs down column X,
+# told by the bar being clearly redder than the button's fill 8 pixels to its right
+# (on any background): slot i counts when most of its ROWS rows from TOP + STEP i (rows
+# from the top of the window) show it; a label running across breaks only a few.
+# Defaults: the menu's column of 16 slots.
+button_count() {
+  convert "$1" -crop 9x720+"$2"+0 +repage txt:- | awk -F'[(),: ]+' -v top="${3:-104}" \
+      -v step="${4:-42}" -v rows="${5:-33}" '
+    NR > 1 && $1 == 0 { r0[$2] = $3 }
+    NR > 1 && $1 == 8 { r8[$2] = $3 }
+    END    { for (i = 0; i < 16; i++) {
+               w = 0
+               for (r = top + step * i; r < top + step * i + rows; r++) w += r0[r] - r8[r] > 25
+               if (w >= rows * 0.7) n++
+             }
+             print n + 0 }'
 }

@@ -7,16 +7,16 @@
 set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${KORVA_OWN_NET:-}" ]; then
-  if ! unshare -rn true 2>/dev/null; then echo "FAIL: no network namespace for the test (unshare -rn)"; exit 1; fi
-  KORVA_OWN_NET=1 exec unshare -rn bash "$HERE/$(basename "$0")" "$KORVA" "$OUT"
-fi
+. "$HERE/../scripts/xlib.sh"
+own_network "$HERE/$(basename "$0")" "$KORVA" "$OUT"
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -rf join second host sniff.txt
-. "$HERE/../scripts/xlib.sh"
+start_xvfb 200 260 || { echo "FAIL: no display of its own"; exit 1; }
+trap 'kill $XPID 2>/dev/null' EXIT
 pids=""
 fail() {
   echo "FAIL: $*"
+  import -window root failed.png 2>/dev/null
   for d in join second host; do [ -f $d/stdout.txt ] && { echo "--- $d"; cat $d/stdout.txt; }; done
   for p in $pids; do kill -9 $p 2>/dev/null; done
   exit 1
@@ -35,49 +35,22 @@ start() {
   start_game "$KORVA" "$@" || { cd ..; fail "$name did not reach the main loop"; }
   cd ..
   pids="$pids $pid"
-  wid=""
-  for _ in $(seq 50); do
-    wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "$name has no window"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-}
-
-# captured TRIES: the pointer goes back to the middle of the window after it is moved away
-captured() {
-  for _ in $(seq "$1"); do
-    xdotool mousemove 40 40; sleep 0.25
-    eval "$(xdotool getmouselocation --shell)"
-    [ "$X" -ge 630 ] && [ "$X" -le 650 ] && [ "$Y" -ge 350 ] && [ "$Y" -le 370 ] && return 0
-  done
-  return 1
+  game_window || fail "$name has no window"
 }
 
 # fly: "开始游戏" on the main menu, then campaign 1 at the top of the list; the battle
 # captures the mouse. A click that a slow frame merged with the first is made again.
 fly() {
-  xdotool mousemove 640 121 click 1; sleep 0.5
+  click_at 640 121
   for _ in 1 2 3; do
-    xdotool mousemove 640 121 click 1
-    captured 20 && return 0
+    click_at 640 121
+    pointer_at 640 360 40 && pointer_captured 40 && return 0
   done
   fail "$1: no battle with the mouse captured after the campaign click"
 }
 
-# free: the pointer stays where it is put (nothing holds it)
-free() {
-  for _ in $(seq 20); do
-    xdotool mousemove 40 40; sleep 0.5
-    eval "$(xdotool getmouselocation --shell)"
-    [ "$X" = 40 ] && [ "$Y" = 40 ] && return 0
-  done
-  return 1
-}
-
-# burst [WAIT]: the trigger held 1.5 s; with WAIT longer on a slow machine, until three
-# more datagrams came
+# burst [WAIT]: the trigger held 1.5 s; with WAIT longer on a slow machine, until the
+# first three datagrams came
 burst() {
   xdotool mousedown 1; sleep 1.5
   if [ -n "${1:-}" ]; then
@@ -118,10 +91,8 @@ n=$(shots)
 [ "$n" -ge 3 ] || fail "a burst of 1.5 s gave $n datagrams"
 check_shots
 echo "client: $n shot datagrams"
-# Esc pauses the client and lets go of the pointer, which a flying copy holds (held
-# over a few frames: the game reads keys once a frame)
-xdotool keydown Escape; sleep 0.4; xdotool keyup Escape
-free || fail "the paused client still holds the pointer"
+# Esc pauses the client and lets go of the pointer, which a flying copy holds
+pause_battle && pointer_free || fail "the paused client still holds the pointer"
 
 # a second copy while the first holds the port: offline, and it plays on
 start second -host
