@@ -47,6 +47,7 @@ protected:
         ASSERT_EQ(ensure_models(), 21);
         world_clear();
         gameState = 0;
+        drawOverlay = 0;                    // the world alone: the menu would veil it
         playerSpec = 0;
         g_enemySpec = 15;
         pick_sets();

@@ -67,6 +67,7 @@ struct Pipeline : ::testing::Test {
         world_clear();
         memset(keys, 0, sizeof keys);
         gameState = 0;
+        drawOverlay = 0;                    // the world alone: the menu would veil it
         me.alive = 0;
         me.speed = 0;
         fovBase = 66;

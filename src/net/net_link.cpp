@@ -76,11 +76,11 @@ int net_init(int host, const char *peerText, int joining)
     // the text may be a room's address inside the list that closing empties
     if (peerText) snprintf(a, sizeof a, "%s", peerText);
     if (net_on || sock >= 0 || wsa_on) net_close();
-    if (!sys_net_start()) {
-        printf("[net] the socket library did not start: the LAN link stays off\n");
-        return 0;
-    }
-    return link_open(host, peerText ? a : NULL, joining);
+    int ok = 0;
+    if (!sys_net_start()) printf("[net] the socket library did not start: the LAN link stays off\n");
+    else ok = link_open(host, peerText ? a : NULL, joining);
+    fflush(stdout);                         // the link's line shows while the game runs on
+    return ok;
 }
 
 // Sending to 0.0.0.0 reaches this very machine on Linux (and most BSD stacks), so a

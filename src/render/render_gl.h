@@ -38,6 +38,7 @@ unsigned shadow_tex_current(void);          // the plug-in's shadow map when it 
 extern void    *gfxDll;                     // the loaded plug-in or NULL
 extern int      gfx_booted;                 // 1 once the plug-in load was tried
 extern float    shMVP[16];                  // world to shadow clip space, this frame
+extern int      drawOverlay;                // 0: no HUD, menu or map (tests of the world picture)
 
 //
 // render_shaders_gl.cpp (GL side: the programs; a program is 0 when it failed to link)

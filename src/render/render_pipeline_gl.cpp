@@ -13,6 +13,7 @@
 void *gfxDll;
 int   gfx_booted;
 float shMVP[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+int   drawOverlay = 1;
 
 // the plug-in's entry points, each NULL while absent
 static GfxApplyFn       gfx_apply;
@@ -203,8 +204,10 @@ void draw_frame(void)
     draw_clouds();
 
     post_pass();
-    draw_hud();
-    if (mapOpen && gameState == GS_PLAYING) draw_tac_map();
+    if (drawOverlay) {
+        draw_hud();
+        if (mapOpen && gameState == GS_PLAYING) draw_tac_map();
+    }
 }
 
 // Once, at the end of the first frame: lumora beside the executable, its version, its
