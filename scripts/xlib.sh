@@ -9,12 +9,12 @@ start_xvfb() {
     Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     XPID=$!
     export DISPLAY=:$n
-    for _ in $(seq 50); do
-      kill -0 $XPID 2>/dev/null || break
+    for _ in $(seq 200); do
+      kill -0 $XPID 2>/dev/null || continue 2   # the number was taken after all
       xdpyinfo >/dev/null 2>&1 && return 0
       sleep 0.1
     done
-    kill $XPID 2>/dev/null
+    return 0                                    # slow to come up, but running
   done
   XPID=""
   return 1

@@ -45,6 +45,7 @@ TEST_F(LumoraFrame, GameLoadsThePluginAndEachLevelShowsItsSteps)
     setup_campaign(1);
     apply_biome(0);
     gameState = 0;
+    drawOverlay = 0;                        // the world alone: the menu would veil it
     gtime = 2.0f;
     // the menu's view of the bunkers, the horizon in the upper half
     float eye[3] = { hqs[0].pos[0] + 900, 350, hqs[0].pos[2] + 900 }, at[3] = { hqs[0].pos[0], 200, hqs[0].pos[2] };
