@@ -203,7 +203,7 @@ static float get_f32(const uint8_t *p)
 TEST_F(Net, BurstFromThePlayersGunsSendsOneShotPerBullet)
 {
     for (int host = 0; host < 2; host++) {
-        fixture_battle(0);
+        fixture_battle(AC_SPITFIRE);
         fixture_in_air(0, 800, 0, 120);
         ASSERT_EQ(net_init(host, host ? NULL : "127.0.0.1", 0), 1);
         int ammo0 = me.ammo;

@@ -28,14 +28,14 @@ struct Menu : ::testing::Test {
         g_app.load_models = count_loads;
         closeAsked = modelLoads = 0;
         W = 1280; H = 720;
-        gameState = 0;
+        gameState = GS_MENU;
         menuPage = MENU_MAIN;
         helpShown = 0;
         menuEscPrev = 0;
         menuNote[0] = 0;
         uiClick = 0;
-        playerSide = 0;
-        playerSpec = 0;
+        playerSide = ALLIES;
+        playerSpec = AC_SPITFIRE;
         currentLevel = 1;
         sensIdx = 2; mouseSens = 0.0025f;
         fovIdx = 1; fovBase = 66;
@@ -167,19 +167,19 @@ TEST_F(Menu, MainMenuButtonsLeadToTheirPages)
 TEST_F(Menu, EveryPageHasItsButtonsAndTheirLabelsStayWholeCharacters)
 {
     struct { int page, side; int n; const char *first, *last; } CASES[] = {
-        { MENU_MAIN,      0, 6,  "开始游戏 - 选择战役",      "退出游戏" },
-        { MENU_HANGAR,    0, 12, "[格斗机] Spitfire-MkI",    "返回主菜单" },
-        { MENU_HANGAR,    1, 12, "[格斗机] Bf-109-G",        "返回主菜单" },
-        { MENU_LOBBY,     0, 3,  "刷新列表",                 "返回主菜单" },
-        { MENU_SETTINGS,  0, 8,  "当前阵营: 同盟国 (点击切换)", "返回主菜单" },
-        { MENU_CAMPAIGNS, 0, 11, "",                         "返回主菜单" },
-        { MENU_EMPTY,     0, 0,  NULL,                       NULL },
-        { MENU_ROOM,      0, 9,  "创建房主房间: ",           "返回" },
+        { MENU_MAIN,      ALLIES, 6,  "开始游戏 - 选择战役",      "退出游戏" },
+        { MENU_HANGAR,    ALLIES, 12, "[格斗机] Spitfire-MkI",    "返回主菜单" },
+        { MENU_HANGAR,    AXIS,   12, "[格斗机] Bf-109-G",        "返回主菜单" },
+        { MENU_LOBBY,     ALLIES, 3,  "刷新列表",                 "返回主菜单" },
+        { MENU_SETTINGS,  ALLIES, 8,  "当前阵营: 同盟国 (点击切换)", "返回主菜单" },
+        { MENU_CAMPAIGNS, ALLIES, 11, "",                         "返回主菜单" },
+        { MENU_EMPTY,     ALLIES, 0,  NULL,                       NULL },
+        { MENU_ROOM,      ALLIES, 9,  "创建房主房间: ",           "返回" },
     };
     for (auto &c : CASES) {
         menuPage = c.page;
         playerSide = c.side;
-        playerSpec = c.side ? 11 : 0;
+        playerSpec = c.side == AXIS ? AC_BF109 : AC_SPITFIRE;
         int n = count();
         ASSERT_EQ(n, c.n) << c.page;
         for (int i = 0; i < n; i++) {
@@ -219,18 +219,18 @@ TEST_F(Menu, SideSwitchTakesTheFirstTypeOfTheOtherHalf)
 {
     menuPage = MENU_SETTINGS;
     struct { int spec, side, wantSpec; const char *msg; } CASES[] = {
-        { 0,  0, 11, "切换到轴心国战役" },  // Spitfire-MkI -> Bf-109-G
-        { 11, 1, 0,  "切换到同盟国战役" },  // and back
-        { 10, 0, 11, "切换到轴心国战役" },  // the Il-2 is Allied
-        { 15, 1, 0,  "切换到同盟国战役" },
-        { 14, 0, 14, "切换到轴心国战役" },  // already an Axis type: kept
+        { AC_SPITFIRE, ALLIES, AC_BF109,    "切换到轴心国战役" },
+        { AC_BF109,    AXIS,   AC_SPITFIRE, "切换到同盟国战役" },  // and back
+        { AC_IL2,      ALLIES, AC_BF109,    "切换到轴心国战役" },  // the Il-2 is Allied
+        { AC_ZERO,     AXIS,   AC_SPITFIRE, "切换到同盟国战役" },
+        { AC_G55,      ALLIES, AC_G55,      "切换到轴心国战役" },  // already an Axis type: kept
     };
     for (auto &c : CASES) {
         playerSpec = c.spec;
         playerSide = c.side;
         int loads = modelLoads;
         click(0);
-        EXPECT_EQ(playerSide, 1 - c.side);
+        EXPECT_EQ(playerSide, c.side == AXIS ? ALLIES : AXIS);
         EXPECT_EQ(playerSpec, c.wantSpec) << c.spec;
         EXPECT_STREQ(g_log.msgs[0], c.msg);
         EXPECT_EQ(modelLoads, loads + 1);
@@ -292,22 +292,23 @@ TEST_F(Menu, SettingsTogglesAndSoundFile)
 
 TEST_F(Menu, HangarPicksFromTheSidesHalfAndMarksIt)
 {
-    playerSide = 1;
-    playerSpec = 11;
+    playerSide = AXIS;
+    playerSpec = AC_BF109;
     menuPage = MENU_HANGAR;
-    click(4);                               // row 15 on the Axis side
-    EXPECT_EQ(playerSpec, 15);
+    click(4);                               // the fifth Axis row
+    EXPECT_EQ(playerSpec, AC_ZERO);
     char want[128];
-    snprintf(want, sizeof want, "已选择: %s (%s·%s) 内油%.0f升", SPECS[15].name, SPECS[15].country,
-             CLSNAMES[SPECS[15].aircraftClass], FUEL_L[15]);
+    const PlaneSpec &z = SPECS[AC_ZERO];
+    snprintf(want, sizeof want, "已选择: %s (%s·%s) 内油%.0f升", z.name, z.country,
+             CLSNAMES[z.aircraftClass], FUEL_L[AC_ZERO]);
     EXPECT_STREQ(g_log.msgs[0], want);
     EXPECT_EQ(modelLoads, 1);
     EXPECT_NE(label(4).find("  [已选]"), std::string::npos);
     EXPECT_EQ(label(0).find("[已选]"), std::string::npos);
 
-    playerSide = 0;
+    playerSide = ALLIES;
     click(10);                              // the Il-2
-    EXPECT_EQ(playerSpec, 10);
+    EXPECT_EQ(playerSpec, AC_IL2);
     click(11);
     EXPECT_EQ(menuPage, MENU_MAIN);
 }
@@ -321,11 +322,11 @@ TEST_F(Menu, SeaplaneRefusedOverTheDesertStaysOnTheList)
         if (!strcmp(BIOMES[levelBiome[lvl_order[p]]].name, "北非沙漠")) desert = p;
     ASSERT_GE(sea, 0);
     ASSERT_GE(desert, 0);
-    playerSide = 1;
+    playerSide = AXIS;
     playerSpec = sea;
     menuPage = MENU_CAMPAIGNS;
     click(desert);
-    EXPECT_EQ(gameState, 0);
+    EXPECT_EQ(gameState, GS_MENU);
     EXPECT_EQ(menuPage, MENU_CAMPAIGNS);
     EXPECT_STREQ(menuNote, "水上机限制: 北非沙漠 无海");
 }
@@ -336,7 +337,7 @@ TEST_F(Menu, CampaignClickStartsTheBattleWithTheMouseCaptured)
     int p = 0;
     while (lvl_order[p] != 0) p++;
     click(p);
-    EXPECT_EQ(gameState, 1);
+    EXPECT_EQ(gameState, GS_PLAYING);
     EXPECT_EQ(currentLevel, 1);
     EXPECT_EQ(mouseLocked, 1);
     char want[256];
@@ -352,7 +353,7 @@ TEST_F(Menu, DisplayAircraftCirclesBunkerZero)
     hqs[0].pos[0] = 1000; hqs[0].pos[1] = 2; hqs[0].pos[2] = -500;
     me.propAngle = 627.9f;
     me.alive = 0;
-    playerSpec = 7;
+    playerSpec = AC_P38;
     frame(0, 0);
     float a = 3 * menuCamAngle + 2;
     EXPECT_NEAR(me.pos[0], 1000 + 500 * cosf(a), 1e-2f);
@@ -360,7 +361,7 @@ TEST_F(Menu, DisplayAircraftCirclesBunkerZero)
     EXPECT_NEAR(me.pos[2], -500 + 500 * sinf(a), 1e-2f);
     EXPECT_NEAR(me.yaw, a + (float)M_PI / 2, 1e-5f);
     EXPECT_EQ(me.alive, 1);
-    EXPECT_EQ(me.spec, 7);
+    EXPECT_EQ(me.spec, AC_P38);
     EXPECT_EQ(me.gearDown, 1);
     EXPECT_EQ(meOnGround, 0);
     EXPECT_NEAR(me.propAngle, 627.9f + 0.5f - 628, 1e-3f);

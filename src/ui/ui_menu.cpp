@@ -15,6 +15,8 @@
 float menuT;
 char  menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES];
 
+#define HANGAR_ROWS 11                   // each side's half of the aircraft table
+
 static const char *SIDE_NAMES[2] = { "同盟国", "轴心国" };
 
 // Formats one label with the length limit, cut back to a whole character.
@@ -36,7 +38,7 @@ const char *menu_stars(int difficulty)
 }
 
 // first row of the hangar's eleven: the Allied half of the table or the Axis half
-static int hangar_base(void) { return playerSide == 1 ? 11 : 0; }
+static int hangar_base(void) { return playerSide == AXIS ? AC_BF109 : AC_SPITFIRE; }
 
 // which of the lobby's three forms is shown
 static int lobby_form(void)
@@ -61,7 +63,7 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
         break;
     }
     case MENU_HANGAR:
-        for (int j = 0; j < 11; j++) {
+        for (int j = 0; j < HANGAR_ROWS; j++) {
             int r = hangar_base() + j;
             label(labels[n++], "[%s] %s · %s%s", CLSNAMES[SPECS[r].aircraftClass], SPECS[r].name,
                   SPECS[r].country, r == playerSpec ? "  [已选]" : "");
@@ -89,7 +91,7 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
         }
         break;
     case MENU_SETTINGS:
-        label(labels[n++], "当前阵营: %s (点击切换)", SIDE_NAMES[playerSide == 1]);
+        label(labels[n++], "当前阵营: %s (点击切换)", SIDE_NAMES[playerSide == AXIS]);
         label(labels[n++], "鼠标灵敏度: %.2fx (点击切换)", sensPresets[sensIdx]);
         label(labels[n++], "基础视野 FOV: %d 度 (点击切换)", (int)fovBase);
         label(labels[n++], "地形细节: %s (点击切换)", terrTN == 16 ? "高" : "低");
@@ -145,9 +147,9 @@ static void pick_aircraft(int j)
 // The side changes; a type of the other half of the table goes to that half's first.
 static void switch_side(void)
 {
-    playerSide = playerSide == 1 ? 0 : 1;
-    if (playerSide == 1 && playerSpec <= 10) playerSpec = 11;
-    if (playerSide == 0 && playerSpec > 10) playerSpec = 0;
+    playerSide = playerSide == AXIS ? ALLIES : AXIS;
+    if (playerSide == AXIS && playerSpec <= AC_IL2) playerSpec = AC_BF109;
+    if (playerSide == ALLIES && playerSpec > AC_IL2) playerSpec = AC_SPITFIRE;
     say("切换到%s战役", SIDE_NAMES[playerSide]);
     g_enemySpec = enemySpecForLevel((currentLevel - 1) % NUM_CAMPAIGNS);
     refresh_models();
@@ -210,7 +212,7 @@ static void menu_click(int i, int count)
         }
         break;
     case MENU_HANGAR:
-        if (i < 11) pick_aircraft(i);
+        if (i < HANGAR_ROWS) pick_aircraft(i);
         else menuPage = MENU_MAIN;
         break;
     case MENU_LOBBY: lobby_click(i, count); break;
