@@ -23,6 +23,7 @@ start_xvfb() {
 # start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
 # waits up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
 start_game() {
+  : > stdout.txt                        # emptied here: the child's own redirect may come late
   "$@" > stdout.txt 2>&1 &
   pid=$!
   for _ in $(seq 150); do
