@@ -11,6 +11,13 @@
 #define TEXT_UNITS   512                // UTF-16 units per text, terminator included
 #define PRINT_BYTES  256                // formatted line, terminator included
 #define PREFILL_UNITS 1072              // characters rasterised at start-up
+#define MENU_MAX_BUTTONS 16              // menu buttons: hover values and labels
+#define MENU_LABEL_BYTES 96              // one label, terminator included
+
+// menu pages (menuPage); 5 is an empty page nothing leads to
+enum { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_EMPTY, MENU_ROOM };
+// the lobby page's three forms
+enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING };
 
 // one cached character of one font
 struct Glyph {
@@ -106,14 +113,6 @@ void map_point(float x, float z, float *sx, float *sy); // world (x, z) to map p
 void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i, current state
 void mc_button(int i, const char *label); // menu page or pause screen button, hover from hoverAnim
 void draw_pause(void);
-
-#define MENU_MAX_BUTTONS  16             // hover values and labels
-#define MENU_LABEL_BYTES  96
-
-// menu pages (menuPage); 5 is an empty page nothing leads to
-enum { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_EMPTY, MENU_ROOM };
-// the lobby page's three forms
-enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING };
 
 //
 // ui_menu.cpp (no drawing)
