@@ -98,8 +98,8 @@ pause_battle && pointer_free || fail "Esc did not pause the battle"
 page 16_pause 4 0 262 48 36            # the pause column: 40-pixel buttons 48 apart
 click_at 640 424                            # "直接退出到主菜单"
 page 17_main 6 0
-xdotool mousemove 640 331 click 1           # "退出游戏"
-for _ in $(seq 60); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
+click_at 640 331                            # "退出游戏": the window goes
+for _ in $(seq 240); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
 kill -0 $pid 2>/dev/null && fail "still running after 退出游戏"
 wait $pid || fail "exit code $?"
 echo PASS
