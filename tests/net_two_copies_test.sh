@@ -13,6 +13,7 @@ mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -rf join second host sniff.txt
 start_xvfb 200 260 || { echo "FAIL: no display of its own"; exit 1; }
 trap 'kill $XPID 2>/dev/null' EXIT
+export LP_NUM_THREADS=2                 # the software rasteriser's threads, on a shared machine
 pids=""
 fail() {
   echo "FAIL: $*"

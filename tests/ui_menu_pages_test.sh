@@ -15,6 +15,7 @@ mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -f ./*.png stdout.txt
 start_xvfb 200 260 || { echo "FAIL: no display of its own"; exit 1; }
 trap 'kill $XPID 2>/dev/null' EXIT
+export LP_NUM_THREADS=2                 # the software rasteriser's threads, on a shared machine
 fail() {
   echo "FAIL: $*"
   import -window root failed.png 2>/dev/null
@@ -29,7 +30,7 @@ game_window || fail "no window"
 # shot NAME: the window as NAME.png, the pointer first moved off the buttons and the
 # hover highlight left to fade
 shot() {
-  xdotool mousemove 1100 700; sleep 1.5
+  xdotool mousemove 1100 700; sleep 0.8
   import -window root -crop 1280x720+0+0 +repage "$1.png" || fail "screenshot $1"
 }
 
