@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all setup build run test bench clean
+SAN   ?= build-san
+
+.PHONY: all setup build run test sanitize bench clean
 all: build
 
 setup:
@@ -19,8 +21,21 @@ test: build
 	@bash scripts/setup.sh --with-node
 	@bash scripts/test.sh $(BUILD)
 
+# the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; only the
+# software GL driver's own leaks are suppressed (scripts/lsan.supp)
+sanitize: setup
+	@bash scripts/setup.sh --with-node
+	@cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVA_SANITIZE=ON -DKORVA_BENCH=OFF >/dev/null
+	@cmake --build $(SAN) -j $(JOBS)
+	@cc -shared -fPIC -o $(SAN)/keep_loaded.so tests/sanitize_keep_loaded.c
+	@LD_PRELOAD=$(CURDIR)/$(SAN)/keep_loaded.so \
+	 ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:detect_odr_violation=0 \
+	 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	 bash scripts/test.sh $(SAN)
+
 bench: build
 	@bash scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN)

@@ -19,11 +19,14 @@ mkdir -p "$OUT/obj" "$OUT/artifacts"
 STB=/usr/include/stb
 [ -f "$STB/stb_image.h" ] || STB=/usr/include
 FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
-# a smaller per-file triangle budget keeps the sanitised runs of huge meshes in seconds
-FLAGS="$FLAGS -DGLB_MAX_TRIS=20000"
+# smaller per-file limits (triangles, node visits, JSON members read, image side) keep
+# the sanitised runs of huge meshes, node graphs and images short: the same refusals,
+# sooner, so every target runs well over a thousand inputs a second
+FLAGS="$FLAGS -DGLB_MAX_TRIS=20000 -DGLB_MAX_VISITS=2048 -DGLB_MAX_WORK=65536 -DTEX_DECODE_MAX=512"
 # the sources each target links, beside its own file under tests/fuzz
-MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image"
-CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables"
+PLATFORM_SRC="platform/platform_posix platform/platform_crash"
+MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image assets/assets_budget $PLATFORM_SRC"
+CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables $PLATFORM_SRC"
 srcs_of() {
   case $1 in
     save|levels) echo "$CAMPAIGN_SRC" ;;

@@ -130,17 +130,16 @@ protected:
         mkdir(base.c_str(), 0755);
         mkdir((base + "models").c_str(), 0755);
         snprintf(g_exeDir, sizeof g_exeDir, "%s", base.c_str());
-        memset(reg, 0, sizeof reg);
-        regN = 0;
-        memset(&aabModel, 0, sizeof aabModel);
-        memset(&rktModel, 0, sizeof rktModel);
-        aabModelTried = rktModelTried = 0;
         made.clear();
         g_app.tex_make = fake_tex;
         g_app.tex_delete = fake_delete;
+        catalog_clear();
+        packBudget = PACK_BUDGET_BYTES;
     }
     void TearDown() override
     {
+        catalog_clear();
+        packBudget = PACK_BUDGET_BYTES;
         g_app.tex_make = nullptr;
         g_app.tex_delete = nullptr;
         std::string cmd = "rm -rf '" + base + "'";
@@ -394,4 +393,52 @@ TEST_F(Catalog, RocketLoadsFromItsNamedFile)
     ensure_rs132_model();
     ASSERT_TRUE(rktModel.built);
     EXPECT_EQ(rktModel.vertCount, 6);               // the named file, not the first one found
+}
+
+// The pack's budget covers vertex data and kept texels: a set that would pass it is
+// dropped whole with one "[scan]" line (its aircraft get the built-in shapes), later
+// sets that fit still load, and what was kept is not counted twice on the next call.
+TEST_F(Catalog, SetsPastThePackBudgetAreDroppedWhole)
+{
+    const long tri = MODEL_TRI_BYTES;
+    // bodies without uvs take no livery: their vertices are all they hold
+    write_glb(folder("Spitfire-MkI") + "spit.glb", { "skin" }, false, 98);       // 100 triangles
+    write_glb(folder("Hurricane-MkI") + "hurri.glb", { "skin" }, false, 398);    // 400
+    write_glb(folder("Yak-3") + "yak.glb", { "skin" }, false);                   // 2
+    std::string la = folder("La-5FN");
+    write_glb(la + "la.glb", { "skin" }, true);                                  // 2, and
+    write_png(la + "texture.png", 64, 64);                                       // 21 KB of texels
+    packBudget = 300 * tri;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ensure_models(), 2);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(reg[0].name, "Spitfire-MkI");
+    EXPECT_STREQ(reg[1].name, "Yak-3");
+    EXPECT_EQ(model_set_find("Hurricane-MkI"), nullptr);
+    EXPECT_EQ(model_set_find("La-5FN"), nullptr);
+    EXPECT_NE(out.find("[scan] Hurricane-MkI: past the model memory budget"), std::string::npos) << out;
+    EXPECT_NE(out.find("[scan] La-5FN: past the model memory budget"), std::string::npos) << out;
+    EXPECT_EQ(packUsed, 102 * tri);
+    EXPECT_EQ(ensure_models(), 2);                  // nothing counted twice, nothing new fits
+    EXPECT_EQ(packUsed, 102 * tri);
+    packBudget = PACK_BUDGET_BYTES;
+    EXPECT_EQ(ensure_models(), 4);                  // with room, the dropped sets load
+    EXPECT_EQ(packUsed, 504 * tri + tex_kept_bytes(64, 64));
+}
+
+// A close request between two sets ends the loading; nothing is half loaded.
+static int closeAfter;
+static int close_after_calls(void) { return --closeAfter < 0; }
+
+TEST_F(Catalog, ACloseRequestStopsTheLoadingBetweenSets)
+{
+    write_glb(folder("Spitfire-MkI") + "spit.glb", { "skin" }, true);
+    write_glb(folder("Hurricane-MkI") + "hurri.glb", { "skin" }, true);
+    write_glb(folder("Yak-3") + "yak.glb", { "skin" }, true);
+    closeAfter = 2;
+    g_app.close_requested = close_after_calls;
+    EXPECT_EQ(ensure_models(), 2);
+    g_app.close_requested = nullptr;
+    EXPECT_TRUE(reg[1].body.built);
+    EXPECT_EQ(model_set_find("Yak-3"), nullptr);
 }

@@ -38,8 +38,11 @@ protected:
         std::string cmd = "mkdir -p '" + dir + "'";
         ASSERT_EQ(system(cmd.c_str()), 0);
     }
+    std::vector<float *> loaded;                // vertex arrays of this test's models
     void TearDown() override
     {
+        for (float *v : loaded) free(v);
+        loaded.clear();
         std::string cmd = "rm -rf '" + dir + "'";
         EXPECT_EQ(system(cmd.c_str()), 0);
     }
@@ -62,6 +65,7 @@ protected:
         memset(m, 0, sizeof *m);
         m->sizeFactor = 1.0f;
         obj_load(m, (dir + "panel.obj").c_str(), dir.c_str(), NULL);
+        loaded.push_back(m->verts);             // given back when the test ends
         ASSERT_TRUE(m->built);
     }
     // draws m facing the camera on black, without fog or lighting tints

@@ -153,3 +153,25 @@ TEST(Image, TgaAndBmpTexturesDecode)
         free(out);
     }
 }
+
+// An image longer than TEX_DECODE_MAX a side is refused from its header, with one line,
+// before any pixel is decoded; one at the limit decodes (and is halved on upload).
+TEST(Image, ImagesPastTheDecodeLimitAreRefusedFromTheHeader)
+{
+    const struct { int w, h, ok; } cases[] = {
+        { TEX_DECODE_MAX + 1, 1, 0 }, { 1, TEX_DECODE_MAX + 1, 0 }, { TEX_DECODE_MAX, 2, 1 },
+    };
+    for (auto &c : cases) {
+        std::vector<unsigned char> px((size_t)c.w * c.h * 4, 90);
+        std::string file;
+        ASSERT_TRUE(stbi_write_png_to_func(sink, &file, c.w, c.h, 4, px.data(), c.w * 4));
+        int w = -1, h = -1;
+        testing::internal::CaptureStdout();
+        unsigned char *out = tex_decode_mem((const unsigned char *)file.data(), (int)file.size(), &w, &h);
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out != nullptr, c.ok != 0) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.ok ? c.w : 0);
+        EXPECT_EQ(said.find("[tex] ") == 0, c.ok == 0) << said;
+        free(out);
+    }
+}

@@ -34,6 +34,7 @@ static Box box_of(const Model &m)
 
 static void load(Model *m, const std::string &path, const Model *host, float size = 1.0f)
 {
+    free(m->verts);                             // the record is reused: give its vertices back
     memset(m, 0, sizeof *m);
     m->sizeFactor = size;
     glb_load(m, path.c_str(), host);

@@ -93,4 +93,6 @@ TEST_F(LumoraFrame, GameLoadsThePluginAndEachLevelShowsItsSteps)
     EXPECT_EQ(differing(shot[2], shot[3], 0, low, 18), 0);
     // above it the haze moves no channel by more than 3, so what does is cloud
     EXPECT_GT(differing(shot[2], shot[3], low + 1, H, 3), 500) << "clouds above";
+    EXPECT_EQ(chdir("/"), 0);
+    EXPECT_EQ(rmdir(tmpl), 0);                  // nothing was written into it
 }

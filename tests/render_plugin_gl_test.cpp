@@ -65,6 +65,12 @@ struct Plugin : ::testing::Test {
         workDir = tmpl;
         ASSERT_EQ(chdir(workDir.c_str()), 0);
     }
+    static void TearDownTestSuite()
+    {
+        if (workDir.empty() || chdir("/") != 0) return;
+        std::string cmd = "rm -rf '" + workDir + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
     void SetUp() override
     {
         ASSERT_TRUE(pwin != NULL);

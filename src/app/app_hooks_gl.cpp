@@ -18,6 +18,7 @@ static void hook_cursor(int on)
 static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
 static void hook_models(void) { ensure_models(); }
 static void hook_finish(void) { glFinish(); }
+static int  hook_close_requested(void) { glfwPollEvents(); return glfwWindowShouldClose(win); }
 
 void app_window_hooks(void)
 {
@@ -30,5 +31,6 @@ void app_window_hooks(void)
     g_app.audio_init = snd_init;
     g_app.sound_boom = snd_boom;
     g_app.gl_finish = hook_finish;
+    g_app.close_requested = hook_close_requested;
     gl_side_hooks();
 }

@@ -74,22 +74,23 @@ int key_pressed(int key, int *prev)
     return fired;
 }
 
+// Replaced whole (a FIFO or symlink of that name is replaced too, never written into).
 void write_int_file(const char *name, int v)
 {
-    FILE *f = fopen(name, "wb");
-    if (!f) return;
-    fprintf(f, "%d", v);
-    fclose(f);
+    char buf[16];
+    int n = snprintf(buf, sizeof buf, "%d", v);
+    sys_write_file_atomic(name, buf, (size_t)n);
 }
 
-// Reads one decimal integer from a settings file; 0 when missing or not a number.
+// Reads one decimal integer from a settings file; 0 when missing, not a regular file,
+// or not exactly one number in the range of int (a value is never wrapped).
 int read_int_file(const char *name, int *v)
 {
-    FILE *f = fopen(name, "rb");
-    if (!f) return 0;
-    int ok = fscanf(f, "%d", v) == 1;
-    fclose(f);
-    return ok;
+    char buf[256];
+    int n = sys_read_small_file(name, buf, (int)sizeof buf - 1);
+    if (n < 0 || n == (int)sizeof buf - 1) return 0;
+    buf[n] = 0;
+    return sys_parse_int(buf, v);
 }
 
 // Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence: the cut moves

@@ -112,6 +112,13 @@ int main(int argc, char **argv)
     pick_sets();
     load_warships();
     printf("models loaded: %d (folder: %s)\n", nsets, g_exeDir);
+    if (glfwWindowShouldClose(win)) {       // closed while the models loaded: end here
+        printf("[TRACE] closed during start-up\n");
+        fflush(stdout);
+        net_close();
+        glfwTerminate();
+        return 0;
+    }
 
     app_init_world();
     init_clouds();

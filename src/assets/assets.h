@@ -10,13 +10,21 @@
 #define MODEL_GROUPS      160               // draw groups per model
 #define MODEL_VERT_FLOATS 8                 // position 3, normal 3, uv 2 (32 bytes)
 #define TEX_CAP           2048              // larger images are halved before upload
+#ifndef TEX_DECODE_MAX
+#define TEX_DECODE_MAX    4096              // images with a longer side are refused before decoding
+#endif
+#define PACK_BUDGET_BYTES (512L << 20)      // the whole pack's vertex data and texels
 #define GLB_MAX_COUNT     4000000           // accessor elements and triangles per primitive
 #ifndef GLB_MAX_TRIS
 #define GLB_MAX_TRIS      4000000           // triangles per file, all primitives together
 #endif
 #define GLB_MAX_DEPTH     64                // node nesting; deeper (or cyclic) graphs stop there
+#ifndef GLB_MAX_VISITS
 #define GLB_MAX_VISITS    65536             // node visits per file (shared subtrees multiply)
+#endif
+#ifndef GLB_MAX_WORK
 #define GLB_MAX_WORK      (1 << 22)         // JSON members the node walk may read per file
+#endif
 #define JSON_MAX_DEPTH    256               // nesting the JSON reader follows
 
 // one material of a model; GL names are plain unsigned ints here
@@ -147,6 +155,21 @@ int   mat_clear(const char *name);          // glass, canopy, Canopy, prop, Prop
 int   cmp_float(const void *a, const void *b); // ascending, for qsort
 
 //
+// assets_budget.cpp -- the whole pack's memory budget (catalogue, warships, ordnance)
+//
+#define MODEL_TRI_BYTES (3 * MODEL_VERT_FLOATS * 4) // vertex data of one triangle
+
+int  pack_begin(void);                      // a catalogue load starts; 0 when nothing is left
+int  pack_fits(long bytes);                 // the current load may grow to bytes more; else packOver
+void pack_charge(long bytes);               // the current load now holds bytes more
+long pack_end(const char *what);            // bytes kept, or -1 (and one "[scan]" line) when over
+long tex_kept_bytes(int w, int h);          // a texture's texels after the size cap, with its mips
+
+extern long packUsed;                       // bytes the kept loads hold
+extern long packBudget;                     // PACK_BUDGET_BYTES (tests set a smaller one)
+extern int  packOver;                       // the current load met the budget
+
+//
 // assets_image.cpp (headless: decoding and the mip arithmetic)
 //
 typedef void (*tex_level_fn)(int level, int w, int h, const unsigned char *px, void *user);
@@ -177,6 +200,7 @@ struct ModelSet {
 };
 
 int       ensure_models(void);              // the catalogue (restarts at slot 0); returns regN
+void      catalog_clear(void);              // every set and ordnance model freed, the budget empty
 int       scan_kind(const char *name);      // KIND_ of a file name
 int       scan_glb(const char *folder, int kind, char *out); // first .glb of the kind: 1, path in out
 int       scan_obj(const char *folder, int kind, char *out); // the same for .obj

@@ -202,6 +202,11 @@ static void read_primitive(GlbContext *c, const JsonValue *prim, const float *W)
     int tris = corners / 3;
     if (tris < 1 || tris > GLB_MAX_COUNT) return;
     if (tris > GLB_MAX_TRIS - c->tris) return;   // the whole file's budget
+    if (!pack_fits((long)(c->tris + tris) * MODEL_TRI_BYTES)) {   // the pack's: the file is refused
+        c->tris = 0;
+        c->work = GLB_MAX_WORK;
+        return;
+    }
     int mat = num_i(jget(prim, "material"), 0);
     if (mat < 0 || mat >= c->m->matCount) mat = 0;
     if (!grow(c, tris)) { c->tris = 0; return; }

@@ -3,32 +3,36 @@
 // centroid. Also the small helpers every loader and drawer shares (matrices, the
 // clear-part name rule, whole-file reads). No GL here: it is all tested headless.
 #include "assets/assets.h"
+#include "platform/platform.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
+#include <errno.h>
+#include <unistd.h>
 #include <algorithm>
 
 #define READ_MAX_BYTES (1 << 30)            // no model file comes near a gigabyte
 
-// Whole file plus a NUL byte. Only regular files are read: a device or a pipe named
-// by a model file (an mtllib line, say) would otherwise block or never end.
+// Whole file plus a NUL byte. Only regular files are read, opened without blocking: a
+// device or a pipe named by a model file (an mtllib line, say) would otherwise block or
+// never end.
 char *read_file_len(const char *path, int *len)
 {
     if (len) *len = 0;
-    if (!path || !path[0]) return 0;
-    struct stat st;
-    if (stat(path, &st) != 0 || (st.st_mode & S_IFMT) != S_IFREG) return 0;
-    if (st.st_size < 0 || st.st_size > READ_MAX_BYTES) return 0;
-    FILE *f = fopen(path, "rb");
-    if (!f) return 0;
-    long n = (long)st.st_size;
+    long n;
+    int fd = sys_open_regular(path, READ_MAX_BYTES, &n);
+    if (fd < 0) return 0;
     char *buf = (char *)malloc((size_t)n + 1);
-    if (!buf) { fclose(f); return 0; }
-    size_t got = n ? fread(buf, 1, (size_t)n, f) : 0;
-    fclose(f);
-    if ((long)got != n) { free(buf); return 0; }
+    long got = 0;
+    while (buf && got < n) {
+        ssize_t r = read(fd, buf + got, (size_t)(n - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += r;
+    }
+    close(fd);
+    if (!buf || got != n) { free(buf); return 0; }
     buf[n] = 0;
     if (len) *len = (int)n;
     return buf;
@@ -182,6 +186,7 @@ void model_build(Model *m, float *verts, int tris, int *triMat, const Model *hos
     if (m->verts && m->verts != verts) free(m->verts);
     m->verts = verts;
     m->vertCount = 3 * tris;
+    pack_charge((long)tris * MODEL_TRI_BYTES);
     build_groups(m, tris, triMat);
     free(triMat);
 

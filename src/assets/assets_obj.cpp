@@ -22,7 +22,8 @@ struct ObjArrays {
     int   *faces;                           // 9 ints per face: 3 corners of (v, vt, vn)
     int   *fmat;                            // material per face
     int    faceN, faceCap;
-    int    failed;                          // an allocation failed: the load is dropped
+    int    failed;                          // an allocation failed or the pack budget ran out: dropped
+    int    capped;                          // GLB_MAX_TRIS faces read: the rest of the file is not
 };
 
 static int grow_f(float **a, int *cap, int n, int per, int start)
@@ -76,6 +77,8 @@ static long read_int(const char **s, int *ok)
 
 static void add_face(ObjArrays *a, const int c[4][3], int i0, int i1, int i2, int mat)
 {
+    if (a->faceN >= GLB_MAX_TRIS) { a->capped = 1; return; }    // the per-file cap, as for GLB
+    if (!pack_fits((long)(a->faceN + 1) * MODEL_TRI_BYTES)) { a->failed = 1; return; }
     if (a->faceN >= a->faceCap) {
         if (a->faceCap >= INT_MAX / 2) { a->failed = 1; return; }
         int nc = a->faceCap ? a->faceCap * 2 : 256;
@@ -270,7 +273,7 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
     char lib[128] = "";
     int mat = 0;
     char *at = buf, *line;
-    while (!a.failed && (line = next_line(&at))) {
+    while (!a.failed && !a.capped && (line = next_line(&at))) {
         float f[3];
         if (line[0] == 'v' && line[1] == ' ') {
             if (!read_floats(line + 2, f, 3)) continue;
@@ -295,6 +298,7 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
         }
     }
     free(buf);
+    if (a.capped) printf("[obj] %s: more than %d triangles, the rest is dropped\n", path, GLB_MAX_TRIS);
     float *verts = 0;
     if (!a.failed && a.faceN > 0 && a.posN > 0) verts = build_vertices(&a);
     free(a.pos);

@@ -100,6 +100,21 @@ static void model_drop(Model *m)
     memset(m, 0, sizeof *m);
 }
 
+// a load past the budget gives its textures back too
+static void model_unload(Model *m)
+{
+    for (int i = 0; i < m->matCount && i < MODEL_MATS; i++)
+        if (m->mats[i].tex) tex_delete(m->mats[i].tex);
+    model_drop(m);
+}
+
+static void set_unload(ModelSet *s)
+{
+    model_unload(&s->body); model_unload(&s->prop); model_unload(&s->gear);
+    model_unload(&s->floats); model_unload(&s->struts); model_unload(&s->tail);
+    s->name[0] = 0;
+}
+
 static void set_clear(ModelSet *s)
 {
     model_drop(&s->body); model_drop(&s->prop); model_drop(&s->gear);
@@ -186,17 +201,28 @@ static int load_set(ModelSet *s, const char *folder, int allied, const char *bod
 // The catalogue, walked from the first slot on every call: a slot that already
 // holds this folder's built set is only counted, so a second campaign start loads
 // nothing again, while a folder whose body failed before is tried once more.
+// Each set is one load of the pack budget: a set that would pass it is dropped whole
+// (its aircraft are drawn with the built-in shapes). A close request between two sets
+// ends the loading.
+static long setBytes[MAX_SETS];             // what each slot's set holds of the budget
+
 int ensure_models(void)
 {
     int slot = 0;
     for (int f = 0; f < MODEL_FOLDER_COUNT && slot < MAX_SETS; f++) {
+        if (g_app.close_requested && g_app.close_requested()) break;
         const char *folder = MODEL_FOLDERS[f];
         char body[SCAN_PATH];
         int glb = scan_glb(folder, KIND_BODY, body);
         if (!glb && !scan_obj(folder, KIND_BODY, body)) continue;
         ModelSet *s = &reg[slot];
         if (s->body.built && strcmp(s->name, folder) == 0) { slot++; continue; }
-        if (load_set(s, folder, f < MODEL_ALLIED_FOLDERS, body, glb)) slot++;
+        packUsed -= setBytes[slot];
+        setBytes[slot] = 0;
+        int ok = pack_begin() && load_set(s, folder, f < MODEL_ALLIED_FOLDERS, body, glb);
+        long kept = pack_end(folder);
+        if (kept < 0) { set_unload(s); ok = 0; }
+        if (ok) setBytes[slot++] = kept;
     }
     regN = slot;
     ensure_aab_model();
@@ -205,10 +231,18 @@ int ensure_models(void)
 }
 
 // an ordnance model: the named file, else the first .glb of its folder
+static void ordnance_load(Model *m, const char *sub, const char *file);
+
 static void ensure_ordnance(Model *m, int *tried, const char *sub, const char *file)
 {
     if (*tried) return;
     *tried = 1;
+    if (pack_begin()) ordnance_load(m, sub, file);
+    if (pack_end(sub) < 0) model_unload(m);
+}
+
+static void ordnance_load(Model *m, const char *sub, const char *file)
+{
     m->built = 0;
     m->rotDeg[0] = m->rotDeg[1] = m->rotDeg[2] = 0;
     m->sizeFactor = 1.0f;
@@ -235,6 +269,17 @@ void ensure_aab_model(void)
 void ensure_rs132_model(void)
 {
     ensure_ordnance(&rktModel, &rktModelTried, "Il-2/RS-132", "RS-132.glb");
+}
+
+void catalog_clear(void)
+{
+    for (int i = 0; i < MAX_SETS; i++) set_unload(&reg[i]);
+    model_unload(&aabModel);
+    model_unload(&rktModel);
+    aabModelTried = rktModelTried = 0;
+    regN = 0;
+    memset(setBytes, 0, sizeof setBytes);
+    packUsed = 0;
 }
 
 ModelSet *model_set_find(const char *folder)

@@ -91,6 +91,14 @@ static void ws_clear(ModelSet *s)
     s->name[0] = 0;
 }
 
+// a hull past the pack budget gives its textures back too
+static void ws_unload(ModelSet *s)
+{
+    for (int i = 0; i < s->body.matCount && i < MODEL_MATS; i++)
+        if (s->body.mats[i].tex) tex_delete(s->body.mats[i].tex);
+    ws_clear(s);
+}
+
 // The first look at a model as loaded: where the deck and keel lie along z, which
 // side the upper works are on, and a suggested turn. Printed only.
 void ws_quick_look(Model *m, float *skewY, float *skewZ)
@@ -145,8 +153,12 @@ int load_warships(void)
         snprintf(folder, sizeof folder, "%s", path);
         char *cut = strrchr(folder, '/');
         if (cut) cut[1] = 0; else folder[0] = 0;
-        if (ends_with(path, ".glb")) glb_load(&s->body, path, NULL);
-        else                         obj_load(&s->body, path, folder, NULL);
+        if (g_app.close_requested && g_app.close_requested()) break;
+        if (pack_begin()) {
+            if (ends_with(path, ".glb")) glb_load(&s->body, path, NULL);
+            else                         obj_load(&s->body, path, folder, NULL);
+        }
+        if (pack_end(path) < 0) ws_unload(s);
         Model *m = &s->body;
         int ok = model_usable(m);
         if (ok) {
@@ -244,17 +256,26 @@ void ws_fit(const float *v, int n, WsFit *r)
 // "nan" or "inf" would make the ship vanish from the picture).
 int ws_read_shipfix(const char *path)
 {
-    FILE *f = fopen(path, "r");
-    if (!f) return 0;
+    static char text[SMALL_FILE_MAX + 1];
+    int n = sys_read_small_file(path, text, SMALL_FILE_MAX);
+    if (n < 0) return 0;
+    text[n] = 0;
     char line[256];
     int i;
     float rot, yaw;
-    while (fgets(line, sizeof line, f) && sscanf(line, "%d %f %f", &i, &rot, &yaw) == 3) {
+    for (const char *p = text; *p;) {
+        // one line as fgets gives it: up to 255 bytes, the rest of a longer line next
+        int k = 0;
+        while (p[k] && p[k] != '\n' && k < (int)sizeof line - 1) k++;
+        if (p[k] == '\n' && k < (int)sizeof line - 1) k++;
+        memcpy(line, p, (size_t)k);
+        line[k] = 0;
+        p += k;
+        if (sscanf(line, "%d %f %f", &i, &rot, &yaw) != 3) break;
         if (i < 0 || i >= NUM_SHIP_SLOTS || !isfinite(rot) || !isfinite(yaw)) continue;
         gRot[i] = rot;
         gYaw[i] = yaw;
     }
-    fclose(f);
     printf("[shipfix] shipfix.cfg loaded\n");
     return 1;
 }

@@ -428,6 +428,7 @@ struct AppHooks {
     void (*biome_changed)(void);            // apply_biome: fog and clear colour from g_fogColor
     unsigned (*tex_make)(int w, int h, const unsigned char *px); // RGBA texels to a texture, 0 failed
     void (*tex_delete)(unsigned tex);       // one texture name given back
+    int  (*close_requested)(void);          // start-up: window events polled; 1 once a close was asked
     void (*sound_boom)(const float at[3], float size); // an explosion to be heard
 };
 

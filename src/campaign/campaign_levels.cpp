@@ -68,13 +68,8 @@ int lvl_read(const unsigned char *b, size_t n)
 int lvl_load_file(const char *path)
 {
     unsigned char buf[LEVELS_FILE_BYTES];
-    size_t got = 0;
-    FILE *f = fopen(path, "rb");
-    if (f) {
-        got = fread(buf, 1, sizeof buf, f);
-        fclose(f);
-    }
-    return lvl_read(buf, got);
+    int got = sys_read_small_file(path, buf, (int)sizeof buf);
+    return lvl_read(buf, got < 0 ? 0 : (size_t)got);
 }
 
 void lvl_load(void) { lvl_load_file("levels.cfg"); }

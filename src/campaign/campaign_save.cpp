@@ -66,11 +66,9 @@ int save_write(const char *path)
 int save_read(const char *path)
 {
     unsigned char b[SAVE_BYTES + 1];
-    FILE *f = fopen(path, "rb");
-    if (!f) return 0;
-    size_t n = fread(b, 1, sizeof b, f);
-    fclose(f);
-    return save_unpack(b, n);
+    int n = sys_read_small_file(path, b, (int)sizeof b);
+    if (n < 0) return 0;
+    return save_unpack(b, (size_t)n);
 }
 
 // Nothing is said unless the new file is in place.

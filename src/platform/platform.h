@@ -43,6 +43,22 @@ double sys_seconds(void);
 // written is refused).
 int  sys_write_file_atomic(const char *path, const void *data, size_t n);
 
+// Reading a file by name never blocks and reads nothing but a regular file: the file
+// is opened without blocking (a FIFO or device named like a settings file is refused,
+// not waited on), then checked. sys_open_regular gives the open descriptor and the
+// size, or -1 for anything absent, unreadable, not a regular file or over maxBytes.
+int  sys_open_regular(const char *path, long maxBytes, long *size);
+// The small files the game reads by name ("levels.cfg", "savegame.cfg", "sound.cfg",
+// "gfx.cfg", "shipfix.cfg"): at most cap bytes of a regular file of at most
+// SMALL_FILE_MAX bytes. Returns the bytes read, -1 when the file is to be treated as
+// missing. Every small-file reader uses this.
+#define SMALL_FILE_MAX 65536
+int  sys_read_small_file(const char *path, void *buf, int cap);
+// One decimal integer, alone in the text apart from surrounding white space, within
+// the range of int: 1 and *v set; anything else (no digits, "1e5", "4294967297", a
+// trailing word) is 0 and *v untouched.
+int  sys_parse_int(const char *text, int *v);
+
 // UDP sockets (the LAN link, net_link.cpp). A socket is a small non-negative handle,
 // -1 for none. Addresses are IPv4 in host byte order, ports plain numbers. Nothing
 // here blocks once the socket is non-blocking.

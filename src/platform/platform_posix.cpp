@@ -39,6 +39,40 @@ static void cat_dec(char *buf, int *len, unsigned v)
     buf[*len] = 0;
 }
 
+static void write_all(int fd, const char *p, int n)
+{
+    while (n > 0) {
+        ssize_t w = write(fd, p, (size_t)n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= (int)w;
+    }
+}
+
+// The report into "crash.log" (mode O_TRUNC replaces it, O_APPEND adds to it), but only
+// when that is a regular file: a symlink is not followed, a FIFO or device never blocks
+// the handler. Whenever the file cannot take the report it goes to standard error.
+static void crash_write(const char *buf, int len, int mode)
+{
+    int fd = open("crash.log", O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd >= 0) {
+        if (mode == O_TRUNC && ftruncate(fd, 0) != 0) { close(fd); fd = -1; }
+        else if (mode == O_APPEND) lseek(fd, 0, SEEK_END);
+    }
+    if (fd < 0) {
+        write_all(2, buf, len);
+        return;
+    }
+    write_all(fd, buf, len);
+    close(fd);
+}
+
 // Fault handler: first line with the signal and address, then up to 16 stack
 // lines. Builds the text on the stack and writes it with raw system calls.
 static void crash_signal(int sig, siginfo_t *si, void *uctx)
@@ -78,12 +112,7 @@ static void crash_signal(int sig, siginfo_t *si, void *uctx)
             cat_str(buf, &len, "\r\n");
         }
     }
-    int fd = open("crash.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-        ssize_t w = write(fd, buf, (size_t)len);
-        (void)w;
-        close(fd);
-    }
+    crash_write(buf, len, O_TRUNC);
     _exit(128 + sig);
 }
 
@@ -95,12 +124,7 @@ static void abrt_handler(int sig)
     cat_str(buf, &len, "ABORT step=");
     cat_str(buf, &len, g_step);
     cat_str(buf, &len, "\r\n");
-    int fd = open("crash.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-        ssize_t w = write(fd, buf, (size_t)len);
-        (void)w;
-        close(fd);
-    }
+    crash_write(buf, len, O_APPEND);
     _exit(3);
 }
 
@@ -217,6 +241,54 @@ static void sync_parent_dir(const char *path)
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+int sys_open_regular(const char *path, long maxBytes, long *size)
+{
+    if (size) *size = 0;
+    if (!path || !path[0]) return -1;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > maxBytes) {
+        close(fd);
+        return -1;
+    }
+    if (size) *size = (long)st.st_size;
+    return fd;
+}
+
+int sys_read_small_file(const char *path, void *buf, int cap)
+{
+    long size;
+    int fd = sys_open_regular(path, SMALL_FILE_MAX, &size);
+    if (fd < 0) return -1;
+    int got = 0;
+    while (got < cap) {
+        ssize_t r = read(fd, (char *)buf + got, (size_t)(cap - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) { close(fd); return -1; }
+        if (r == 0) break;
+        got += (int)r;
+    }
+    close(fd);
+    return got;
+}
+
+int sys_parse_int(const char *text, int *v)
+{
+    const char *p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') p++;
+    const char *digits = (*p == '-' || *p == '+') ? p + 1 : p;
+    if (*digits < '0' || *digits > '9') return 0;
+    errno = 0;
+    char *end;
+    long long n = strtoll(p, &end, 10);
+    if (errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return 0;
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') end++;
+    if (*end) return 0;
+    *v = (int)n;
+    return 1;
 }
 
 int sys_write_file_atomic(const char *path, const void *data, size_t n)

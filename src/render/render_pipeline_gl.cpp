@@ -255,12 +255,8 @@ void gfx_load_path(const char *path)
     gfx_shadow_tex_ptr = (GfxShadowTexFn)sys_lib_sym(gfxDll, "gfx_shadow_tex");
     gfx_set_quality_ptr = (GfxQualityFn)sys_lib_sym(gfxDll, "gfx_set_quality");
 
-    FILE *f = fopen("gfx.cfg", "r");
-    if (f) {
-        int q;
-        if (fscanf(f, "%d", &q) == 1 && q >= 0 && q <= 3) gfxQuality = q;
-        fclose(f);
-    }
+    int q;
+    if (read_int_file("gfx.cfg", &q) && q >= 0 && q <= 3) gfxQuality = q;
     if (gfx_set_quality_ptr) gfx_set_quality_ptr(gfxQuality);
 
     if (init && gfx_apply && init()) {

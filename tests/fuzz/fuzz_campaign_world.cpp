@@ -21,5 +21,4 @@ void say(const char *fmt, ...)
     va_end(ap);
 }
 
-int sys_write_file_atomic(const char *, const void *, size_t) { return 0; }
 

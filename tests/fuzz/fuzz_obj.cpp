@@ -4,6 +4,7 @@
 #include "fuzz_hooks.h"
 #include "platform/platform.h"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -19,11 +20,20 @@ static void put(const char *path, const unsigned char *p, size_t n)
     fclose(f);
 }
 
+// the run's folder goes when the run ends
+static void remove_folder(void)
+{
+    unlink(objPath);
+    unlink(mtlPath);
+    rmdir(folder);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
 {
     if (!folder[0]) {
         snprintf(folder, sizeof folder, "/tmp/korva_fuzz_obj_%d/", (int)getpid());
         mkdir(folder, 0700);
+        atexit(remove_folder);
         snprintf(objPath, sizeof objPath, "%smodel.obj", folder);
         snprintf(mtlPath, sizeof mtlPath, "%slib.mtl", folder);
     }

@@ -1,0 +1,129 @@
+// Small files read by name: only regular files of a sane size, opened without ever
+// blocking (a FIFO or a folder in the place of a settings file counts as missing), and
+// settings numbers read whole or not at all (no wrapped or truncated values).
+#include <gtest/gtest.h>
+#include "platform/platform.h"
+#include "campaign/campaign.h"
+#include "assets/assets.h"
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(Files, SettingsNumbersAreOneWholeDecimalInteger)
+{
+    const struct { const char *text; int ok, value; } cases[] = {
+        { "2", 1, 2 },          { " 3\n", 1, 3 },       { "-1", 1, -1 },      { "+7\r\n", 1, 7 },
+        { "2147483647", 1, 2147483647 },                 { "-2147483648", 1, -2147483647 - 1 },
+        { "4294967297", 0, 0 }, { "2147483648", 0, 0 }, { "-2147483649", 0, 0 },
+        { "1e5", 0, 0 },        { "2 3", 0, 0 },        { "2x", 0, 0 },       { "", 0, 0 },
+        { "   ", 0, 0 },        { "-", 0, 0 },          { "0x10", 0, 0 },     { "99999999999999999999", 0, 0 },
+    };
+    for (auto &c : cases) {
+        int v = 12345;
+        EXPECT_EQ(sys_parse_int(c.text, &v), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(v, c.ok ? c.value : 12345) << '"' << c.text << '"';
+    }
+}
+
+class SmallFiles : public testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        alarm(30);                          // a reader that blocks fails the test, not the suite
+        char tmpl[] = "/tmp/platform_files_test.XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl) != NULL);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        alarm(0);
+        std::string cmd = "rm -rf '" + dir + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+    std::string path(const char *name) { return dir + "/" + name; }
+    void put(const char *name, const std::string &bytes)
+    {
+        FILE *f = fopen(path(name).c_str(), "wb");
+        ASSERT_TRUE(f != NULL);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    void fifo(const char *name) { ASSERT_EQ(mkfifo(path(name).c_str(), 0644), 0); }
+};
+
+TEST_F(SmallFiles, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    put("plain.cfg", "12345");
+    put("big.cfg", std::string(SMALL_FILE_MAX + 1, '7'));
+    put("edge.cfg", std::string(SMALL_FILE_MAX, '7'));
+    fifo("pipe.cfg");
+    mkdir(path("folder.cfg").c_str(), 0755);
+    ASSERT_EQ(symlink(path("plain.cfg").c_str(), path("link.cfg").c_str()), 0);
+    char buf[16];
+    const struct { const char *name; int cap, want; } cases[] = {
+        { "plain.cfg", 16, 5 }, { "plain.cfg", 3, 3 },  { "link.cfg", 16, 5 },   { "edge.cfg", 16, 16 },
+        { "big.cfg", 16, -1 },  { "pipe.cfg", 16, -1 }, { "folder.cfg", 16, -1 }, { "missing.cfg", 16, -1 },
+    };
+    for (auto &c : cases) EXPECT_EQ(sys_read_small_file(path(c.name).c_str(), buf, c.cap), c.want) << c.name;
+    EXPECT_EQ(sys_read_small_file("", buf, 16), -1);
+}
+
+TEST_F(SmallFiles, WrappedOrMalformedSettingsReadAsAbsent)
+{
+    const struct { const char *text; int ok, value; } cases[] = {
+        { "3\n", 1, 3 }, { "4294967297", 0, 0 }, { "1e5", 0, 0 }, { "2 2", 0, 0 },
+    };
+    for (auto &c : cases) {
+        put("gfx.cfg", c.text);
+        int v = -7;
+        EXPECT_EQ(read_int_file(path("gfx.cfg").c_str(), &v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -7) << c.text;
+    }
+    put("long.cfg", "1" + std::string(300, ' '));
+    int v = -7;
+    EXPECT_EQ(read_int_file(path("long.cfg").c_str(), &v), 0);   // longer than a number can be
+    unlink(path("gfx.cfg").c_str());
+    fifo("gfx.cfg");
+    EXPECT_EQ(read_int_file(path("gfx.cfg").c_str(), &v), 0);
+    EXPECT_EQ(v, -7);
+}
+
+// Every reader of a small file takes a FIFO of its name as a missing file.
+TEST_F(SmallFiles, FifosInPlaceOfTheGamesFilesCountAsMissing)
+{
+    fifo("levels.cfg");
+    fifo("shipfix.cfg");
+    fifo("savegame.cfg");
+    lvls[0].weight = -99;
+    EXPECT_EQ(lvl_load_file(path("levels.cfg").c_str()), 0);
+    EXPECT_NE(lvls[0].weight, -99);                 // the built-in table
+    EXPECT_EQ(ws_read_shipfix(path("shipfix.cfg").c_str()), 0);
+    EXPECT_EQ(save_read(path("savegame.cfg").c_str()), 0);
+    int len = 5;
+    EXPECT_EQ(read_file_len(path("levels.cfg").c_str(), &len), nullptr);   // nor as a model file
+    EXPECT_EQ(len, 0);
+}
+
+// Writing a setting replaces the file whole: a FIFO or a symlink of that name is
+// replaced, never written into or followed.
+TEST_F(SmallFiles, WritingASettingReplacesFifosAndLinks)
+{
+    put("target.txt", "keep");
+    ASSERT_EQ(symlink(path("target.txt").c_str(), path("sound.cfg").c_str()), 0);
+    fifo("gfx.cfg");
+    write_int_file(path("sound.cfg").c_str(), 1);
+    write_int_file(path("gfx.cfg").c_str(), 3);
+    int v = 0;
+    EXPECT_EQ(read_int_file(path("sound.cfg").c_str(), &v), 1);
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(read_int_file(path("gfx.cfg").c_str(), &v), 1);
+    EXPECT_EQ(v, 3);
+    char buf[8] = {0};
+    EXPECT_EQ(sys_read_small_file(path("target.txt").c_str(), buf, 7), 4);
+    EXPECT_STREQ(buf, "keep");
+}
