@@ -87,6 +87,7 @@ joinPid=$pid; joinWid=$wid
 grep -q "^\[net\] client of 127.0.0.1, UDP port 27500$" join/stdout.txt || fail "the client's link line"
 [ "$(shots)" = 0 ] || fail "the client sent something before it fired"
 fly client
+import -window root -crop 1280x720+0+0 +repage client_flying.png   # the HUD's link line
 burst wait
 n=$(shots)
 [ "$n" -ge 3 ] || fail "a burst of 1.5 s gave $n datagrams"
@@ -101,6 +102,7 @@ secondPid=$pid
 grep -q "^\[net\] port 27500 is taken or refused (Address already in use): the LAN link stays off, playing on alone$" \
   second/stdout.txt || fail "the second copy's port line"
 fly "second copy"
+import -window root -crop 1280x720+0+0 +repage second_flying.png
 burst
 kill -0 $secondPid 2>/dev/null || fail "the second copy did not play on"
 [ "$(shots)" = "$n" ] || fail "the offline copy sent datagrams"
@@ -112,6 +114,7 @@ start host -host
 hostPid=$pid
 grep -q "^\[net\] hosting on UDP port 27500$" host/stdout.txt || fail "the host's link line"
 fly host
+import -window root -crop 1280x720+0+0 +repage host_flying.png
 burst
 [ "$(shots)" = "$n" ] || fail "the host sent datagrams"
 "$XCLOSE" "$wid"; wait $hostPid || fail "the host's exit code"

@@ -124,7 +124,7 @@ static void right_column(void)
     hud_printf(x, 100, "本编队僚机: %d", squad);
     hud_printf(x, 60, "得分 %d", score);
     hud_printf(x, 40, "总击杀 %d", kills);
-    hud_printf(x, 20, "%s", "单机");
+    hud_printf(x, 20, "%s", net_status());
 
     float h = ratio(me.hp, me.hpMax);
     glColor3f(0.2f, 0.2f, 0.2f);
