@@ -83,7 +83,7 @@ struct HudGl : ::testing::Test {
         p->spec = AC_BF109;
         plane_parts_init(p);
         p->alive = 1;
-        p->aiState = 3;
+        p->aiState = AI_MISSION;
         p->pos[0] = me.pos[0] + dx; p->pos[1] = me.pos[1] + dy; p->pos[2] = me.pos[2] + dz;
         p->vel[0] = vx; p->vel[2] = vz;
         p->speed = sqrtf(vx * vx + vz * vz);

@@ -142,10 +142,10 @@ void radar(void)
     }
     glColor3f(1.0f, 0.25f, 0.2f);
     for (int i = 0; i < MAX_AI; i++)
-        if (en[i].alive && en[i].aiState > 1) blip(cx, cy, en[i].pos[0], en[i].pos[2], 60, 4);
+        if (en[i].alive && en[i].aiState > AI_TAXI) blip(cx, cy, en[i].pos[0], en[i].pos[2], 60, 4);
     glColor3f(0.3f, 0.9f, 1.0f);
     for (int i = 0; i < MAX_AI; i++)
-        if (wing[i].alive && wing[i].aiState > 1) blip(cx, cy, wing[i].pos[0], wing[i].pos[2], 60, 2);
+        if (wing[i].alive && wing[i].aiState > AI_TAXI) blip(cx, cy, wing[i].pos[0], wing[i].pos[2], 60, 2);
     if (rpT > 0) {
         glColor3f(0.3f, 0.8f, 1.0f);
         blip(cx, cy, rp.pos[0], rp.pos[2], 60, 4);
