@@ -36,11 +36,13 @@ static void BM_SoundStageFrameNullDevice(benchmark::State &state)
     setenv("HOME", home, 1);
     snd_init();
     if (!sndOut) { state.SkipWithError("no null device"); return; }
-    gameState = 1;                          // playing
+    gameState = GS_PLAYING;
     me.alive = 1; me.fuel = 100; me.throttle = 0.8f; me.ammo = 1000000;
+    double t = 0.0;
     for (auto _ : state) {
         me.ammo -= 1;
-        snd_update(1.0f / 60);
+        t += 1.0 / 60;
+        snd_update(t);
     }
     snd_shutdown();
     state.SetLabel("engine and guns, 1/60 s per frame");

@@ -138,9 +138,9 @@ TEST(Audio, NoDeviceSaysSoundOffAndPlaysOn)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("[snd] waveOut open failed, sound off"), std::string::npos) << out;
     EXPECT_EQ(sndOut, nullptr);
-    gameState = 1;                          // playing
+    gameState = GS_PLAYING;
     me.alive = 1;
-    snd_update(1.0f / 60);                  // plays on without a device
+    snd_update(1.0);                        // plays on without a device
     float at[3] = {0, 0, 0};
     snd_boom(at, 5);
     EXPECT_EQ(sndStreamed, 0);
@@ -204,14 +204,14 @@ TEST(Audio, StreamKeepsPaceWithTheClockAndNeverRunsAhead)
     testing::internal::GetCapturedStdout();
     ASSERT_NE(sndOut, nullptr);
     sndOn = 1;
-    gameState = 1;                          // playing
+    gameState = GS_PLAYING;
     me.alive = 1; me.fuel = 100; me.throttle = 0.8f; me.speed = 120; meOnGround = 0;
     me.partState[PART_ENGINE] = 0;
     me.ammo = 300;
     // a minute of frames; the guns fire for a second in the middle
-    for (int f = 0; f < 60 * 60; f++) {
+    for (int f = 0; f <= 60 * 60; f++) {
         if (f >= 1800 && f < 1860) me.ammo -= 1;
-        snd_update(1.0f / 60);
+        snd_update(100.0 + f / 60.0);       // the wall clock of a 60 Hz game
     }
     snd_shutdown();                         // the sink writes out what it holds
     SoxStat st = sox_stat("-t raw -r 22050 -e signed -b 16 -c 1 " + raw);

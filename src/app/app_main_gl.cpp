@@ -148,7 +148,7 @@ int main(int argc, char **argv)
         gtime += dt;
         frame_update(dt);
         draw_frame();
-        snd_update(dt);                     // what this frame sounds like, never waiting
+        snd_update(now);                    // what this frame sounds like, never waiting
         if (gameState == GS_PAUSED || gameState == GS_SHOT_DOWN) uiClick = 0;  // the HUD had its turn
         if (firstFrame) { gfx_load(); firstFrame = 0; }
         gfx_apply_frame();

@@ -65,7 +65,8 @@ void synth_render(Synth *s, int16_t *out, int n); // the next n samples
 //
 void snd_init(void);                        // campaign start: "sound.cfg", then the device
 int  snd_read_setting(const char *path);    // "sound.cfg" into sndOn; 1 when it held a number
-void snd_update(float dt);                  // each frame after drawing: world to synth to device
+void snd_update(double now);                // each frame after drawing, now the wall clock in s:
+                                            // world to synth to device, never waiting
 void snd_boom(const float at[3], float size); // an explosion to be heard
 void snd_shutdown(void);                    // program exit: the device closed
 

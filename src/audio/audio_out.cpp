@@ -21,6 +21,7 @@ static int sndDevFrames;                    // the device's buffer, frames
 static int sndCur;                          // header being filled or sent
 static int lastAmmo = -1;                   // the player's magazine last frame
 static float sndOwed;                       // samples the clock says are due
+static double sndLast = -1.0;               // the clock at the last update, s
 
 int snd_read_setting(const char *path)
 {
@@ -40,6 +41,7 @@ void snd_init(void)
     sndOut = sys_audio_open(SND_RATE, 1, &sndDevFrames);
     if (!sndOut) {
         printf("[snd] waveOut open failed, sound off\n");
+        fflush(stdout);
         return;
     }
     for (int i = 0; i < 2; i++) {
@@ -51,9 +53,11 @@ void snd_init(void)
     }
     sndCur = 0;
     sndOwed = SND_AHEAD;                    // prime the queue at once
+    sndLast = -1.0;
     lastAmmo = -1;
     synth_reset(&g_synth);
     printf("[snd] procedural audio online (%dHz)\n", SND_RATE);
+    fflush(stdout);
 }
 
 void snd_shutdown(void)
@@ -99,7 +103,7 @@ static void feed_world(void)
     synth_whistle(s, bestV, bestD);
 }
 
-void snd_update(float dt)
+void snd_update(double now)
 {
     if (!sndOut) return;
     synth_mute(&g_synth, !sndOn);
@@ -112,15 +116,22 @@ void snd_update(float dt)
         sndOut = NULL;
         return;
     }
-    // render what the clock says is due, no more than keeps the queue near SND_AHEAD:
-    // a device that drains at once (a null sink) never makes a frame render seconds
-    sndOwed += dt * SND_RATE;
-    if (sndOwed > 2 * SND_AHEAD) sndOwed = 2 * SND_AHEAD;
-    for (int pass = 0; pass < 2; pass++) {
+    // render what the wall clock says is due (not the game's capped frame time: on a slow
+    // frame the sound still runs in real time), no more than keeps the queue a little
+    // longer than a frame: a device that drains at once (a null sink) never makes a
+    // frame render seconds, and a slow machine's long frames never run the device dry
+    if (sndLast < 0.0 || now < sndLast) sndLast = now;
+    float frame = (float)((now - sndLast) * SND_RATE);
+    sndLast = now;
+    sndOwed += frame;
+    if (sndOwed > SND_RATE) sndOwed = SND_RATE;     // after a stall the lost time stays lost
+    int ahead = SND_AHEAD > (int)(1.5f * frame) ? SND_AHEAD : (int)(1.5f * frame);
+    if (ahead > sndDevFrames) ahead = sndDevFrames;
+    for (int pass = 0; pass < 8; pass++) {
         SndHdr *h = &sndHdr[sndCur];
         if (h->flags & SND_HDR_DONE) {
             int queued = sndDevFrames - room;
-            int want = SND_AHEAD - queued;
+            int want = ahead - queued;
             if (want > room) want = room;
             if (want > (int)sndOwed) want = (int)sndOwed;
             if (want > SND_BUF_SAMPLES) want = SND_BUF_SAMPLES;

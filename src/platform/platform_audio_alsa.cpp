@@ -11,9 +11,10 @@ void *sys_audio_open(int rate, int channels, int *bufferFrames)
     snd_lib_error_set_handler(alsa_quiet);
     snd_pcm_t *pcm = NULL;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return NULL;
-    // soft resampling on, a device buffer of about a fifth of a second
+    // soft resampling on, room for half a second (the sound stage keeps only a frame or
+    // so of it filled, so this is no added delay)
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
-                           (unsigned)channels, (unsigned)rate, 1, 200000) < 0) {
+                           (unsigned)channels, (unsigned)rate, 1, 500000) < 0) {
         snd_pcm_close(pcm);
         return NULL;
     }
