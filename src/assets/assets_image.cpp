@@ -14,7 +14,7 @@
 #define STBI_ONLY_TGA                       // model packs ship TGA and BMP textures too
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 8192            // a side past this is a corrupt or hostile header
+#define STBI_MAX_DIMENSIONS TEX_DECODE_MAX  // a longer side is refused from the header
 // zeroed allocations: a scan that names a Huffman table the file never defined then
 // reads an empty table (and fails) instead of whatever the heap held
 #define STBI_MALLOC(sz)       calloc(1, (sz))
@@ -89,13 +89,13 @@ unsigned char *tex_decode_mem(const unsigned char *data, int len, int *w, int *h
     if (!data || len < 1) return 0;
     if (!jpeg_tables_ok(data, len) || !png_chunks_ok(data, len)) return 0;
     int n = 0;
-    if (stbi_info_from_memory(data, len, w, h, &n) && (*w > TEX_DECODE_MAX || *h > TEX_DECODE_MAX)) {
-        printf("[tex] %dx%d image refused: larger than %d pixels a side\n", *w, *h, TEX_DECODE_MAX);
-        *w = *h = 0;
-        return 0;
-    }
     unsigned char *px = stbi_load_from_memory(data, len, w, h, &n, 4);
-    if (!px) *w = *h = 0;
+    if (!px) {
+        *w = *h = 0;
+        const char *why = stbi_failure_reason();
+        if (why && !strcmp(why, "too large"))
+            printf("[tex] image refused: larger than %d pixels a side\n", TEX_DECODE_MAX);
+    }
     return px;
 }
 
