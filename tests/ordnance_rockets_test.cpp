@@ -135,6 +135,20 @@ TEST(Ordnance, RocketBurstsAtTheEndOfItsLifeOrOnTheGround)
     EXPECT_EQ(r->active, 0);
 }
 
+// Over the sea a rocket bursts 1 m above the surface, not on the sea bed below it.
+TEST(Ordnance, RocketBurstsAtTheSeaSurface)
+{
+    fixture_sky();
+    ASSERT_LT(terrain_h(0, -14000), -5.0f);
+    Rocket *r = launch(0, 0, 1.3f, -14000, 0, -300, 4);
+    r->motor = 0;
+    r->vel[1] = -30;
+    update_rockets(DT);
+    EXPECT_EQ(r->active, 0);
+    EXPECT_GT(r->pos[1], 0.0f);
+    EXPECT_LE(r->pos[1], 1.0f);
+}
+
 // A player's rocket bursting 100 m above a battleship takes 800 from it; a magazine
 // 50 m from the burst is outside the 45 m radius. The burst wakes the harbour.
 TEST(Ordnance, RocketBurstHitsShipsWithin120AndMagazinesWithin45)

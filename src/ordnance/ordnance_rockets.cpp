@@ -108,8 +108,10 @@ void update_rockets(float dt)
         for (int c = 0; c < 3; c++) r->pos[c] += r->vel[c] * dt;
         r->life -= dt;
 
-        if (!rocket_near_target(r) && r->life > 0 && r->pos[1] > terrain_h(r->pos[0], r->pos[2]) + 1.0f)
-            continue;
+        // the ground, or over the sea its surface: a rocket does not fly on under water
+        // to burst unseen on the sea bed
+        float floor = fmaxf(terrain_h(r->pos[0], r->pos[2]), 0.0f);
+        if (!rocket_near_target(r) && r->life > 0 && r->pos[1] > floor + 1.0f) continue;
         r->active = 0;
         boom(r->pos, 1.5f);
         if (r->side == SIDE_OWN) burst_side0(r->pos);
