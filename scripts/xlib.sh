@@ -98,6 +98,18 @@ frames_shown() {
 # model reload) would otherwise see the pointer already somewhere else
 click_at() { xdotool mousemove "$1" "$2" click 1; frames_shown 2; }
 
+# fly_campaign_1: "开始游戏" on the main menu, then campaign 1 at the top of the list,
+# until the battle captures the mouse; a click that a slow frame merged with the first
+# is made again. Returns 1 when no battle took the mouse.
+fly_campaign_1() {
+  click_at 640 121
+  for _ in 1 2 3; do
+    click_at 640 121
+    pointer_at 640 360 40 && pointer_captured 40 && return 0
+  done
+  return 1
+}
+
 # hold_key KEY: down over a few frames (the game reads its keys once a frame)
 hold_key() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; }
 

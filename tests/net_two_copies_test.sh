@@ -39,16 +39,8 @@ start() {
   game_window || fail "$name has no window"
 }
 
-# fly: "开始游戏" on the main menu, then campaign 1 at the top of the list; the battle
-# captures the mouse. A click that a slow frame merged with the first is made again.
-fly() {
-  click_at 640 121
-  for _ in 1 2 3; do
-    click_at 640 121
-    pointer_at 640 360 40 && pointer_captured 40 && return 0
-  done
-  fail "$1: no battle with the mouse captured after the campaign click"
-}
+# fly NAME: campaign 1 from the menu, the battle holding the mouse
+fly() { fly_campaign_1 || fail "$1: no battle with the mouse captured after the campaign click"; }
 
 # burst [WAIT]: the trigger held 1.5 s; with WAIT longer on a slow machine, until the
 # first three datagrams came

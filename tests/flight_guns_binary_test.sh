@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The player's guns in the real game, played with the mouse on a display of its own:
+# campaign 1 from the menu, then the left button held on the parking spot. The HUD's
+# magazine line changes, and a frame taken while the trigger is held shows the muzzle
+# flash beside the aircraft where a frame taken after letting go shows none. The
+# pictures stay in the output folder.
+set -u
+KORVA=$(readlink -f "$1"); OUT=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../scripts/xlib.sh"
+mkdir -p "$OUT" && cd "$OUT" || exit 1
+rm -f ./*.png crash.log
+start_xvfb 261 300 || { echo "FAIL: no display of its own"; exit 1; }
+trap 'kill $XPID 2>/dev/null' EXIT
+export LP_NUM_THREADS=2                 # the software rasteriser's threads, on a shared machine
+pid=""
+fail() {
+  echo "FAIL: $*"
+  import -window root failed.png 2>/dev/null
+  cat stdout.txt
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  exit 1
+}
+
+start_game "$KORVA" || fail "the game did not reach the main loop"
+game_window || fail "no game window"
+fly_campaign_1 || fail "no battle with the mouse captured after the campaign click"
+frames_shown 3 || fail "the battle shows no frames"
+
+shot() { import -window root -crop 1280x720+0+0 +repage "$1"; }
+# the magazine's part of the HUD line "炸弹 n(航弹) | 弹夹 a/c | 备 r"
+magazine() { convert "$1" -crop 200x26+140+162 +repage "$2"; }
+# pixels of the scene round the aircraft (the HUD left out) that are brighter in $2
+# than in $1 by at least 6 levels in every channel: what an additive flash adds
+brighter() {
+  convert "$1" "$2" -compose minus -composite -crop 680x260+300+340 +repage \
+    -threshold 2.3% -separate -evaluate-sequence min -format "%[fx:int(mean*w*h)]" info:
+}
+
+shot before.png
+# a frame the game was slow to replace may still show the flash after letting go:
+# up to three bursts
+flash=0
+for k in 1 2 3; do
+  xdotool mousedown 1; sleep 1.5
+  shot firing$k.png
+  xdotool mouseup 1; frames_shown 2
+  shot after$k.png
+  n=$(brighter after$k.png firing$k.png)
+  echo "burst $k: $n pixels brighter while firing"
+  [ "$n" -ge 4000 ] && { flash=$k; break; }
+done
+magazine before.png magazine_before.png
+magazine after1.png magazine_after.png
+changed=$(compare -metric AE magazine_before.png magazine_after.png null: 2>&1 | cut -d' ' -f1)
+[ "${changed%.*}" -gt 0 ] 2>/dev/null || fail "the magazine line did not change while the trigger was held"
+[ "$flash" -gt 0 ] || fail "no muzzle flash in three bursts"
+kill -0 "$pid" 2>/dev/null || fail "the game did not keep running"
+"$XCLOSE" "$wid"
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "still running a minute after the close request"
+wait "$pid" || fail "exit code"
+[ ! -e crash.log ] || fail "crash.log written"
+echo PASS
