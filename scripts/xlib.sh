@@ -20,6 +20,15 @@ start_xvfb() {
   return 1
 }
 
+# own_display FIRST LAST: a display of the test's own (start_xvfb), closed when the test
+# exits, with the software rasteriser on two threads (the machine is shared); a test
+# without one ends with a FAIL line
+own_display() {
+  start_xvfb "$1" "$2" || { echo "FAIL: no display of its own"; exit 1; }
+  trap 'kill $XPID 2>/dev/null' EXIT
+  export LP_NUM_THREADS=2
+}
+
 # start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
 # waits up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
 start_game() {

@@ -10,9 +10,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -f ./*.png crash.log
-start_xvfb 261 300 || { echo "FAIL: no display of its own"; exit 1; }
-trap 'kill $XPID 2>/dev/null' EXIT
-export LP_NUM_THREADS=2                 # the software rasteriser's threads, on a shared machine
+own_display 261 300
 pid=""
 fail() {
   echo "FAIL: $*"
