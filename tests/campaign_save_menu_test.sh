@@ -12,9 +12,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -f ./*.png stdout.txt savegame.cfg savegame.cfg.* first.cfg
-start_xvfb 261 300 || { echo "FAIL: no display of its own"; exit 1; }
-trap 'kill $XPID 2>/dev/null' EXIT
-export LP_NUM_THREADS=2
+own_display 261 300
 fail() {
   echo "FAIL: $*"
   import -window root failed.png 2>/dev/null

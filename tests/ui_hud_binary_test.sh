@@ -9,9 +9,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -f ./*.png stdout.txt crash.log
-start_xvfb 200 260 || { echo "FAIL: no display of its own"; exit 1; }
-trap 'kill $XPID 2>/dev/null' EXIT
-export LP_NUM_THREADS=2                 # the software rasteriser's threads, on a shared machine
+own_display 200 260
 fail() {
   echo "FAIL: $*"
   import -window root failed.png 2>/dev/null
