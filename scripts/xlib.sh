@@ -11,7 +11,13 @@ start_xvfb() {
     export DISPLAY=:$n
     for _ in $(seq 200); do
       kill -0 $XPID 2>/dev/null || continue 2   # the number was taken after all
-      xdpyinfo >/dev/null 2>&1 && return 0
+      if xdpyinfo >/dev/null 2>&1; then
+        # the display that answered may be another run's that won the number: ours
+        # would then be gone a moment later
+        sleep 0.3
+        kill -0 $XPID 2>/dev/null && return 0
+        continue 2
+      fi
       sleep 0.1
     done
     return 0                                    # slow to come up, but running
