@@ -93,7 +93,7 @@ void update_rockets(float dt)
         if (!r->active) continue;
         if (r->motor > 0) {
             r->motor -= dt;
-            float v = sqrtf(r->vel[0] * r->vel[0] + r->vel[1] * r->vel[1] + r->vel[2] * r->vel[2]);
+            float v = len3(r->vel);
             if (v > 0) {
                 float g = 1.0f + RKT_THRUST * dt / v;
                 for (int c = 0; c < 3; c++) r->vel[c] *= g;

@@ -135,8 +135,7 @@ static void flak_volley(int i, const float tgt[3])
         float st[3] = { s->pos[0] + GUN_STATIONS[k] * sinf(h), SHIP_GUN_HEIGHT,
                         s->pos[2] + GUN_STATIONS[k] * cosf(h) };
         float d[3] = { tgt[0] - st[0], tgt[1] - st[1], tgt[2] - st[2] };
-        float len = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        for (int c = 0; c < 3; c++) d[c] = len < 1e-6f ? 0.0f : d[c] / len;
+        norm3(d);                           // zero when the target sits on the station
         float v[3];
         v[0] = SHIP_GUN_SPEED * d[0] + (frand() - 0.5f) * 30.0f;
         v[1] = SHIP_GUN_SPEED * d[1] + (frand() - 0.5f) * 20.0f;
