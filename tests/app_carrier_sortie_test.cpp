@@ -155,9 +155,9 @@ TEST(Battle, PlayerTakesOffFromACarrierFliesACircuitAndLandsBackOnIt)
 
 // The carrier group's own aircraft on the same campaign, the first squadrons and the
 // reinforcements sent there: each one lifts off from a deck at the end of its take-off
-// roll, and none touches down anywhere but on a deck. The player stays parked on
-// carrier 4 meanwhile.
-TEST(Battle, CarrierAircraftTakeOffFromTheirDecks)
+// roll, and those that come home touch down on a deck again, never beside one. The
+// player stays parked on carrier 4 meanwhile.
+TEST(Battle, CarrierAircraftTakeOffFromTheirDecksAndComeBackToThem)
 {
     ASSERT_TRUE(start_harbour_raid());
     const int group = hqAf[0];                  // the own headquarters field: the carriers
@@ -167,7 +167,7 @@ TEST(Battle, CarrierAircraftTakeOffFromTheirDecks)
         wasAlive[i] = wing[i].alive;
         wasGround[i] = wing[i].onGround;
     }
-    int lifts = 0, offDeckLifts = 0, offDeckLands = 0;
+    int lifts = 0, lands = 0, offDeckLifts = 0, offDeckLands = 0;
     for (int f = 0; f < 60 * 600 && gameState == GS_PLAYING; f++) {
         int deckBefore[MAX_AI];
         for (int i = 0; i < MAX_AI; i++) deckBefore[i] = deck_index_v6(wing[i].pos[0], wing[i].pos[2]);
@@ -181,6 +181,7 @@ TEST(Battle, CarrierAircraftTakeOffFromTheirDecks)
                     offDeckLifts += deckBefore[i] < 0;
                 }
                 if (!wasGround[i] && p->onGround) {     // touch-down this frame
+                    lands++;
                     offDeckLands += deck_index_v6(p->pos[0], p->pos[2]) < 0;
                 }
             }
@@ -190,5 +191,6 @@ TEST(Battle, CarrierAircraftTakeOffFromTheirDecks)
     }
     EXPECT_GE(lifts, 6);
     EXPECT_EQ(offDeckLifts, 0);                 // every take-off run ended on a deck
-    EXPECT_EQ(offDeckLands, 0);                 // and no touch-down missed one
+    EXPECT_GE(lands, 3);
+    EXPECT_EQ(offDeckLands, 0);                 // and every touch-down was on one
 }

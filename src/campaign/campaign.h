@@ -311,6 +311,7 @@ extern float g_fogColor[3];                 // fog colour of the current biome, 
 #define NUM_SHIPS      8                // battleships in the harbour
 #define NUM_CARRIERS   6                // the player's carriers
 #define NUM_SHIP_SLOTS 14               // warship model slots: 0-4 carriers 1-5, 5-12 ships, 13 carrier 6
+#define CARRIER_AF_Z   14000.0f         // an airfield beyond this z stands for the carrier group
 
 // a hull without a measured model (every slot until the warship models are measured)
 #define HULL_HL    220.0f                   // half length, m

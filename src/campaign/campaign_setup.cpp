@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #define HQ_AF_OFFSET   950.0f           // headquarters airfield to its bunker, m
-#define CARRIER_AF_Z   14000.0f         // an airfield beyond this z stands for the carriers
 
 // The airfields, the two bunkers, the reserves and the streams of campaign `level`
 // (1..10). Runs at start-up for the menu background and at every campaign start.

@@ -89,7 +89,7 @@ static void parked(Plane *p, int side, float dt)
 static void runway_start(const Plane *p, int side, int af, float P[3])
 {
     const Airfield &a = afs[af];
-    if (a.z <= 14000.0f) {
+    if (a.z <= CARRIER_AF_Z) {
         P[0] = a.x + (float)((p->squad % 4) - 1.5) * 160.0f;
         P[2] = a.z + (side == 0 ? 750.0f : -750.0f);
         P[1] = NAN;                         // the ground there, when it matters (taxi)
@@ -153,7 +153,10 @@ static void approach(Plane *p, int side, int af, float dt)
     float T[3] = { A[0], A[1], A[2] };
     if (sqrtf(dA[0] * dA[0] + dA[1] * dA[1] + dA[2] * dA[2]) < 900.0f && p->pos[1] < 200.0f) {
         T[1] = 60.0f;
-        T[2] = a.z + 500.0f * s;
+        // the carrier group's field point lies on a flight deck with open water short of
+        // it, where the final point would be: the final leg runs to the field point
+        // itself, so the plane is low over that deck when it may touch down
+        T[2] = a.z > CARRIER_AF_Z ? a.z : a.z + 500.0f * s;
     }
     air_move(p, T, 0.8f, dt);
     float dx = p->pos[0] - a.x, dz = p->pos[2] - a.z, y = p->pos[1];

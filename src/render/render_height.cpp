@@ -87,7 +87,7 @@ float terrain_h(float x, float z)
     // airfield pads; an entry beyond z 14000 is the carrier group out at sea
     int n = naf < MAX_AF ? naf : MAX_AF;
     for (int i = 0; i < n; i++) {
-        if (afs[i].z > 14000.0f) continue;
+        if (afs[i].z > CARRIER_AF_Z) continue;
         h = pad(h, x, z, afs[i].x, afs[i].z, 1200.0f, 3000.0f);
     }
 

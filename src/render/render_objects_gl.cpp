@@ -194,7 +194,7 @@ void draw_airfields(void)
     static const float HANGAR_SIDE[3] = { 0.42f, 0.4f, 0.36f }, HANGAR_TOP[3] = { 0.3f, 0.28f, 0.26f };
     for (int a = 0; a < naf; a++) {
         float X = afs[a].x, Z = afs[a].z;
-        if (Z > 14000.0f) continue;                 // the carrier group has no ground
+        if (Z > CARRIER_AF_Z) continue;             // the carrier group has no ground
         const float *c = owner_col(afs[a].owner);
 
         glDisable(GL_TEXTURE_2D);
