@@ -35,6 +35,16 @@ own_display() {
   export LP_NUM_THREADS=2
 }
 
+# game_fail MESSAGE: the end of a test of the real game: the FAIL line, the screen as
+# failed.png, the console without the model-loading lines, the game killed
+game_fail() {
+  echo "FAIL: $*"
+  import -window root failed.png 2>/dev/null
+  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]" stdout.txt
+  kill -9 $pid 2>/dev/null
+  exit 1
+}
+
 # start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
 # waits up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
 start_game() {

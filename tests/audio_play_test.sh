@@ -13,21 +13,12 @@ mkdir -p "$OUT/home" && cd "$OUT" || exit 1
 rm -f ./*.png stdout.txt stream.raw
 printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$PWD/stream.raw" > home/.asoundrc
 export HOME="$PWD/home"
-start_xvfb 262 300 || { echo "FAIL: no display of its own"; exit 1; }
-trap 'kill $XPID 2>/dev/null' EXIT
-fail() {
-  echo "FAIL: $*"
-  import -window root failed.png 2>/dev/null
-  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]" stdout.txt
-  kill -9 $pid 2>/dev/null
-  exit 1
-}
+own_display 262 300
+fail() { game_fail "$@"; }
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
-click_at 640 121                            # "开始游戏": the campaign list
-click_at 640 121                            # campaign 1
-pointer_at 640 360 60 || fail "campaign 1: the mouse was not captured"
+fly_campaign_1 || fail "campaign 1: the mouse was not captured"
 t0=$(date +%s.%N)
 for _ in $(seq 40); do grep -q "^\[snd\]" stdout.txt && break; sleep 0.25; done
 grep -q "^\[snd\] procedural audio online (22050Hz)$" stdout.txt || fail "no sound device line"

@@ -13,13 +13,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -f ./*.png stdout.txt savegame.cfg savegame.cfg.* first.cfg
 own_display 261 300
-fail() {
-  echo "FAIL: $*"
-  import -window root failed.png 2>/dev/null
-  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]" stdout.txt
-  kill -9 $pid 2>/dev/null
-  exit 1
-}
+fail() { game_fail "$@"; }
 shot() { xdotool mousemove 1100 700; sleep 1.5; import -window root -crop 1280x720+0+0 +repage "$1.png" || fail "screenshot $1"; }
 btn() { click_at 640 $((121 + 42 * $1)); }          # menu button N
 pause_btn() { click_at 640 $((280 + 48 * $1)); }    # pause button N

@@ -12,6 +12,7 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
+#include "gl_scene.h"
 #include <math.h>
 #include <string.h>
 #include <string>
@@ -56,45 +57,11 @@ struct EffectsFrame : ::testing::Test {
         setClouds = 1;
         for (int i = 0; i < NUM_RAIDS; i++) raids[i].count = 0;
     }
-    void view(const float eye[3], const float target[3])
-    {
-        memcpy(camPos, eye, sizeof camPos);
-        memcpy(camEye, eye, sizeof camEye);
-        memcpy(camLook, target, sizeof camLook);
-        m_lookAt(viewM, eye, target);
-        camera_basis(eye, target);
-        terrain_cache_invalidate();
-    }
-    std::vector<uint8_t> frame(void)
-    {
-        glGetError();
-        draw_frame();
-        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-        std::vector<uint8_t> px = gl_read(W, H, 3);
-        glfwSwapBuffers(fwin);
-        return px;
-    }
-    // pixels that changed by more than 24 (summed over the channels) within r of the
-    // screen point of world point p
-    int changed_near(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b, const float p[3], int r)
-    {
-        int x, y, n = 0;
-        if (!gl_project(PV, NULL, p, W, H, &x, &y)) return -1;
-        for (int j = std::max(0, y - r); j < std::min(H, y + r); j++)
-            for (int i = std::max(0, x - r); i < std::min(W, x + r); i++) {
-                const uint8_t *p1 = &a[((size_t)j * W + i) * 3], *p2 = &b[((size_t)j * W + i) * 3];
-                n += abs(p1[0] - p2[0]) + abs(p1[1] - p2[1]) + abs(p1[2] - p2[2]) > 24;
-            }
-        return n;
-    }
-    // the scene with its effect, saved, against the same frame without it
+    void view(const float eye[3], const float target[3]) { scene_view(eye, target); }
+    std::vector<uint8_t> frame(void) { return scene_frame(fwin); }
     void expect_shows(const char *name, const float at[3], int r, int atLeast, void (*clear)(void))
     {
-        std::vector<uint8_t> with = frame();
-        gl_save_png(std::string("render_effects_frame_gl_test_") + name + ".png", with, W, H, 3, true);
-        clear();
-        std::vector<uint8_t> without = frame();
-        EXPECT_GE(changed_near(with, without, at, r), atLeast) << name;
+        scene_expect_shows(fwin, "render_effects_frame_gl_test_", name, at, r, atLeast, clear);
     }
 };
 

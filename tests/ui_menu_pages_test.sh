@@ -14,13 +14,7 @@ own_network "$HERE/$(basename "$0")" "$KORVA" "$OUT"
 mkdir -p "$OUT" && cd "$OUT" || exit 1
 rm -f ./*.png stdout.txt
 own_display 200 260
-fail() {
-  echo "FAIL: $*"
-  import -window root failed.png 2>/dev/null
-  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]" stdout.txt
-  kill -9 $pid 2>/dev/null
-  exit 1
-}
+fail() { game_fail "$@"; }
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"

@@ -4,17 +4,22 @@
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
 
-// Uploads the vertices once into a static buffer with position, normal and uv at
-// attributes 0, 1, 2. The shadow pass calls it too before drawing a model.
-void obj_ensure_gl(Model *m)
+// A static vertex buffer of n 32-byte vertices with position, normal and uv at
+// attributes 0, 1, 2, and, with indices, an index buffer that the array keeps.
+static void vertex_array(const float *verts, int n, const unsigned *idx, int nIdx,
+                         unsigned *vbo, unsigned *ebo, unsigned *vao)
 {
-    if (m->glReady || !m->built || !m->verts || m->vertCount < 1) return;
-    GLuint vbo = 0, vao = 0;
-    glGenBuffers(1, &vbo);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)m->vertCount * MODEL_VERT_BYTES, m->verts, GL_STATIC_DRAW);
+    glGenBuffers(1, vbo);
+    glGenVertexArrays(1, vao);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)n * MODEL_VERT_BYTES, verts, GL_STATIC_DRAW);
+    if (idx) {
+        glGenBuffers(1, ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, *ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)nIdx * (GLsizeiptr)sizeof(unsigned), idx,
+                     GL_STATIC_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)0);
     glEnableVertexAttribArray(1);
@@ -23,40 +28,38 @@ void obj_ensure_gl(Model *m)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)24);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    m->vbo = vbo;
-    m->vao = vao;
+    if (idx) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+// Uploads the vertices once into a static buffer. The shadow pass calls it too before
+// drawing a model.
+void obj_ensure_gl(Model *m)
+{
+    if (m->glReady || !m->built || !m->verts || m->vertCount < 1) return;
+    unsigned none = 0;
+    vertex_array(m->verts, m->vertCount, NULL, 0, &m->vbo, &none, &m->vao);
     m->glReady = 1;
 }
 
-// The levels' unique vertices and their index runs, uploaded once like the model's own.
+// The levels' own vertices and their index runs, uploaded once like the model's own.
 static int lod_ensure_gl(ModelLod *l)
 {
     if (l->glReady) return 1;
     if (!l->verts || !l->idx || l->idxCount < 3) return 0;
-    GLuint vbo = 0, ebo = 0, vao = 0;
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ebo);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)l->vertCount * MODEL_VERT_BYTES, l->verts, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)l->idxCount * (GLsizeiptr)sizeof(unsigned),
-                 l->idx, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)12);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, MODEL_VERT_BYTES, (void *)24);
-    glBindVertexArray(0);                   // the array keeps its index buffer
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    l->vbo = vbo;
-    l->ebo = ebo;
-    l->vao = vao;
+    vertex_array(l->verts, l->vertCount, l->idx, l->idxCount, &l->vbo, &l->ebo, &l->vao);
     l->glReady = 1;
     return 1;
+}
+
+// The index or vertex run group g draws at a level (level 0: the model's own); 0 when
+// the group draws nothing there.
+static int level_range(const Model *m, int g, int level, int *first, int *count)
+{
+    if (!group_range(m, g, first, count)) return 0;
+    if (!level) return 1;
+    *first = m->lod->first[level][g];
+    *count = m->lod->count[level][g];
+    return *count >= 3;
 }
 
 // the level a model can draw: the one asked for, or its coarsest, 0 without levels
@@ -89,12 +92,7 @@ static void draw_shader(Model *m, unsigned fallback, int level)
     glBindVertexArray(level ? m->lod->vao : m->vao);
     for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
         int first, count;
-        if (!group_range(m, g, &first, &count)) continue;
-        if (level) {
-            first = m->lod->first[level][g];
-            count = m->lod->count[level][g];
-            if (count < 3) continue;
-        }
+        if (!level_range(m, g, level, &first, &count)) continue;
         GroupLook look;
         group_look(m, g, fallback, &look);
         glUniform1i(mU_HasTex, look.textured);
@@ -120,12 +118,7 @@ static void draw_fixed(Model *m, unsigned fallback, int level)
     glTexCoordPointer(2, GL_FLOAT, MODEL_VERT_BYTES, v + 6);
     for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
         int first, count;
-        if (!group_range(m, g, &first, &count)) continue;
-        if (level) {
-            first = m->lod->first[level][g];
-            count = m->lod->count[level][g];
-            if (count < 3) continue;
-        }
+        if (!level_range(m, g, level, &first, &count)) continue;
         GroupLook look;
         group_look(m, g, fallback, &look);
         if (look.textured) {

@@ -138,4 +138,7 @@ void update_ships(float dt);                // Pearl Harbor only: dodge, anchor,
 void pearl_surprise(void);                  // the harbour's first attack ends the calm, once
 void damage_ship(int i, float dmg, const float at[3]);  // battleship i, nothing once sunk
 void damage_mag(int m, float dmg, const float at[3]);   // magazine m, Pearl Harbor only
+int  carrier_in_reach(const float at[3], float r);      // first afloat carrier within r on the
+                                                        // harbour raid, -1 none
+void carrier_sink_if_spent(int c);          // at 0 hit points: sunk, its fireball, the message
 // the fleet's records (Ship, ships, carriers, magazines, measurements): campaign/campaign.h

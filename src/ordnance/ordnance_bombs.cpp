@@ -39,18 +39,12 @@ static void burst_side0(const float at[3])
 // on the harbour raid; elsewhere their records are left-overs and never hit.
 static void burst_side1(const float at[3])
 {
-    for (int c = 0; pearlLevel && c < NUM_CARRIERS; c++) {
-        if (carrierDead[c] || dist3(carrierPos[c], at) >= BOMB_SHIP_R) continue;
+    int c = carrier_in_reach(at, BOMB_SHIP_R);
+    if (c >= 0) {
         carrierHp[c] -= BOMB_CARRIER_DMG;
         boom(at, 1.2f);
         say("航母%d 中弹! 剩余 %.0f", c + 1, carrierHp[c]);
-        if (carrierHp[c] <= 0) {
-            carrierDead[c] = 1;
-            boom(carrierPos[c], 4.0f);
-            say("航母%d 被击沉!!", c + 1);
-            check_win();
-        }
-        break;
+        carrier_sink_if_spent(c);
     }
     if (me.alive && dist3(me.pos, at) < BOMB_PLAYER_R) damage_player(BOMB_PLAYER_DMG);
 }

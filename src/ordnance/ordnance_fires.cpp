@@ -27,6 +27,38 @@ static void around(const float c[3], float r, float out[3])
     for (int i = 0; i < 3; i++) out[i] = c[i] + r * d[i];
 }
 
+// One puff of flame or smoke: size, life and velocity drawn in that order (size
+// R * sizeK + sizeB, life likewise, velocity (spread(sxz), R * vyK + vyB, spread(sxz))).
+struct Puff {
+    float sizeK, sizeB, lifeK, lifeB, sxz, vyK, vyB;
+    float r, g, b;
+    int   kind;
+};
+
+//                                 size       life        sxz  vy        colour              kind
+static const Puff ZONE_SMOKE   = { 6, 7,      1.6f, 1.8f, 2,   6, 9,     0.14f, 0.13f, 0.13f, PK_SMOKE };
+static const Puff ENGINE_SMOKE = { 4, 4,      1.2f, 1.8f, 4,   4, 5,     0.12f, 0.12f, 0.13f, PK_SMOKE };
+static const Puff TANK_FLAME   = { 2, 2.5f,   0.4f, 0.5f, 6,   6, 4,     1.0f,  0.55f, 0.15f, PK_FLAME };
+static const Puff TANK_SMOKE   = { 4, 4,      1.5f, 1.5f, 4,   5, 6,     0.15f, 0.14f, 0.14f, PK_SMOKE };
+
+static void puff_draw(const Puff *k, float *size, float *life, float v[3])
+{
+    *size = frand() * k->sizeK + k->sizeB;
+    *life = frand() * k->lifeK + k->lifeB;
+    v[0] = spread(k->sxz);
+    v[1] = frand() * k->vyK + k->vyB;
+    v[2] = spread(k->sxz);
+}
+
+// a puff at r from the centre c in a random direction (drawn after the puff)
+static void puff_around(const Puff *k, const float c[3], float r)
+{
+    float size, life, v[3], at[3];
+    puff_draw(k, &size, &life, v);
+    around(c, r, at);
+    add_part(at, v, life, size, k->r, k->g, k->b, k->kind);
+}
+
 void fire_spawn(const float at[3])
 {
     for (int i = 0; i < MAX_FIRES; i++) {
@@ -58,15 +90,12 @@ static void zone_effects(const FireZone *f)
         add_part(p, v, life, size, 1.0f, green, 0.08f, PK_FLAME);
     }
     if (chance(55)) {
-        float size = frand() * 6 + 7;
-        float life = frand() * 1.6f + 1.8f;
-        float v[3];
-        v[0] = spread(2);
-        v[1] = frand() * 6 + 9;
-        v[2] = spread(2);
+        const Puff *k = &ZONE_SMOKE;
+        float size, life, v[3];
+        puff_draw(k, &size, &life, v);
         float p[3] = { c[0] + spread(30), c[1] + 4, 0 };
         p[2] = c[2] + spread(30);
-        add_part(p, v, life, size, 0.14f, 0.13f, 0.13f, PK_SMOKE);
+        add_part(p, v, life, size, k->r, k->g, k->b, k->kind);
     }
     if (chance(25)) {
         float v[3];
@@ -129,42 +158,13 @@ void update_fires(float dt)
 
 static void engine_smoke(const Plane *p)
 {
-    if (!chance(60)) return;
-    float size = frand() * 4 + 4;
-    float life = frand() * 1.2f + 1.8f;
-    float v[3];
-    v[0] = spread(4);
-    v[1] = frand() * 4 + 5;
-    v[2] = spread(4);
-    float at[3];
-    around(p->pos, 1.2f, at);
-    add_part(at, v, life, size, 0.12f, 0.12f, 0.13f, PK_SMOKE);
+    if (chance(60)) puff_around(&ENGINE_SMOKE, p->pos, 1.2f);
 }
 
 static void tank_flames(const Plane *p)
 {
-    if (chance(70)) {
-        float size = frand() * 2 + 2.5f;
-        float life = frand() * 0.4f + 0.5f;
-        float v[3];
-        v[0] = spread(6);
-        v[1] = frand() * 6 + 4;
-        v[2] = spread(6);
-        float at[3];
-        around(p->pos, 1.5f, at);
-        add_part(at, v, life, size, 1.0f, 0.55f, 0.15f, PK_FLAME);
-    }
-    if (chance(50)) {
-        float size = frand() * 4 + 4;
-        float life = frand() * 1.5f + 1.5f;
-        float v[3];
-        v[0] = spread(4);
-        v[1] = frand() * 5 + 6;
-        v[2] = spread(4);
-        float at[3];
-        around(p->pos, 2.0f, at);
-        add_part(at, v, life, size, 0.15f, 0.14f, 0.14f, PK_SMOKE);
-    }
+    if (chance(70)) puff_around(&TANK_FLAME, p->pos, 1.5f);
+    if (chance(50)) puff_around(&TANK_SMOKE, p->pos, 2.0f);
 }
 
 // Fire level per second: 0.1 with a whole tank, up to 0.26 with an empty or

@@ -63,18 +63,11 @@ static void burst_side0(const float at[3])
 
 static void burst_side1(const float at[3])
 {
-    // the carriers only exist on the harbour raid
-    for (int c = 0; pearlLevel && c < NUM_CARRIERS; c++) {
-        if (carrierDead[c] || dist3(carrierPos[c], at) >= RKT_SHIP_R) continue;
+    int c = carrier_in_reach(at, RKT_SHIP_R);
+    if (c >= 0) {
         carrierHp[c] -= 150.0f;
         say("航母%d 遭火箭! 剩余 %.0f", c + 1, carrierHp[c]);
-        if (carrierHp[c] <= 0) {
-            carrierDead[c] = 1;
-            boom(carrierPos[c], 4.0f);
-            say("航母%d 被击沉!!", c + 1);
-            check_win();
-        }
-        break;
+        carrier_sink_if_spent(c);
     }
     if (me.alive && dist3(me.pos, at) < RKT_PLANE_R) damage_player(50.0f);
     for (int i = 0; i < MAX_AI; i++) {

@@ -240,3 +240,20 @@ void damage_mag(int m, float dmg, const float at[3])
         check_win();
     }
 }
+
+// The carriers only exist on the harbour raid; elsewhere their records are leftovers.
+int carrier_in_reach(const float at[3], float r)
+{
+    for (int c = 0; pearlLevel && c < NUM_CARRIERS; c++)
+        if (!carrierDead[c] && dist3(carrierPos[c], at) < r) return c;
+    return -1;
+}
+
+void carrier_sink_if_spent(int c)
+{
+    if (carrierHp[c] > 0) return;
+    carrierDead[c] = 1;
+    boom(carrierPos[c], 4.0f);
+    say("航母%d 被击沉!!", c + 1);
+    check_win();
+}

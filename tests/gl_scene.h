@@ -1,0 +1,58 @@
+// gl_scene.h -- what the world-picture tests share: the camera put at a point looking
+// at another, one whole frame of the game drawn and read back, and a scene compared
+// with the same frame once its subject is taken away. Include after gl_harness.h.
+#pragma once
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "gl_harness.h"
+
+// the frame's camera at eye looking at target, the terrain grid rebuilt for it
+static inline void scene_view(const float eye[3], const float target[3])
+{
+    memcpy(camPos, eye, sizeof camPos);
+    memcpy(camEye, eye, sizeof camEye);
+    memcpy(camLook, target, sizeof camLook);
+    m_lookAt(viewM, eye, target);
+    camera_basis(eye, target);
+    terrain_cache_invalidate();
+}
+
+// one whole frame, read back as RGB rows from the bottom, then shown
+static inline std::vector<uint8_t> scene_frame(GLFWwindow *win)
+{
+    glGetError();
+    draw_frame();
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    std::vector<uint8_t> px = gl_read(W, H, 3);
+    glfwSwapBuffers(win);
+    return px;
+}
+
+// pixels that changed by more than 24 (summed over the channels) within r of the
+// screen point of world point p; -1 when p is off the screen
+static inline int scene_changed_near(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b,
+                                     const float p[3], int r)
+{
+    int x, y, n = 0;
+    if (!gl_project(PV, NULL, p, W, H, &x, &y)) return -1;
+    for (int j = std::max(0, y - r); j < std::min(H, y + r); j++)
+        for (int i = std::max(0, x - r); i < std::min(W, x + r); i++) {
+            const uint8_t *p1 = &a[((size_t)j * W + i) * 3], *p2 = &b[((size_t)j * W + i) * 3];
+            n += abs(p1[0] - p2[0]) + abs(p1[1] - p2[1]) + abs(p1[2] - p2[2]) > 24;
+        }
+    return n;
+}
+
+// the scene with its subject, saved as <prefix><name>.png, against the same frame after
+// clear() took the subject away: at least atLeast pixels changed within r of at
+static inline void scene_expect_shows(GLFWwindow *win, const std::string &prefix, const char *name,
+                                      const float at[3], int r, int atLeast, void (*clear)(void))
+{
+    std::vector<uint8_t> with = scene_frame(win);
+    gl_save_png(prefix + name + ".png", with, W, H, 3, true);
+    clear();
+    std::vector<uint8_t> without = scene_frame(win);
+    EXPECT_GE(scene_changed_near(with, without, at, r), atLeast) << name;
+}
