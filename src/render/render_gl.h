@@ -22,6 +22,7 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
 // FOG_DENSITY, the sun: campaign/campaign.h
 
 void init_gl(void);                         // start-up GL state, programs, framebuffers, gl_side_hooks
+float aniso_level(const char *renderer, int hasExt, float driverMax); // g_aniso for a driver
 void gl_side_hooks(void);                   // g_app's biome and texture entries
 void draw_frame(void);                      // the whole picture of one frame
 void frame_base_state(void);                // the state drawers start from and put back

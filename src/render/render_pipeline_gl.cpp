@@ -38,6 +38,17 @@ void gl_side_hooks(void)
     g_app.tex_delete = tex_delete_gl;
 }
 
+// The anisotropy textures are made with: the driver's maximum capped at 16, 1 without
+// the extension. Mesa's software rasteriser (llvmpipe) is held at 1: with any
+// anisotropy it can spin for good sampling the textured aircraft (a Ju-87 taking off
+// in the chase view froze the frame for good).
+float aniso_level(const char *renderer, int hasExt, float driverMax)
+{
+    if (!hasExt || !(driverMax > 1.0f)) return 1.0f;
+    if (renderer && strstr(renderer, "llvmpipe")) return 1.0f;
+    return driverMax > 16.0f ? 16.0f : driverMax;
+}
+
 void init_gl(void)
 {
     static const float AMB[4] = { 0.42f, 0.44f, 0.47f, 1.0f };
@@ -64,12 +75,10 @@ void init_gl(void)
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glShadeModel(GL_SMOOTH);
 
-    g_aniso = 1.0f;
-    if (GLEW_EXT_texture_filter_anisotropic) {
-        float mx = 1.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &mx);
-        g_aniso = mx > 16.0f ? 16.0f : (mx < 1.0f ? 1.0f : mx);
-    }
+    float mx = 1.0f;
+    if (GLEW_EXT_texture_filter_anisotropic) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &mx);
+    g_aniso = aniso_level((const char *)glGetString(GL_RENDERER),
+                          GLEW_EXT_texture_filter_anisotropic, mx);
 
     targets_init();
     build_programs();
