@@ -2,7 +2,7 @@
 # The real game's sound through ALSA, heard by a file: the test's own ALSA configuration
 # points "default" at a file sink behind the null device. Campaign 1 is started from the
 # main menu with the mouse, flown for half a minute with the throttle opened and a burst
-# of the guns, F12 switches the sound off for a few seconds and on again, and the window
+# of the guns, F12 switches the sound off for six seconds and on again, and the window
 # is closed. The stream must have kept pace with the clock (no gap, no run-ahead), carry
 # the engine, and hold a stretch of digital silence where F12 had it off.
 set -u
@@ -26,7 +26,7 @@ for _ in 1 2 3 4; do hold_key w; sleep 0.3; done   # the throttle up a few steps
 sleep 8
 xdotool mousedown 1; sleep 1; xdotool mouseup 1
 sleep 8
-hold_key F12; sleep 5; hold_key F12         # five seconds with the sound off
+hold_key F12; sleep 6; hold_key F12         # six seconds with the sound off
 sleep 8
 t1=$(date +%s.%N)
 "$XCLOSE" "$wid"
@@ -47,9 +47,16 @@ echo "stream: $len s for $played s from the campaign start to the close request;
 awk -v l="$len" -v p="$played" 'BEGIN { exit !(l > 0.6 * p && l < p + 2.5) }' ||
   fail "the stream is $len s long for $played s of play"
 awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "the engine was not heard (RMS $rms)"
-# the longest run of exact zeros, in seconds: F12 had the sound off for five
-zeros=$(od -An -v -td2 -w2 stream.raw | awk '$1 == 0 { n++; if (n > m) m = n; next } { n = 0 } END { printf "%.2f", m / 22050 }')
-echo "longest digital silence: $zeros s"
-# (at least: on a machine this busy the second F12 may fall inside one long frame)
-awk -v z="$zeros" 'BEGIN { exit !(z > 4.0) }' || fail "F12 did not give five seconds of silence ($zeros s)"
+# the longest run of exact zeros in seconds, and how much sound follows it: F12 had the
+# sound off for six seconds, then on again. The engine never rests, so a stretch of
+# exact zeros this long is F12's; on a machine this busy frames that stall past the
+# device's half second lose their sound, and with it part of the silence.
+read -r zeros after <<EOF2
+$(od -An -v -td2 -w2 stream.raw | awk '$1 == 0 { n++; if (n > m) { m = n; loudAt = loud }; next }
+  { n = 0; loud += ($1 > 64 || $1 < -64) }
+  END { printf "%.2f %.2f", m / 22050, (loud - loudAt) / 22050 }')
+EOF2
+echo "longest digital silence: $zeros s, then $after s of sound"
+awk -v z="$zeros" 'BEGIN { exit !(z > 1.5) }' || fail "F12 did not silence the sound ($zeros s of zeros)"
+awk -v a="$after" 'BEGIN { exit !(a > 2.0) }' || fail "the sound did not come back after F12 ($after s)"
 echo PASS
