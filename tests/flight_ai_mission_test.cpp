@@ -171,7 +171,7 @@ TEST(FlightAi, EscortFollowerChasesOpponentsNearItsLeader)
         f->mode = 1;
         float t = turn_of(f);
         EXPECT_EQ(f->mode, c.chases) << "enemy at x " << c.ex;
-        if (c.chases) EXPECT_EQ(t > 0, c.ex < 0);
+        if (c.chases) { EXPECT_EQ(t > 0, c.ex < 0); }
     }
 }
 
@@ -232,7 +232,7 @@ TEST(FlightAi, BomberFollowerDivesOnlyWithBombsAndReleasesInFormation)
         ai_frames(f);
         EXPECT_EQ(f->diving, c.dives) << "above " << c.above << " out " << c.out << " bombs " << c.bombs;
         EXPECT_FLOAT_EQ(f->throttle, c.dives ? 0.0f : 1.0f);
-        if (c.dives) EXPECT_LT(f->speed, v + 1);    // level: gravity adds nothing, drag takes
+        if (c.dives) { EXPECT_LT(f->speed, v + 1); }   // level: gravity adds nothing, drag takes
     }
     ai_battle();
     Plane *L = ai_spawn(1, 0, 2, 0, 2, 18), *f = ai_spawn(1, 1, 2, 2, 2, 18);

@@ -240,7 +240,7 @@ TEST(FlightAi, AirMoveTurnsWithinItsRatesAndKeepsSpeedInItsBand)
         for (int f = 0; f < (c.deadEngine ? 1200 : 1); f++) air_move(p, ahead, 0.9f, FX_DT);
         EXPECT_GE(p->speed, c.lo) << "from " << c.v;
         EXPECT_LE(p->speed, c.hi) << "from " << c.v;
-        if (c.deadEngine) EXPECT_FLOAT_EQ(p->speed, 70);
+        if (c.deadEngine) { EXPECT_FLOAT_EQ(p->speed, 70); }
     }
     p->partDead[PART_ENGINE] = 0;
     ai_fly(p, 0, 1500, 0, 0.3f, 150);

@@ -56,7 +56,7 @@ TEST(Clouds, PuffTextureIsWhiteWithARoundSoftEdge)
             EXPECT_EQ(t[0], 255); EXPECT_EQ(t[1], 255); EXPECT_EQ(t[2], 255);
             maxA = std::max(maxA, (int)t[3]);
             float r = sqrtf((x - 64.0f) * (x - 64.0f) + (y - 64.0f) * (y - 64.0f));
-            if (r >= 64.0f) EXPECT_EQ(t[3], 0) << x << "," << y;
+            if (r >= 64.0f) { EXPECT_EQ(t[3], 0) << x << "," << y; }
         }
     EXPECT_LE(maxA, 200);
     EXPECT_GT(centre, 100) << "the blobs gather round the middle";

@@ -244,6 +244,6 @@ TEST_F(Render, NoGroundRisesAboveTheCeiling)
         for (float x = -20000; x <= 20000; x += 100)
             for (float z = -20000; z <= 20000; z += 100) high = fmaxf(high, terrain_h(x, z));
         EXPECT_LE(high, top) << "campaign " << k + 1;
-        if (!BIOMES[biome].islands) EXPECT_GT(high, top - 60) << "campaign " << k + 1;
+        if (!BIOMES[biome].islands) { EXPECT_GT(high, top - 60) << "campaign " << k + 1; }
     }
 }
