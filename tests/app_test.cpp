@@ -505,6 +505,29 @@ TEST_F(AppFixture, RammingAShipOnPearlHarborKillsThePlayerAndTheRammers)
     pearlLevel = 0;
 }
 
+// Ramming the last battleship afloat sinks it and wins the harbour raid; the player's
+// own death in the ram leaves the result screen up instead of starting a countdown
+// back into a battle that is over.
+TEST_F(AppFixture, RammingTheLastBattleshipLeavesTheRaidWon)
+{
+    for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
+    ships[4].alive = 1;
+    ships[4].hp = 200;
+    ships[4].pos[0] = 1000; ships[4].pos[2] = 1000;
+    pearlLevel = 1;
+    me.alive = 1; meOnGround = 0; me.speed = 100;           // a ram of 300
+    me.pos[0] = 1100; me.pos[1] = 20; me.pos[2] = 1100;
+    frame_ship_collisions();
+    EXPECT_EQ(ships[4].alive, 0);
+    EXPECT_EQ(me.alive, 0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(campaignWon, 1);
+    EXPECT_EQ(gameState, 4);
+    frame_update(0.05f);
+    EXPECT_EQ(gameState, 4);
+    pearlLevel = 0;
+}
+
 TEST_F(AppFixture, OnlyOwnSideBombsNearAShipAreTakenOut)
 {
     for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;

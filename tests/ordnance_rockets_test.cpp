@@ -409,3 +409,28 @@ TEST(Ordnance, EnemyBurstsHurtThePlayer)
     EXPECT_EQ(lost(&me, PART_FUSELAGE), 50.0f);
     EXPECT_EQ(lost(&me, PART_ENGINE), 0.0f);
 }
+
+// An enemy burst that destroys our bunker and in the same instant shoots the player
+// down leaves the campaign lost: the shot-down countdown never replaces the result
+// screen, so no redeployment brings the lost battle back to life.
+TEST(Ordnance, EnemyBurstThatEndsTheCampaignKeepsItEnded)
+{
+    fixture_sky();
+    hqs[0].hp = 100;
+    const float *h = hqs[0].pos;
+    plane_at(&me, AC_SPITFIRE, h[0], h[1] + 60, h[2]);
+    for (int part : { PART_FUSELAGE, PART_ENGINE }) me.partHp[part] = 1;  // whichever is hit
+    me.hp = 1;
+    me.partDead[PART_ENGINE] = 1;
+    me.partHp[PART_ENGINE] = 0;
+    for (int f = 0; f < 8 && me.alive; f++) {
+        drop(1, h[0], h[1] + 30, h[2], 0);
+        update_aabombs(DT);
+    }
+    ASSERT_EQ(me.alive, 0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(said("你被击落了! 选择部署机场后重生"));
+    EXPECT_TRUE(said("我方总部地堡被摧毁! 战役失败..."));
+    EXPECT_EQ(campaignWon, 0);
+    EXPECT_EQ(gameState, GS_OVER);
+}

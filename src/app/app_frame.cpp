@@ -9,6 +9,7 @@
 #include "net/net.h"
 #include "platform/vecmath.h"
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -179,11 +180,9 @@ void frame_ship_collisions(void)
             metal_debris(me.pos);
             damage_ship(s, d, me.pos);
             boom(me.pos, 3.0f);
-            say("以 %.0f km/h 撞舰! 撞击伤害 %.0f", me.speed * 3.6f, d);
-            deaths++;
-            me.alive = 0;
-            me.respawnT = 4.5f;
-            gameState = GS_SHOT_DOWN;
+            char msg[96];
+            snprintf(msg, sizeof msg, "以 %.0f km/h 撞舰! 撞击伤害 %.0f", me.speed * 3.6f, d);
+            player_die(msg);
         }
     }
     for (int i = 0; i < MAX_AI; i++) {

@@ -29,7 +29,8 @@ extern float boundT;                        // s until the out-of-area warning m
 //
 void player_ground_roll(const PlayerFrame *f, float dt); // roll, carry, capture, take-off
 void player_air_contact(const PlayerFrame *f, float dt); // terrain, sea, decks, warships
-void player_die(const char *msg);           // crash: message, deaths, shot-down state
+void player_die(const char *msg);           // crash: message, deaths, shot-down state (a
+                                            // campaign just ended keeps its result screen)
 
 //
 // flight_weapons.cpp

@@ -6,13 +6,15 @@
 #include "ordnance/ordnance.h"
 #include <math.h>
 
+// The shot-down countdown follows a death in battle; a campaign that the same blow
+// has just ended keeps its result screen (a redeployment would bring it back to life).
 void player_die(const char *msg)
 {
     say("%s", msg);
     deaths++;
     me.alive = 0;
     me.respawnT = 4.5f;
-    gameState = GS_SHOT_DOWN;
+    if (gameState != GS_OVER) gameState = GS_SHOT_DOWN;
 }
 
 // Standing within 700 m of an enemy airfield for 8 s takes it. Only the first such
