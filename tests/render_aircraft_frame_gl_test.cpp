@@ -133,3 +133,28 @@ TEST_F(AircraftFrame, AircraftAppearAndCastShadowsOnTheSea)
     EXPECT_GT(darker, 20) << "around pixel " << x << "," << y;
     EXPECT_EQ(lighter, 0);
 }
+
+// The player's aircraft is drawn while it flies, on the result screen of a campaign it
+// lived to see end, and not once it is dead: neither during the shot-down countdown
+// nor on the result screen of a campaign that ended in the blow that killed it.
+TEST_F(AircraftFrame, PlayerIsDrawnOnlyWhileAlive)
+{
+    struct { int state, alive, drawn; } cases[] = {
+        { GS_PLAYING,   1, 1 },
+        { GS_OVER,      1, 1 },
+        { GS_SHOT_DOWN, 0, 0 },
+        { GS_OVER,      0, 0 },
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " alive " << c.alive);
+        place(&me, 0, 0, 120, 0);
+        me.alive = c.alive;
+        gameState = c.state;
+        auto px = frame(1.0f, "render_aircraft_frame_player.png");
+        int x, y;
+        ASSERT_TRUE(project(me.pos, &x, &y));
+        const uint8_t *p = &px[((size_t)y * W + x) * 3];
+        EXPECT_EQ(!(p[2] > p[0] + 40 && p[2] > p[1]), c.drawn) << "pixel " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
+    }
+    gameState = 0;
+}

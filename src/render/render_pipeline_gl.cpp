@@ -152,12 +152,13 @@ unsigned shadow_tex_current(void)
     return t ? t : shTex;
 }
 
-// The player unless in the cockpit while playing (and only alive, or in the menu,
-// paused or campaign-over states), then enemies, wingmen and the LAN peer.
+// The player unless in the cockpit while playing (and only alive, or in the menu or
+// paused states; a player killed by the blow that ended the campaign is not drawn on
+// its result screen), then enemies, wingmen and the LAN peer.
 void draw_aircraft_all(void)
 {
     if (!(viewMode == 1 && gameState == GS_PLAYING) &&
-        (me.alive || gameState == GS_MENU || gameState == GS_PAUSED || gameState == GS_OVER))
+        (me.alive || gameState == GS_MENU || gameState == GS_PAUSED))
         draw_plane_world(&me, 0);
     for (int i = 0; i < MAX_AI; i++) if (en[i].alive) draw_plane_world(&en[i], 1);
     for (int i = 0; i < MAX_AI; i++) if (wing[i].alive) draw_plane_world(&wing[i], 0);
