@@ -481,6 +481,41 @@ TEST_F(Lumora, FlatGreyIsGradedByTheNumbersOfEachLevel)
     }
 }
 
+// Dark grey left of the middle, lighter grey right of it, both below the bright pass's
+// threshold: from level 2 the two columns at the edge are pushed apart by 0.35 of their
+// difference from the mean of their four neighbours, the columns beside them are not.
+TEST_F(Lumora, LevelTwoSharpensAnEdgeOnlyAtItsTwoColumns)
+{
+    const float DARK = 0.3f, LIGHT = 0.5f;
+    struct { int x; float level1, level2; } COLUMNS[] = {
+        { WIN_W / 2 - 2, DARK,  DARK },
+        { WIN_W / 2 - 1, DARK,  DARK + (DARK - (3 * DARK + LIGHT) / 4) * 0.35f },
+        { WIN_W / 2,     LIGHT, LIGHT + (LIGHT - (3 * LIGHT + DARK) / 4) * 0.35f },
+        { WIN_W / 2 + 1, LIGHT, LIGHT },
+    };
+    LumoraLib l = open_fresh();
+    ASSERT_TRUE(l.h);
+    ASSERT_EQ(init_quiet(l), 1);
+    for (int level = 1; level <= 2; level++) {
+        l.set_quality(level);
+        flat_card(LIGHT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, WIN_W / 2, WIN_H);
+        glClearColor(DARK, DARK, DARK, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        l.apply(0.016f);
+        std::vector<uint8_t> px = window_rgb();
+        const int y = WIN_H / 2;
+        for (auto &c : COLUMNS) {
+            float want[3];
+            graded_flat(level, level == 1 ? c.level1 : c.level2, c.x, y, want);
+            EXPECT_NEAR(px[((size_t)y * WIN_W + c.x) * 3], q8(want[0]) * 255.0f, 2.0f)
+                << "level " << level << " column " << c.x;
+        }
+    }
+}
+
 TEST_F(Lumora, NothingHappensBeforeInitOrAfterShutdown)
 {
     LumoraLib l = open_fresh();
