@@ -359,10 +359,17 @@ static void expect_base_state(const char *who)
         glGetIntegerv(z.what, &v);
         EXPECT_EQ(v, 0) << who << " " << z.name;
     }
-    glActiveTexture(GL_TEXTURE1);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);
-    glActiveTexture(GL_TEXTURE0);
-    EXPECT_EQ(v, 0) << who << " texture on unit 1";
+    for (int unit = 1; unit <= 2; unit++) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &v);
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_EQ(v, 0) << who << " texture on unit " << unit;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << who;
+    float range[2] = { -1, -1 };
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_EQ(range[0], 0.0f) << who;
+    EXPECT_EQ(range[1], 1.0f) << who;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &v);
     EXPECT_EQ(v, 1) << who;
     float lw = 0;

@@ -40,6 +40,21 @@ extern void    *gfxDll;                     // the loaded plug-in or NULL
 extern int      gfx_booted;                 // 1 once the plug-in load was tried
 extern float    shMVP[16];                  // world to shadow clip space, this frame
 extern int      drawOverlay;                // 0: no HUD, menu or map (tests of the world picture)
+extern int      renderPlain;                // 1: every drawer draws all it covers, none of the
+                                            // savings that leave the picture unchanged (tests)
+
+//
+// render_shadow_gl.cpp (GL side: what the shadow pass keeps about its casters)
+//
+void     shadow_cells_begin(void);          // a pass starts: no cell marked, the ground's range
+int      shadow_caster_shows(const float c[3], float r); // its shadow may fall in the view
+void     shadow_cells_mark(const float c[3], float r);   // a caster within r of c was drawn
+void     shadow_cells_all(void);            // a caster of unknown reach was drawn
+void     shadow_cells_end(unsigned map);    // the pass drew into map: upload the cells
+void     shadow_clear_built_in(int size);   // clear what the last pass wrote into the bound shFBO
+unsigned shadow_cast_tex(void);             // the cells of the map in use (shCastTex, or shAllTex)
+void     shadow_units_bind(int loc, int castLoc); // map on unit 1, its cells on unit 2, for a receiver
+void     shadow_units_unbind(void);         // both units empty again, unit 0 active
 
 //
 // render_shaders_gl.cpp (GL side: the programs; a program is 0 when it failed to link)
@@ -54,6 +69,7 @@ extern unsigned pBloom;                     // the post pass's horizontal bloom 
 extern int tU_MVP, tU_LMVP, tU_Shadow, tU_Light, tU_FogCol, tU_FogDen, tU_CamPos, tU_Time;
 extern int wU_MVP, wU_LMVP, wU_Time, wU_Center, wU_Shadow, wU_Light, wU_FogCol, wU_FogDen,
            wU_Cam, wU_Water;
+extern int tU_Cast, wU_Cast;                // "uCast": the casters' cells (shadow_cast_tex)
 extern int dU_MVP;
 extern int qU_Tex, qU_Res, qU_Bloom;        // pPost: "uT", "uRes", "uB"
 extern int bU_Tex, bU_Res;                  // pBloom: "uT", "uRes"
@@ -65,7 +81,10 @@ void targets_init(void);                    // shadow map, scene copy, bloom sum
 void gl_resized(void);                      // framebuffer size changed: W and H are new
 void post_pass(void);                       // the 3D picture through the post program
 
+#define SHADOW_SIZE  2048                    // texels per side of the built-in shadow map
+#define SHADOW_CELLS 256                     // cells per side of the casters' grid over the map
 extern unsigned shFBO, shTex;               // 2048 x 2048 depth map
+extern unsigned shCastTex, shAllTex;        // the grid of cells the last casters touched; one cell, set
 extern unsigned scFBO, scTex;               // scene copy, window size
 extern unsigned blFBO, blTex;               // horizontal bloom sums, window size, float
 extern unsigned postVAO, postVBO;           // the full-screen strip
@@ -75,9 +94,14 @@ extern unsigned postVAO, postVBO;           // the full-screen strip
 //
 void draw_terrain(void);
 void terr_emit(int i, int j, float x, float z);
-void draw_ocean(void);
 
 extern unsigned terrVBO, terrVAO;
+
+//
+// render_water_gl.cpp (GL side)
+//
+void draw_ocean(void);
+
 extern unsigned waterVBO, waterVAO;
 extern int      waterN;                     // sea grid vertices, 6400
 

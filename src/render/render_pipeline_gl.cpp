@@ -14,6 +14,7 @@ void *gfxDll;
 int   gfx_booted;
 float shMVP[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 int   drawOverlay = 1;
+int   renderPlain;
 
 // the plug-in's entry points, each NULL while absent
 static GfxApplyFn       gfx_apply;
@@ -110,11 +111,12 @@ void shadow_pass(void)
         ortho[15] = 1.0f;
         m_mul(shMVP, ortho, view);
         glBindFramebuffer(GL_FRAMEBUFFER, shFBO);
-        glViewport(0, 0, 2048, 2048);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
+        shadow_clear_built_in(SHADOW_SIZE);
     }
+    shadow_cells_begin();
     glUseProgram(pDepth);
     if (pDepth) {
         for (int i = 0; i < MAX_AI; i++) if (en[i].alive) shadow_plane(&en[i], 1);
@@ -124,6 +126,7 @@ void shadow_pass(void)
     glUseProgram(0);
     if (gfx_shadow_end_ptr) gfx_shadow_end_ptr();
     else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_cells_end(gfx_shadow_begin_ptr ? (gfx_shadow_tex_ptr ? gfx_shadow_tex_ptr() : 0) : shTex);
 }
 
 // One caster: the model placed by the aircraft's basis (columns right, up, -forward).
@@ -139,11 +142,16 @@ void shadow_plane(const Plane *p, int enemy)
     }
     model[3] = model[7] = model[11] = 0.0f;
     model[15] = 1.0f;
-    // casters wholly outside the shadow map's volume cast nothing on it
-    if (!sphere_visible(shMVP, p->pos, LOD_SPHERE * aircraft_radius(aircraft_set(p->spec, enemy)))) return;
+    // casters wholly outside the shadow map's volume cast nothing on it, and those
+    // whose shadow cannot fall in the view are not seen to
+    const ModelSet *s = aircraft_set(p->spec, enemy);
+    float r = LOD_SPHERE * aircraft_radius(s);
+    if (!sphere_visible(shMVP, p->pos, r) || !shadow_caster_shows(p->pos, r)) return;
     m_mul(mvp, shMVP, model);
     glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
-    draw_plane_caster(p, enemy);
+    if (!draw_plane_caster(p, enemy)) return;
+    if (s->body.lod) shadow_cells_mark(p->pos, r);
+    else shadow_cells_all();                // no measured radius: its reach is not known
 }
 
 unsigned shadow_tex_current(void)

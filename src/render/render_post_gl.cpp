@@ -6,11 +6,10 @@
 #include "render/render_gl.h"
 
 unsigned shFBO, shTex;
+unsigned shCastTex, shAllTex;
 unsigned scFBO, scTex;
 unsigned blFBO, blTex;
 unsigned postVAO, postVBO;
-
-#define SHADOW_SIZE 2048
 
 // Storage of the two window-size colour targets for the current W x H.
 static void size_targets(void)
@@ -45,6 +44,20 @@ void targets_init(void)
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glClear(GL_DEPTH_BUFFER_BIT);           // empty until the first shadow pass: no shadow
+
+    // where the map may hold a caster (the shadow pass fills it), and the same with
+    // every cell marked, for a map whose casters are not known
+    static unsigned char none[SHADOW_CELLS * SHADOW_CELLS], all = 255;
+    glGenTextures(1, &shCastTex);
+    glBindTexture(GL_TEXTURE_2D, shCastTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SHADOW_CELLS, SHADOW_CELLS, 0, GL_RED, GL_UNSIGNED_BYTE, none);
+    tex_clamped(GL_NEAREST);
+    glGenTextures(1, &shAllTex);
+    glBindTexture(GL_TEXTURE_2D, shAllTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &all);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    tex_clamped(GL_NEAREST);
 
     // both copies clamp at the edges: wrapping would pull the bottom rows of the
     // picture into the top ones (sharpen, bloom); clamping is separable, so the

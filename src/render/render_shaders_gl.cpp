@@ -10,9 +10,9 @@ unsigned pModel, pTerr, pWater, pDepth, pPost, pBloom;
 int mU_MVP = -1, mU_MV = -1, mU_Tex = -1, mU_HasTex = -1, mU_Color = -1, mU_LightV = -1,
     mU_FogCol = -1, mU_FogDen = -1;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
-    tU_CamPos = -1, tU_Time = -1;
+    tU_CamPos = -1, tU_Time = -1, tU_Cast = -1;
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
-    wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1;
+    wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1, wU_Cast = -1;
 int dU_MVP = -1;
 int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1;
 int bU_Tex = -1, bU_Res = -1;
@@ -87,6 +87,7 @@ void build_programs(void)
         tU_FogDen = glGetUniformLocation(pTerr, "uFogDen");
         tU_CamPos = glGetUniformLocation(pTerr, "uCamPos");
         tU_Time = glGetUniformLocation(pTerr, "uTime");
+        tU_Cast = glGetUniformLocation(pTerr, "uCast");
     }
     if (pWater) {
         wU_MVP = glGetUniformLocation(pWater, "uMVP");
@@ -99,6 +100,7 @@ void build_programs(void)
         wU_FogDen = glGetUniformLocation(pWater, "uFogDen");
         wU_Cam = glGetUniformLocation(pWater, "uCam");
         wU_Water = glGetUniformLocation(pWater, "uWater");
+        wU_Cast = glGetUniformLocation(pWater, "uCast");
     }
     if (pDepth) dU_MVP = glGetUniformLocation(pDepth, "uMVP");
     if (pPost) {

@@ -16,23 +16,42 @@ static void sky_corner(const Biome *bm, float lat, float lon)
                camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
 }
 
+// The lowest latitude the dome needs. Over a sea the backdrop 2 m down, 30 km out in
+// every direction, covers all that lies lower than its far edge as seen from the
+// camera; the dome's lowest band is the horizon colour all over, so from a little
+// under that edge to the horizon it looks the same as from -20 degrees and leaves
+// the rasteriser much less to fill.
+static float sky_lowest_lat(void)
+{
+    float h = camPos[1] + 2.0f;
+    if (renderPlain || !biome_sea_drawn(biome) || !(h > 0.0f)) return -20.0f;
+    float edge = atan2f(h, 30000.0f) * 180.0f / (float)M_PI;
+    return fmaxf(-20.0f, -(edge * 1.1f + 0.25f));
+}
+
+// The dome is the first thing after the clear and writes no depth: a depth test could
+// only pass, so it is left off (the sun's discs likewise).
 void draw_sky(void)
 {
     const Biome *bm = cur_biome();
+    float low = sky_lowest_lat();
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBegin(GL_QUADS);
         for (int lat = -20; lat < 80; lat += 20)
             for (int lon = 0; lon < 360; lon += 30) {
-                sky_corner(bm, (float)lat, (float)lon);
-                sky_corner(bm, (float)lat, (float)(lon + 30));
+                float lo = lat == -20 ? low : (float)lat;
+                sky_corner(bm, lo, (float)lon);
+                sky_corner(bm, lo, (float)(lon + 30));
                 sky_corner(bm, (float)(lat + 20), (float)(lon + 30));
                 sky_corner(bm, (float)(lat + 20), (float)lon);
             }
     glEnd();
     glColor3f(1, 1, 1);
     glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
 }
@@ -42,6 +61,7 @@ void draw_sky(void)
 void draw_sun(void)
 {
     float c[3] = { camPos[0] + 8913.376f, camPos[1] + 11884.502f, camPos[2] + 5942.251f };
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
@@ -59,4 +79,5 @@ void draw_sun(void)
     glEnable(GL_FOG);
     glEnable(GL_LIGHTING);
     glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }

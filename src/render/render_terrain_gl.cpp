@@ -1,32 +1,16 @@
-// render_terrain_gl.cpp -- the terrain mesh (one buffer drawn with pTerr, or immediate
-// mode when that program is missing) and the sea: a plain backdrop 2 m down plus the
-// 16 km water grid that follows the camera in 400 m steps. The desert has no sea.
+// render_terrain_gl.cpp -- the terrain mesh: one buffer drawn with pTerr, nearest quads
+// first and the drowned ones left to the sea, or immediate mode when that program is
+// missing.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include <math.h>
 #include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
 
 unsigned terrVBO, terrVAO;
-unsigned waterVBO, waterVAO;
-int      waterN;
 
 static int terrUploaded = -1;               // terrRebuilds at the last upload
-
-
-static void bind_shadow_unit(int loc)
-{
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadow_tex_current());
-    glUniform1i(loc, 1);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-static void unbind_shadow_unit(void)
-{
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-}
 
 // One immediate-mode vertex from the height cache (flatter normal than the mesh's).
 void terr_emit(int i, int j, float x, float z)
@@ -36,6 +20,85 @@ void terr_emit(int i, int j, float x, float z)
     glNormal3f(v[3], v[4], v[5]);
     glColor3f(v[6], v[7], v[8]);
     glVertex3f(v[0], v[1], v[2]);
+}
+
+// The quads as uploaded: nearest the camera's cell first, so the ground in front
+// hides what lies behind it before that is shaded; and while the sea grid is drawn,
+// the quads wholly under the water (all four corners below 0) after all the others,
+// shallowest first. The sea covers those, so a frame draws only the ones so shallow
+// that depth precision could let them show through the sea from where the camera is
+// (drowned_drawn).
+static float terrDraw[TERR_MAX_VERTS * TERR_FLOATS];
+static int   terrDrawN;                     // vertices in terrDraw
+static int   terrDryN;                      // of them, those of quads not wholly under water
+static float drownedTop[TERR_MAX_VERTS / 4]; // highest corner of each drowned quad, in order
+static int   terrUnderSea = -1;             // whether the upload put the drowned quads last
+
+#define VIEW_NEAR 0.5f                      // the projection's near plane, m (build_projection)
+
+static int sea_covers_ground(void) { return !renderPlain && biome_sea_drawn(biome) && pWater; }
+
+static float quad_top(const float *q)
+{
+    return fmaxf(fmaxf(q[1], q[1 + TERR_FLOATS]), fmaxf(q[1 + 2 * TERR_FLOATS], q[1 + 3 * TERR_FLOATS]));
+}
+
+// drowned quads by their highest corner, highest first (by index when equal)
+static int higher_top(const void *a, const void *b)
+{
+    int i = *(const int *)a, j = *(const int *)b;
+    float ti = quad_top(terrVerts + (size_t)i * 4 * TERR_FLOATS), tj = quad_top(terrVerts + (size_t)j * 4 * TERR_FLOATS);
+    return ti > tj ? -1 : ti < tj ? 1 : i - j;
+}
+
+static void terrain_order(int drowned)
+{
+    int N = terrLastN, side = 2 * N;
+    const int QUAD = 4 * TERR_FLOATS;
+    float *out = terrDraw;
+    for (int ring = 0; ring <= N; ring++)
+        for (int j = 0; j < side; j++)
+            for (int i = 0; i < side; i++) {
+                int di = abs(i - N), dj = abs(j - N);
+                if ((di > dj ? di : dj) != ring) continue;
+                const float *q = terrVerts + (size_t)(j * side + i) * QUAD;
+                if (drowned && quad_top(q) < 0.0f) continue;
+                memcpy(out, q, QUAD * sizeof(float));
+                out += QUAD;
+            }
+    terrDryN = (int)((out - terrDraw) / TERR_FLOATS);
+    static int order[TERR_MAX_VERTS / 4];
+    int n = 0;
+    for (int k = 0; drowned && k < side * side; k++)
+        if (quad_top(terrVerts + (size_t)k * QUAD) < 0.0f) order[n++] = k;
+    qsort(order, (size_t)n, sizeof order[0], higher_top);
+    for (int k = 0; k < n; k++) {
+        const float *q = terrVerts + (size_t)order[k] * QUAD;
+        drownedTop[k] = quad_top(q);
+        memcpy(out, q, QUAD * sizeof(float));
+        out += QUAD;
+    }
+    terrDrawN = terrDryN + 4 * n;
+}
+
+// Vertices of terrDraw to draw from this camera: the drowned quads whose highest
+// corner lies too near the surface for the depth buffer to keep the sea in front at
+// every sample. Along a ray that meets the sea d metres away from a camera h metres
+// up, ground D metres under it lies deeper in the depth buffer by at least
+// near * D / (d * (h + D)); sixty-four steps of the 24-bit buffer are far beyond
+// the rounding of the depths.
+static int drowned_drawn(void)
+{
+    float h = camPos[1];
+    if (!(h > 0.0f)) return terrDrawN;
+    float reach = TERR_CELL * (float)(terrLastN + 1);
+    float d = sqrtf(2.0f * reach * reach + (h + 50.0f) * (h + 50.0f));
+    float q = 64.0f * d / (VIEW_NEAR * 16777216.0f);
+    if (q >= 1.0f) return terrDrawN;
+    float depth = h * q / (1.0f - q);       // the deepest ground that could still show
+    int n = terrDryN;
+    for (int k = 0; n < terrDrawN && drownedTop[k] >= -depth; k++) n += 4;
+    return n;
 }
 
 static void terrain_upload(void)
@@ -52,8 +115,10 @@ static void terrain_upload(void)
         }
         glBindVertexArray(0);
     }
+    terrUnderSea = sea_covers_ground();
+    terrain_order(terrUnderSea);
     glBindBuffer(GL_ARRAY_BUFFER, terrVBO);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)terrN * TERR_FLOATS * sizeof(float), terrVerts,
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)terrDrawN * TERR_FLOATS * sizeof(float), terrDraw,
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     terrUploaded = terrRebuilds;
@@ -62,7 +127,7 @@ static void terrain_upload(void)
 void draw_terrain(void)
 {
     terrain_grid_update(camPos[0], camPos[2]);
-    if (pTerr && terrUploaded != terrRebuilds) terrain_upload();
+    if (pTerr && (terrUploaded != terrRebuilds || terrUnderSea != sea_covers_ground())) terrain_upload();
 
     if (pTerr && terrVBO && terrN) {
         glUseProgram(pTerr);
@@ -73,12 +138,13 @@ void draw_terrain(void)
         glUniform1f(tU_FogDen, FOG_DENSITY);
         glUniform3fv(tU_CamPos, 1, camPos);
         glUniform1f(tU_Time, gtime);
-        bind_shadow_unit(tU_Shadow);
+        shadow_units_bind(tU_Shadow, tU_Cast);
         glBindVertexArray(terrVAO);
-        glDrawArrays(GL_QUADS, 0, terrN);
+        int n = terrUnderSea ? drowned_drawn() : terrDrawN;
+        if (n) glDrawArrays(GL_QUADS, 0, n);
         glBindVertexArray(0);
         glUseProgram(0);
-        unbind_shadow_unit();
+        shadow_units_unbind();
         return;
     }
 
@@ -96,57 +162,4 @@ void draw_terrain(void)
                 }
     glEnd();
     glColor3f(1, 1, 1);
-}
-
-static void water_build(void)
-{
-    static float grid[6400 * 2];
-    float *g = grid;
-    for (int j = -20; j < 20; j++)
-        for (int i = -20; i < 20; i++) {
-            float q[4][2] = { { 400.0f * i, 400.0f * j }, { 400.0f * (i + 1), 400.0f * j },
-                              { 400.0f * (i + 1), 400.0f * (j + 1) }, { 400.0f * i, 400.0f * (j + 1) } };
-            for (int c = 0; c < 4; c++) { *g++ = q[c][0]; *g++ = q[c][1]; }
-        }
-    waterN = 6400;
-    gl_static_xy(grid, sizeof grid, &waterVAO, &waterVBO);
-}
-
-void draw_ocean(void)
-{
-    if (!biome_sea_drawn(biome)) return;
-    const Biome *bm = cur_biome();
-    float cx = camPos[0], cz = camPos[2];
-    glDisable(GL_TEXTURE_2D);
-    glDepthMask(GL_FALSE);
-    glColor3f(bm->waterColor[0] * 0.9f, bm->waterColor[1] * 0.9f, bm->waterColor[2] * 0.9f);
-    glNormal3f(0, 1, 0);
-    glBegin(GL_QUADS);                      // facing up, lit from above like the terrain
-        glVertex3f(cx - 30000.0f, -2.0f, cz - 30000.0f);
-        glVertex3f(cx - 30000.0f, -2.0f, cz + 30000.0f);
-        glVertex3f(cx + 30000.0f, -2.0f, cz + 30000.0f);
-        glVertex3f(cx + 30000.0f, -2.0f, cz - 30000.0f);
-    glEnd();
-    glColor3f(1, 1, 1);
-    glDepthMask(GL_TRUE);
-
-    if (!pWater) return;
-    if (!waterVBO) water_build();
-    float centre[2] = { 400.0f * floorf(cx / 400.0f), 400.0f * floorf(cz / 400.0f) };
-    glUseProgram(pWater);
-    glUniformMatrix4fv(wU_MVP, 1, GL_FALSE, PV);
-    glUniformMatrix4fv(wU_LMVP, 1, GL_FALSE, shMVP);
-    glUniform1f(wU_Time, gtime);
-    glUniform2fv(wU_Center, 1, centre);
-    glUniform3fv(wU_Light, 1, SUN_DIR);
-    glUniform3fv(wU_FogCol, 1, g_fogColor);
-    glUniform1f(wU_FogDen, FOG_DENSITY);
-    glUniform3fv(wU_Cam, 1, camPos);
-    glUniform3fv(wU_Water, 1, bm->waterColor);
-    bind_shadow_unit(wU_Shadow);
-    glBindVertexArray(waterVAO);
-    glDrawArrays(GL_QUADS, 0, waterN);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    unbind_shadow_unit();
 }

@@ -1,0 +1,150 @@
+// render_water_gl.cpp -- the sea: a plain backdrop 2 m down, drawn only along the
+// horizon where the grid leaves it to show, and the 16 km water grid that follows the
+// camera in 400 m steps. The desert has no sea.
+#include <GL/glew.h>
+#include "render/render_gl.h"
+#include <math.h>
+#include <string.h>
+
+unsigned waterVBO, waterVAO;
+int      waterN;
+
+static void water_build(void)
+{
+    static float grid[6400 * 2];
+    float *g = grid;
+    for (int j = -20; j < 20; j++)
+        for (int i = -20; i < 20; i++) {
+            float q[4][2] = { { 400.0f * i, 400.0f * j }, { 400.0f * (i + 1), 400.0f * j },
+                              { 400.0f * (i + 1), 400.0f * (j + 1) }, { 400.0f * i, 400.0f * (j + 1) } };
+            for (int c = 0; c < 4; c++) { *g++ = q[c][0]; *g++ = q[c][1]; }
+        }
+    waterN = 6400;
+    gl_static_xy(grid, sizeof grid, &waterVAO, &waterVBO);
+}
+
+#define BACKDROP_HALF 30000.0f             // m from the camera to the backdrop's edges
+#define BACKDROP_HOLE 7000.0f              // m within which the sea grid covers it
+
+// One convex polygon in clip space cut by the plane sx * x + sy * y + sz * z + w >= 0;
+// returns the new corner count (at most one more).
+static int clip_poly(float (*in)[4], int n, float (*out)[4], float sx, float sy, float sz)
+{
+    int m = 0;
+    for (int i = 0; i < n; i++) {
+        const float *p = in[i], *q = in[(i + 1) % n];
+        float dp = sx * p[0] + sy * p[1] + sz * p[2] + p[3];
+        float dq = sx * q[0] + sy * q[1] + sz * q[2] + q[3];
+        if (dp >= 0) memcpy(out[m++], p, 4 * sizeof(float));
+        if ((dp >= 0) != (dq >= 0)) {
+            float t = dp / (dp - dq);
+            for (int r = 0; r < 4; r++) out[m][r] = p[r] + t * (q[r] - p[r]);
+            m++;
+        }
+    }
+    return m;
+}
+
+// The backdrop is one quad, 30 km out on every side of the camera, and the sea grid
+// drawn right after it covers all of it within 7000 m: the grid reaches 7600 m or more
+// from the camera on every side, and a ray through the backdrop within 7000 m crosses
+// the sea still closer. So only the window rectangle round the four strips outside
+// that square can show it, a band along the horizon; a scissor keeps the rasteriser
+// to it, and the quad itself is drawn as ever (its fog is interpolated across the
+// whole quad, so cutting it up would shade it differently). Returns 0 when none of
+// the strips lies in front of the camera.
+static int backdrop_box(float cx, float cz, int box[4])
+{
+    const float F = BACKDROP_HALF, O = BACKDROP_HOLE;
+    const float STRIPS[4][4] = {            // x0, x1, z0, z1 from the camera
+        { -F,  F, -F, -O },                 // south of the hole
+        { -F,  F,  O,  F },                 // north
+        { -F, -O, -O,  O },                 // west
+        {  O,  F, -O,  O },                 // east
+    };
+    // the view volume's sides and its near plane, as x, y, z factors against w
+    static const float PLANES[5][3] = { { 1, 0, 0 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 }, { 0, 0, 1 } };
+    float lo[2] = { 1.0f, 1.0f }, hi[2] = { -1.0f, -1.0f };
+    for (int k = 0; k < 4; k++) {
+        const float *e = STRIPS[k];
+        const float corner[4][2] = { { e[0], e[2] }, { e[0], e[3] }, { e[1], e[3] }, { e[1], e[2] } };
+        float poly[2][12][4];
+        int n = 4;
+        for (int c = 0; c < 4; c++) {
+            float w[3] = { cx + corner[c][0], -2.0f, cz + corner[c][1] };
+            for (int r = 0; r < 4; r++)
+                poly[0][c][r] = PV[r] * w[0] + PV[4 + r] * w[1] + PV[8 + r] * w[2] + PV[12 + r];
+        }
+        int cur = 0;
+        for (int pl = 0; pl < 5 && n > 0; pl++, cur ^= 1)
+            n = clip_poly(poly[cur], n, poly[cur ^ 1], PLANES[pl][0], PLANES[pl][1], PLANES[pl][2]);
+        for (int c = 0; c < n; c++) {
+            float w = fmaxf(poly[cur][c][3], 1e-6f);
+            for (int a = 0; a < 2; a++) {
+                float v = poly[cur][c][a] / w;
+                lo[a] = fminf(lo[a], v);
+                hi[a] = fmaxf(hi[a], v);
+            }
+        }
+    }
+    if (lo[0] > hi[0] || lo[1] > hi[1]) return 0;
+    // whole pixels round it, and two more on each side for the samples' spread
+    int x0 = (int)floorf((lo[0] * 0.5f + 0.5f) * (float)W) - 2;
+    int x1 = (int)ceilf((hi[0] * 0.5f + 0.5f) * (float)W) + 2;
+    int y0 = (int)floorf((lo[1] * 0.5f + 0.5f) * (float)H) - 2;
+    int y1 = (int)ceilf((hi[1] * 0.5f + 0.5f) * (float)H) + 2;
+    box[0] = x0 < 0 ? 0 : x0;
+    box[1] = y0 < 0 ? 0 : y0;
+    box[2] = (x1 > W ? W : x1) - box[0];
+    box[3] = (y1 > H ? H : y1) - box[1];
+    return box[2] > 0 && box[3] > 0;
+}
+
+void draw_ocean(void)
+{
+    if (!biome_sea_drawn(biome)) return;
+    const Biome *bm = cur_biome();
+    float cx = camPos[0], cz = camPos[2];
+    // with the grid to cover the middle, and the camera clear of the water (the near
+    // plane could clip the sea right under it), only the horizon band is drawn
+    int box[4], banded = !renderPlain && pWater && camPos[1] > 5.0f;
+    if (!banded || backdrop_box(cx, cz, box)) {
+        if (banded) {
+            glScissor(box[0], box[1], box[2], box[3]);
+            glEnable(GL_SCISSOR_TEST);
+        }
+        glDisable(GL_TEXTURE_2D);
+        glDepthMask(GL_FALSE);
+        glColor3f(bm->waterColor[0] * 0.9f, bm->waterColor[1] * 0.9f, bm->waterColor[2] * 0.9f);
+        glNormal3f(0, 1, 0);
+        glBegin(GL_QUADS);                  // facing up, lit from above like the terrain
+            glVertex3f(cx - BACKDROP_HALF, -2.0f, cz - BACKDROP_HALF);
+            glVertex3f(cx - BACKDROP_HALF, -2.0f, cz + BACKDROP_HALF);
+            glVertex3f(cx + BACKDROP_HALF, -2.0f, cz + BACKDROP_HALF);
+            glVertex3f(cx + BACKDROP_HALF, -2.0f, cz - BACKDROP_HALF);
+        glEnd();
+        glColor3f(1, 1, 1);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    if (!pWater) return;
+    if (!waterVBO) water_build();
+    float centre[2] = { 400.0f * floorf(cx / 400.0f), 400.0f * floorf(cz / 400.0f) };
+    glUseProgram(pWater);
+    glUniformMatrix4fv(wU_MVP, 1, GL_FALSE, PV);
+    glUniformMatrix4fv(wU_LMVP, 1, GL_FALSE, shMVP);
+    glUniform1f(wU_Time, gtime);
+    glUniform2fv(wU_Center, 1, centre);
+    glUniform3fv(wU_Light, 1, SUN_DIR);
+    glUniform3fv(wU_FogCol, 1, g_fogColor);
+    glUniform1f(wU_FogDen, FOG_DENSITY);
+    glUniform3fv(wU_Cam, 1, camPos);
+    glUniform3fv(wU_Water, 1, bm->waterColor);
+    shadow_units_bind(wU_Shadow, wU_Cast);
+    glBindVertexArray(waterVAO);
+    glDrawArrays(GL_QUADS, 0, waterN);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    shadow_units_unbind();
+}
