@@ -123,17 +123,28 @@ frames_shown() {
 # model reload) would otherwise see the pointer already somewhere else
 click_at() { xdotool mousemove "$1" "$2" click 1; frames_shown 2; }
 
-# fly_campaign_1: "开始游戏" on the main menu, then campaign 1 at the top of the list,
-# until the battle captures the mouse; a click that a slow frame merged with the first
-# is made again. Returns 1 when no battle took the mouse.
-fly_campaign_1() {
+# fly_campaign K: "开始游戏" on the main menu, then campaign K (1 at the top of the list),
+# until the battle captures the mouse; a click that a slow frame merged with another is
+# made again, on the page the screen shows (the list is the column of wide buttons).
+# Returns 1 when no battle took the mouse.
+fly_campaign() {
+  local png ok=1
+  png=$(mktemp --suffix=.png)
   click_at 640 121
-  for _ in 1 2 3; do
-    click_at 640 121
-    pointer_at 640 360 40 && pointer_captured 40 && return 0
+  for _ in 1 2 3 4; do
+    import -window root -crop 1280x720+0+0 +repage "$png"
+    if [ "$(button_count "$png" 362)" -gt 0 ]; then
+      click_at 640 $((79 + 42 * $1))
+      pointer_at 640 360 40 && pointer_captured 40 && { ok=0; break; }
+    else
+      click_at 640 121
+    fi
   done
-  return 1
+  rm -f "$png"
+  return $ok
 }
+fly_campaign_1() { fly_campaign 1; }
+fly_campaign_1() { fly_campaign 1; }
 
 # hold_key KEY: down over a few frames (the game reads its keys once a frame)
 hold_key() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; }
@@ -163,4 +174,69 @@ button_count() {
                if (w >= rows * 0.7) n++
              }
              print n + 0 }'
+}
+
+# --- the HUD's text read back from screenshots: $HUDTEXT (tests/hudtext.cpp) lays a text
+# out in the game's own face and compares its ink with the picture's grey. Places are
+# the HUD's: X the pen from the left, BASE the baseline from the bottom of the window.
+
+# hud_shot NAME: the game's window as NAME.png, and in grey as NAME.pgm for the reader
+hud_shot() {
+  import -window root -crop 1280x720+0+0 +repage "$1.png" && convert "$1.png" -colorspace Gray "$1.pgm"
+}
+
+# shows_text NAME TEXT X BASE: the hud_shot NAME shows TEXT there: the ink correlates
+# with the picture by 0.5 or more (about 0.9 where the game drew it, 0.6 for a faded
+# log line under a bright one, below 0.2 for other text or none; a text one digit apart
+# passes too: hud_number reads numbers)
+shows_text() { awk -v s="$("$HUDTEXT" score "$1.pgm" "$2" "$3" "$4")" 'BEGIN { exit !(s >= 0.5) }'; }
+
+# text_width TEXT: its advance width in the HUD face, pixels (for centred text)
+text_width() { "$HUDTEXT" width "$1"; }
+
+# log_line NAME TEXT: the line of the warning and message block (0 the lowest, at 52
+# pixels, then every 18 up) of the hud_shot NAME that shows TEXT; 1 when none of the
+# seven does
+log_line() {
+  local n
+  for n in 0 1 2 3 4 5 6; do
+    shows_text "$1" "$2" 16 $((52 + 18 * n)) && { echo $n; return 0; }
+  done
+  return 1
+}
+
+# hud_number NAME PREFIX X BASE [DIGITS]: the number of at most DIGITS (4) digits that
+# the hud_shot NAME shows right after PREFIX; empty when there is none
+hud_number() { "$HUDTEXT" number "$1.pgm" "$2" "$3" "$4" "${5:-4}"; }
+
+# wait_log NAME TEXT TRIES: hud_shot NAME until the message block shows TEXT, up to
+# TRIES of them; returns 1 when it never did
+wait_log() {
+  for _ in $(seq "$3"); do
+    hud_shot "$1"
+    log_line "$1" "$2" >/dev/null && return 0
+  done
+  return 1
+}
+
+# key_until KEY TRIES CHECK...: KEY held down until the command CHECK... (which takes
+# its own hud_shot) succeeds, up to TRIES times; the key is let go either way
+key_until() {
+  local key=$1 tries=$2 ok=1
+  shift 2
+  xdotool keydown "$key"
+  for _ in $(seq "$tries"); do
+    "$@" && { ok=0; break; }
+  done
+  xdotool keyup "$key"
+  return $ok
+}
+
+# throttle_at NAME STEP: a hud_shot NAME whose throttle line "油门档位 n/5" shows STEP
+throttle_at() { hud_shot "$1"; [ "$(hud_number "$1" "油门档位 " 16 648 1)" = "$2" ]; }
+
+# mouse_nudge DY N: N moves of the captured pointer by DY pixels (negative pulls the
+# nose up), a fifth of a second apart
+mouse_nudge() {
+  for _ in $(seq "$2"); do xdotool mousemove_relative -- 0 "$1"; sleep 0.2; done
 }

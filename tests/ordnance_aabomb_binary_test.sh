@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A Type-3 air-burst bomb dropped from a Ju-87 in the real game, played with the mouse
+# and keys on a display of its own: the Axis side and the Ju-87 chosen in the settings
+# and hangar pages, campaign 1 flown from the menu, the fuse set on the number keys (the
+# HUD's Type-3 line follows them), a take-off, a climb pulled up to the vertical with
+# the engine idling until the stall warning, then the fuse set to 9 s and the bomb let
+# go with B at the top. The release message names the fuse, the HUD counts one bomb
+# fewer, the burst message comes, and the frame that brings it shows the burst in the
+# air round the aircraft. The pictures stay in the output folder.
+set -u
+KORVA=$(readlink -f "$1"); OUT=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../scripts/xlib.sh"
+mkdir -p "$OUT" && cd "$OUT" || exit 1
+rm -f ./*.png ./*.pgm stdout.txt crash.log savegame.cfg
+own_display 261 300
+fail() { game_fail "$@"; }
+
+# button N of a menu page: its middle, measured from the top of the window
+btn() { click_at 640 $((121 + 42 * $1)); }
+# the HUD's Type-3 line "三式弹 n | B投放 | 延时f s(数字键)": bombs carried, then the fuse
+TYPE3_BASE=516
+bombs() { hud_number "$1" "三式弹 " 16 $TYPE3_BASE 1; }
+fuse() { hud_number "$1" "三式弹 $2 | B投放 | 延时" 16 $TYPE3_BASE 1; }
+# pixels of the scene round the aircraft (the HUD left out) brighter in $2 than in $1
+# by 15 % in every channel
+brighter() {
+  convert "$1" "$2" -compose minus -composite -crop 680x400+300+100 +repage \
+    -threshold 15% -separate -evaluate-sequence min -format "%[fx:int(mean*w*h)]" info:
+}
+
+start_game "$KORVA" || fail "no main loop"
+game_window || fail "no window"
+btn 3                                       # "设置"
+btn 0                                       # the Axis side
+btn 7
+btn 1                                       # "机库"
+btn 10                                      # the Ju-87-Stuka, last of the Axis rows
+hud_shot 01_hangar
+btn 11
+fly_campaign 1 || fail "campaign 1: the mouse was not captured"
+frames_shown 3 || fail "the battle shows no frames"
+
+hud_shot 02_parked
+[ "$(bombs 02_parked)" = 4 ] || fail "parked: the HUD does not show four Type-3 bombs"
+[ "$(fuse 02_parked 4)" = 3 ] || fail "parked: the fuse is not at its first 3 s"
+hold_key 7
+frames_shown 2
+hud_shot 03_fuse7
+[ "$(fuse 03_fuse7 4)" = 7 ] || fail "key 7 did not set a 7 s fuse"
+
+# full throttle with the nose up: airborne off the grass
+key_until w 120 throttle_at 04_throttle 5 || fail "W did not open the throttle"
+mouse_nudge -300 3
+wait_log 05_airborne "离地起飞! 按 G 收起起落架" 200 || fail "no take-off"
+# speed first, then straight up with the engine idling until the speed runs out
+for _ in $(seq 200); do
+  hud_shot 06_climb
+  v=$(hud_number 06_climb "速度 " 16 692)
+  [ "${v:-0}" -ge 600 ] && break
+done
+[ "${v:-0}" -ge 600 ] || fail "the Ju-87 never reached 600 km/h after the take-off"
+mouse_nudge -300 10
+key_until s 120 throttle_at 07_idle 0 || fail "S did not close the throttle"
+stall=$((640 - $(text_width "失速警告") / 2))
+for _ in $(seq 400); do
+  hud_shot 08_top
+  shows_text 08_top "失速警告" $stall 290 && break
+done
+shows_text 08_top "失速警告" $stall 290 || fail "the vertical climb never ran out of speed"
+
+# falling tail first, the aircraft drops away from the retarded bomb: after 9 s it
+# bursts some tens of metres above it, in the middle of the view
+hold_key 9
+hud_shot 09_fuse9
+[ "$(fuse 09_fuse9 4)" = 9 ] || fail "key 9 did not set a 9 s fuse"
+hold_key b
+wait_log 10_release "三式对空弹释放! 延时 9 s 空爆" 60 || fail "B released no Type-3 bomb"
+n=$(log_line 10_release "三式对空弹释放! 延时 9 s 空爆")
+[ "$(hud_number 10_release "三式对空弹释放! 延时 " 16 $((52 + 18 * n)) 1)" = 9 ] ||
+  fail "the release message does not name the 9 s fuse"
+[ "$(bombs 10_release)" = 3 ] || fail "the HUD does not count the bomb gone"
+wait_log 11_burst "三式弹空爆! 半径110m" 120 || fail "no air burst after the release"
+lit=$(brighter 10_release.png 11_burst.png)
+echo "air burst: $lit pixels round the aircraft brighter than at the release"
+[ "$lit" -ge 20000 ] || fail "the burst frame shows no burst round the aircraft"
+for k in 1 2 3; do hud_shot 12_after$k; done
+
+kill -0 $pid 2>/dev/null || fail "the game stopped"
+"$XCLOSE" "$wid"
+for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
+wait $pid || fail "exit code"
+[ ! -e crash.log ] || fail "crash.log written"
+rm -f ./*.pgm
+echo PASS
