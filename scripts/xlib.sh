@@ -177,19 +177,19 @@ button_count() {
 }
 
 # --- the HUD's text read back from screenshots: $HUDTEXT (tests/hudtext.cpp) lays a text
-# out in the game's own face and compares its ink with the picture's grey. Places are
-# the HUD's: X the pen from the left, BASE the baseline from the bottom of the window.
+# out in the game's own face and compares its ink with the picture. Places are the
+# HUD's: X the pen from the left, BASE the baseline from the bottom of the window.
 
-# hud_shot NAME: the game's window as NAME.png, and in grey as NAME.pgm for the reader
+# hud_shot NAME: the game's window as NAME.png, and as NAME.ppm for the reader
 hud_shot() {
-  import -window root -crop 1280x720+0+0 +repage "$1.png" && convert "$1.png" -colorspace Gray "$1.pgm"
+  import -window root -crop 1280x720+0+0 +repage "$1.png" && convert "$1.png" "$1.ppm"
 }
 
 # shows_text NAME TEXT X BASE: the hud_shot NAME shows TEXT there: the ink correlates
 # with the picture by 0.5 or more (about 0.9 where the game drew it, 0.6 for a faded
 # log line under a bright one, below 0.2 for other text or none; a text one digit apart
 # passes too: hud_number reads numbers)
-shows_text() { awk -v s="$("$HUDTEXT" score "$1.pgm" "$2" "$3" "$4")" 'BEGIN { exit !(s >= 0.5) }'; }
+shows_text() { awk -v s="$("$HUDTEXT" score "$1.ppm" "$2" "$3" "$4")" 'BEGIN { exit !(s >= 0.5) }'; }
 
 # text_width TEXT: its advance width in the HUD face, pixels (for centred text)
 text_width() { "$HUDTEXT" width "$1"; }
@@ -207,7 +207,7 @@ log_line() {
 
 # hud_number NAME PREFIX X BASE [DIGITS]: the number of at most DIGITS (4) digits that
 # the hud_shot NAME shows right after PREFIX; empty when there is none
-hud_number() { "$HUDTEXT" number "$1.pgm" "$2" "$3" "$4" "${5:-4}"; }
+hud_number() { "$HUDTEXT" number "$1.ppm" "$2" "$3" "$4" "${5:-4}"; }
 
 # wait_log NAME TEXT TRIES: hud_shot NAME until the message block shows TEXT, up to
 # TRIES of them; returns 1 when it never did
@@ -234,6 +234,13 @@ key_until() {
 
 # throttle_at NAME STEP: a hud_shot NAME whose throttle line "油门档位 n/5" shows STEP
 throttle_at() { hud_shot "$1"; [ "$(hud_number "$1" "油门档位 " 16 648 1)" = "$2" ]; }
+
+# brighter_scene A.png B.png: pixels of the scene round the aircraft (the HUD left out)
+# brighter in B than in A by 8 % in every channel: what a burst adds
+brighter_scene() {
+  convert "$1" "$2" -compose minus -composite -crop 680x400+300+100 +repage \
+    -threshold 8% -separate -evaluate-sequence min -format "%[fx:int(mean*w*h)]" info:
+}
 
 # mouse_nudge DY N: N moves of the captured pointer by DY pixels (negative pulls the
 # nose up), a fifth of a second apart

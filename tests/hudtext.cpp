@@ -1,12 +1,14 @@
 // hudtext.cpp -- the HUD's text read back from a screenshot, for the tests of the real
 // game: a text is laid out as the text drawer lays it (the same face and size, glyph
-// cells and advances) and its ink compared with the picture's grey by normalised
-// cross-correlation, best within 3 pixels of where the game would draw it.
-//   hudtext score  SCREEN.pgm TEXT X BASE     how well the screen shows TEXT there
-//   hudtext number SCREEN.pgm PREFIX X BASE N the number of at most N digits after PREFIX
+// cells and advances) and its ink compared with each colour channel of the picture by
+// normalised cross-correlation, best within 3 pixels of where the game would draw it.
+// Light text on a dark ground and coloured text on a light one count alike (the
+// channel with the clearest contrast, either sign).
+//   hudtext score  SCREEN.ppm TEXT X BASE     how well the screen shows TEXT there
+//   hudtext number SCREEN.ppm PREFIX X BASE N the number of at most N digits after PREFIX
 //   hudtext width  TEXT                       advance width, pixels
 // X is the pen and BASE the baseline in the HUD's pixels (from the left, from the
-// bottom); SCREEN is a binary grey PGM of the 1280 x 720 window.
+// bottom); SCREEN is a binary PPM of the window.
 #include "ui/ui.h"
 #include "platform/platform_font.h"
 #include <math.h>
@@ -29,7 +31,7 @@ static int face = -1, ascent;
 static uint8_t cell[STAGE_PX * STAGE_PX];
 static uint8_t line[MASK_W * MASK_H];
 static int scrW, scrH;
-static uint8_t *scr;
+static uint8_t *scr;                        // the picture's pixels, three bytes each
 
 static int clampi(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -77,28 +79,29 @@ static int layout(const char *text, Mask *m)
     return pen;
 }
 
-// Normalised cross-correlation of the mask with the screen at its corner (x, y), rows
-// from the top; -1 where it does not fit or either side is flat.
-static double ncc_at(const Mask *m, int x, int y)
+// Size of the normalised cross-correlation of the mask with colour channel ch of the
+// screen at its corner (x, y), rows from the top; 0 where it does not fit or either
+// side is flat.
+static double ncc_at(const Mask *m, int x, int y, int ch)
 {
-    if (x < 0 || y < 0 || x + m->w > scrW || y + m->h > scrH) return -1;
+    if (x < 0 || y < 0 || x + m->w > scrW || y + m->h > scrH) return 0;
     double sm = 0, ss = 0, n = (double)m->w * m->h;
     for (int r = 0; r < m->h; r++)
         for (int c = 0; c < m->w; c++) {
             sm += m->v[r * m->w + c];
-            ss += scr[(y + r) * scrW + x + c];
+            ss += scr[((y + r) * scrW + x + c) * 3 + ch];
         }
     sm /= n;
     ss /= n;
     double num = 0, dm = 0, ds = 0;
     for (int r = 0; r < m->h; r++)
         for (int c = 0; c < m->w; c++) {
-            double a = m->v[r * m->w + c] - sm, b = scr[(y + r) * scrW + x + c] - ss;
+            double a = m->v[r * m->w + c] - sm, b = scr[((y + r) * scrW + x + c) * 3 + ch] - ss;
             num += a * b;
             dm += a * a;
             ds += b * b;
         }
-    return dm > 0 && ds > 0 ? num / sqrt(dm * ds) : -1;
+    return dm > 0 && ds > 0 ? fabs(num) / sqrt(dm * ds) : 0;
 }
 
 // Best score of the text with its pen at x and its baseline at base.
@@ -106,29 +109,31 @@ static double score(const char *text, int x, int base)
 {
     static Mask m;
     layout(text, &m);
-    if (m.w == 0) return -1;
+    if (m.w == 0) return 0;
     // the text drawer puts the cells' top row ascent - 1 above the baseline
     int top = scrH - base - ascent + 1;
-    double best = -1;
+    double best = 0;
     for (int dy = -SLACK; dy <= SLACK; dy++)
-        for (int dx = -SLACK; dx <= SLACK; dx++) {
-            double s = ncc_at(&m, x + m.ox + dx, top + m.oy + dy);
-            if (s > best) best = s;
-        }
+        for (int dx = -SLACK; dx <= SLACK; dx++)
+            for (int ch = 0; ch < 3; ch++) {
+                double s = ncc_at(&m, x + m.ox + dx, top + m.oy + dy, ch);
+                if (s > best) best = s;
+            }
     return best;
 }
 
-static int read_pgm(const char *path)
+static int read_ppm(const char *path)
 {
     FILE *f = fopen(path, "rb");
     if (!f) return 0;
     int maxv = 0;
-    int ok = fscanf(f, "P5 %d %d %d", &scrW, &scrH, &maxv) == 3 && maxv == 255 && scrW > 0 && scrH > 0 &&
+    int ok = fscanf(f, "P6 %d %d %d", &scrW, &scrH, &maxv) == 3 && maxv == 255 && scrW > 0 && scrH > 0 &&
              scrW <= 8192 && scrH <= 8192;
     if (ok) {
         fgetc(f);                           // the one white-space byte before the pixels
-        scr = (uint8_t *)malloc((size_t)scrW * scrH);
-        ok = scr && fread(scr, 1, (size_t)scrW * scrH, f) == (size_t)scrW * scrH;
+        size_t n = (size_t)scrW * scrH * 3;
+        scr = (uint8_t *)malloc(n);
+        ok = scr && fread(scr, 1, n, f) == n;
     }
     fclose(f);
     return ok;
@@ -141,7 +146,7 @@ int main(int argc, char **argv)
     int isNumber = !strcmp(cmd, "number") && argc == 7;
     int isWidth = !strcmp(cmd, "width") && argc == 3;
     if (!isScore && !isNumber && !isWidth) {
-        fprintf(stderr, "usage: hudtext score SCREEN.pgm TEXT X BASE | number SCREEN.pgm PREFIX X BASE N |"
+        fprintf(stderr, "usage: hudtext score SCREEN.ppm TEXT X BASE | number SCREEN.ppm PREFIX X BASE N |"
                         " width TEXT\n");
         return 2;
     }
@@ -149,7 +154,7 @@ int main(int argc, char **argv)
     if (face < 0) { fprintf(stderr, "hudtext: no font face\n"); return 1; }
     ascent = sys_font_ascent(face, HUD_PX);
     if (isWidth) { printf("%d\n", layout(argv[2], NULL)); return 0; }
-    if (!read_pgm(argv[2])) { fprintf(stderr, "hudtext: %s is no binary grey PGM\n", argv[2]); return 1; }
+    if (!read_ppm(argv[2])) { fprintf(stderr, "hudtext: %s is no binary PPM\n", argv[2]); return 1; }
     int x = atoi(argv[4]), base = atoi(argv[5]);
     if (isScore) { printf("%.3f\n", score(argv[3], x, base)); return 0; }
 

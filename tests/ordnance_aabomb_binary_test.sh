@@ -12,7 +12,7 @@ KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png ./*.pgm stdout.txt crash.log savegame.cfg
+rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
 own_display 261 300
 fail() { game_fail "$@"; }
 
@@ -22,12 +22,6 @@ btn() { click_at 640 $((121 + 42 * $1)); }
 TYPE3_BASE=516
 bombs() { hud_number "$1" "三式弹 " 16 $TYPE3_BASE 1; }
 fuse() { hud_number "$1" "三式弹 $2 | B投放 | 延时" 16 $TYPE3_BASE 1; }
-# pixels of the scene round the aircraft (the HUD left out) brighter in $2 than in $1
-# by 15 % in every channel
-brighter() {
-  convert "$1" "$2" -compose minus -composite -crop 680x400+300+100 +repage \
-    -threshold 15% -separate -evaluate-sequence min -format "%[fx:int(mean*w*h)]" info:
-}
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
@@ -81,7 +75,7 @@ n=$(log_line 10_release "三式对空弹释放! 延时 9 s 空爆")
   fail "the release message does not name the 9 s fuse"
 [ "$(bombs 10_release)" = 3 ] || fail "the HUD does not count the bomb gone"
 wait_log 11_burst "三式弹空爆! 半径110m" 120 || fail "no air burst after the release"
-lit=$(brighter 10_release.png 11_burst.png)
+lit=$(brighter_scene 10_release.png 11_burst.png)
 echo "air burst: $lit pixels round the aircraft brighter than at the release"
 [ "$lit" -ge 20000 ] || fail "the burst frame shows no burst round the aircraft"
 for k in 1 2 3; do hud_shot 12_after$k; done
@@ -92,5 +86,5 @@ for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
 wait $pid || fail "exit code"
 [ ! -e crash.log ] || fail "crash.log written"
-rm -f ./*.pgm
+rm -f ./*.ppm
 echo PASS

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# RS-132 rockets of an Il-2 in the real game, played with the mouse and keys on a
+# display of its own: the Il-2 chosen in the hangar, campaign 1 flown from the menu.
+# On the parking spot B sends a rocket off the rails low over the ground, where it
+# bursts at once in front of the nose: the HUD's rocket count falls from 8 to 7, the
+# launch message names 7 left and the frame shows the burst. Then a take-off, a
+# shallow dive and a second rocket, which bursts on the ground ahead (6 left). The
+# pictures stay in the output folder.
+set -u
+KORVA=$(readlink -f "$1"); OUT=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../scripts/xlib.sh"
+mkdir -p "$OUT" && cd "$OUT" || exit 1
+rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
+own_display 261 300
+fail() { game_fail "$@"; }
+
+btn() { click_at 640 $((121 + 42 * $1)); }
+# the HUD's rocket line "RS-132 火箭 n | B发射"
+rockets() { hud_number "$1" "RS-132 火箭 " 16 516 1; }
+# launch NAME LEFT: B pressed until the launch message with LEFT rockets left shows
+launch() {
+  hold_key b
+  wait_log "$1" "RS-132 火箭发射! 剩余 $2" 60 || fail "$1: B launched no rocket"
+  local n
+  n=$(log_line "$1" "RS-132 火箭发射! 剩余 $2")
+  [ "$(hud_number "$1" "RS-132 火箭发射! 剩余 " 16 $((52 + 18 * n)) 1)" = "$2" ] ||
+    fail "$1: the launch message does not say $2 left"
+  [ "$(rockets "$1")" = "$2" ] || fail "$1: the HUD does not count $2 rockets"
+}
+
+start_game "$KORVA" || fail "no main loop"
+game_window || fail "no window"
+btn 1                                       # "机库"
+btn 10                                      # the Il-2, last of the Allied rows
+hud_shot 01_hangar
+btn 11
+fly_campaign 1 || fail "campaign 1: the mouse was not captured"
+frames_shown 3 || fail "the battle shows no frames"
+hud_shot 02_parked
+[ "$(rockets 02_parked)" = 8 ] || fail "parked: the HUD does not show eight rockets"
+
+launch 03_launch 7
+lit=$(brighter_scene 02_parked.png 03_launch.png)
+echo "rocket on the spot: $lit pixels round the aircraft brighter than before"
+[ "$lit" -ge 20000 ] || fail "no burst in front of the aircraft"
+
+# off the grass with the nose up, a climb, then the nose down into a shallow dive
+key_until w 120 throttle_at 04_throttle 5 || fail "W did not open the throttle"
+mouse_nudge -300 3
+wait_log 05_airborne "离地起飞! 按 G 收起起落架" 200 || fail "no take-off"
+for _ in $(seq 200); do
+  hud_shot 06_climb
+  h=$(hud_number 06_climb "高度 " 16 670)
+  [ "${h:-0}" -ge 300 ] && break
+done
+[ "${h:-0}" -ge 300 ] || fail "the Il-2 never climbed to 300 m"
+mouse_nudge 300 4
+launch 07_dive 6
+for k in 1 2 3 4 5 6; do hud_shot 08_ahead$k; done
+mouse_nudge -300 5                          # and out of the dive
+
+kill -0 $pid 2>/dev/null || fail "the game stopped"
+"$XCLOSE" "$wid"
+for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
+wait $pid || fail "exit code"
+[ ! -e crash.log ] || fail "crash.log written"
+rm -f ./*.ppm
+echo PASS
