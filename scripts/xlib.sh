@@ -144,7 +144,6 @@ fly_campaign() {
   return $ok
 }
 fly_campaign_1() { fly_campaign 1; }
-fly_campaign_1() { fly_campaign 1; }
 
 # hold_key KEY: down over a few frames (the game reads its keys once a frame)
 hold_key() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; }
