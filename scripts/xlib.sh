@@ -241,6 +241,10 @@ brighter_scene() {
     -threshold 8% -separate -evaluate-sequence min -format "%[fx:int(mean*w*h)]" info:
 }
 
+# key_tap KEY: KEY down until two more frames were drawn (a loaded machine draws
+# slower than hold_key holds), then up: one press the game is sure to see
+key_tap() { xdotool keydown "$1"; frames_shown 2; xdotool keyup "$1"; }
+
 # mouse_nudge DY N: N moves of the captured pointer by DY pixels (negative pulls the
 # nose up), a fifth of a second apart
 mouse_nudge() {

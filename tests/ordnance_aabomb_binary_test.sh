@@ -38,7 +38,7 @@ frames_shown 3 || fail "the battle shows no frames"
 hud_shot 02_parked
 [ "$(bombs 02_parked)" = 4 ] || fail "parked: the HUD does not show four Type-3 bombs"
 [ "$(fuse 02_parked 4)" = 3 ] || fail "parked: the fuse is not at its first 3 s"
-hold_key 7
+key_tap 7
 frames_shown 2
 hud_shot 03_fuse7
 [ "$(fuse 03_fuse7 4)" = 7 ] || fail "key 7 did not set a 7 s fuse"
@@ -65,10 +65,10 @@ shows_text 08_top "失速警告" $stall 290 || fail "the vertical climb never ra
 
 # falling tail first, the aircraft drops away from the retarded bomb: after 9 s it
 # bursts some tens of metres above it, in the middle of the view
-hold_key 9
+key_tap 9
 hud_shot 09_fuse9
 [ "$(fuse 09_fuse9 4)" = 9 ] || fail "key 9 did not set a 9 s fuse"
-hold_key b
+key_tap b
 wait_log 10_release "三式对空弹释放! 延时 9 s 空爆" 60 || fail "B released no Type-3 bomb"
 n=$(log_line 10_release "三式对空弹释放! 延时 9 s 空爆")
 [ "$(hud_number 10_release "三式对空弹释放! 延时 " 16 $((52 + 18 * n)) 1)" = 9 ] ||

@@ -38,10 +38,15 @@ log_line 01_deck "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.
   fail "no harbour-raid note in the log: not the Pearl Harbor campaign"
 log_line 01_deck "$SURPRISE" >/dev/null && fail "the harbour is awake before any attack"
 
-hold_key m
-frames_shown 2
+# the map's caption, centred at the top
+MAP_TEXT="战术地图 (M 关闭) | 蓝=我方 红=敌方 黄=我机/中立 | 方框=总部 十字=机场"
+map_x=$((640 - $(text_width "$MAP_TEXT") / 2))
+key_tap m
 hud_shot 02_map
-hold_key m
+shows_text 02_map "$MAP_TEXT" $map_x 680 || fail "M did not open the map"
+key_tap m
+hud_shot 02_map_closed
+shows_text 02_map_closed "$MAP_TEXT" $map_x 680 && fail "M did not close the map"
 ships=$(ship_marks 02_map.png)
 echo "map: $ships battleship marks in the harbour"
 # eight ships, of which two pairs may lie within a mark of each other
@@ -50,7 +55,7 @@ echo "map: $ships battleship marks in the harbour"
 # full throttle: the aircraft runs off the bow fast enough to fly on
 key_until w 120 throttle_at 03_throttle 5 || fail "W did not open the throttle"
 wait_log 04_airborne "$TAKE_OFF" 300 || fail "not airborne off the carrier"
-hold_key p
+key_tap p
 wait_log 05_bomb "投弹! 剩余 1 枚" 60 || fail "P dropped no bomb"
 wait_log 06_surprise "$SURPRISE" 300 || fail "the bomb's burst did not wake the harbour"
 
@@ -63,7 +68,7 @@ for k in $(seq 300); do
   shows_text 07_down "$DOWN" $down_x 470 && break
 done
 shows_text 07_down "$DOWN" $down_x 470 || fail "the dive ended on no shot-down screen"
-hold_key 3
+key_tap 3
 wait_log 08_ford "从 福特岛 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!" 300 ||
   fail "key 3 did not redeploy to Ford Island"
 

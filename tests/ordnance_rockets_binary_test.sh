@@ -20,7 +20,7 @@ btn() { click_at 640 $((121 + 42 * $1)); }
 rockets() { hud_number "$1" "RS-132 火箭 " 16 516 1; }
 # launch NAME LEFT: B pressed until the launch message with LEFT rockets left shows
 launch() {
-  hold_key b
+  key_tap b
   wait_log "$1" "RS-132 火箭发射! 剩余 $2" 60 || fail "$1: B launched no rocket"
   local n
   n=$(log_line "$1" "RS-132 火箭发射! 剩余 $2")
