@@ -1,10 +1,21 @@
 // Aircraft drawing cost with the generated model pack: a full sky of 177 aircraft
-// (both AI arrays and the player) through draw_plane_world, on the model program
-// and on the fixed-function path, and the shadow casters of the same aircraft.
+// (both AI arrays and the player, 300 to 1200 m ahead) drawn as the frame draws them,
+// on the model program and on the fixed-function path, and the shadow pass over the
+// same aircraft, each beside the floor of the same run: clearing and swapping a
+// 1280 x 720 window with 4 samples, as the game's. Each iteration is one frame timed
+// to the end of its swap; the closing line gives the median per frame of interleaved
+// blocks, so that other work on the machine weighs on the floor and the fleet alike.
+// The run repeats itself with LP_NUM_THREADS=2, as on the smallest machine.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <algorithm>
+#include <vector>
+#include <unistd.h>
 #include "assets/assets_gl.h"
 #include "render/render_gl.h"
 #include "flight/flight.h"
@@ -12,29 +23,33 @@
 #include "app/app.h"
 #include "../tests/gl_harness.h"
 
-static const int FLEET = 2 * MAX_AI + 1;
-static Plane fleet[FLEET];
+static GLFWwindow *bwin;
 static int ready = -1;
+
+// the aircraft of the fleet: the enemies, then the wingmen, then the player
+static Plane *fleet_at(int i)
+{
+    if (i < MAX_AI) return &en[i];
+    if (i < 2 * MAX_AI) return &wing[i - MAX_AI];
+    return &me;
+}
 
 // window, pipeline and the pack found beside the build folder; 0 without models
 static int setup(void)
 {
     if (ready >= 0) return ready;
     ready = 0;
-    if (!gl_window(1280, 720, "render_aircraft_gl_bench")) return 0;
-    W = 1280;
-    H = 720;
+    bwin = gl_window(1280, 720, "render_aircraft_gl_bench", 4);
+    if (!bwin) return 0;
+    glfwSwapInterval(0);                    // measure the work, not the display's rate
+    glfwGetFramebufferSize(bwin, &W, &H);
     init_gl();
     wing_textures_init();
-    char exe[512];
-    if (!sys_exe_path(exe, sizeof exe)) return 0;
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/'));            // build/bench
-    dir = dir.substr(0, dir.rfind('/') + 1);        // build/
-    snprintf(g_exeDir, sizeof g_exeDir, "%s", dir.c_str());
+    snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);
     if (ensure_models() < 1) return 0;
-    for (int i = 0; i < FLEET; i++) {
-        Plane *p = &fleet[i];
+    gameState = GS_MENU;                    // the player is drawn too
+    for (int i = 0; i < 2 * MAX_AI + 1; i++) {
+        Plane *p = fleet_at(i);
         memset(p, 0, sizeof *p);
         p->spec = i % NUM_SPECS;
         p->alive = 1;
@@ -63,6 +78,22 @@ static void view_setup(void)
     glLoadMatrixf(view);
 }
 
+static void swap_and_wait(void)
+{
+    glfwSwapBuffers(bwin);
+    glFinish();
+}
+
+static void BM_ClearAndSwapFloor(benchmark::State &st)
+{
+    if (!setup()) { st.SkipWithError("no window or no models beside the build"); return; }
+    for (auto _ : st) {
+        view_setup();
+        swap_and_wait();
+    }
+}
+BENCHMARK(BM_ClearAndSwapFloor)->Unit(benchmark::kMillisecond);
+
 static void BM_DrawFleet(benchmark::State &st)
 {
     if (!setup()) { st.SkipWithError("no window or no models beside the build"); return; }
@@ -70,26 +101,107 @@ static void BM_DrawFleet(benchmark::State &st)
     if (st.range(0) == 0) pModel = 0;
     for (auto _ : st) {
         view_setup();
-        for (int i = 0; i < FLEET; i++) draw_plane_world(&fleet[i], i >= MAX_AI);
-        glFinish();
+        draw_aircraft_all();
+        swap_and_wait();
     }
+    // the triangles one frame submits (before any culling)
+    GLuint q, tris = 0;
+    glGenQueries(1, &q);
+    view_setup();
+    glBeginQuery(GL_PRIMITIVES_GENERATED, q);
+    draw_aircraft_all();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(q, GL_QUERY_RESULT, &tris);
+    glDeleteQueries(1, &q);
     pModel = keep;
     st.SetLabel(st.range(0) ? "model program" : "fixed function");
-    st.counters["aircraft"] = FLEET;
+    st.counters["aircraft"] = 2 * MAX_AI + 1;
+    st.counters["triangles"] = tris;
 }
 BENCHMARK(BM_DrawFleet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// the shadow pass of the frame round the player, at the levels the fleet was drawn at
 static void BM_ShadowCasters(benchmark::State &st)
 {
     if (!setup()) { st.SkipWithError("no window or no models beside the build"); return; }
     for (auto _ : st) {
-        glViewport(0, 0, W, H);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(pDepth);
-        for (int i = 0; i < FLEET; i++) draw_plane_caster(&fleet[i], i >= MAX_AI);
-        glUseProgram(0);
-        glFinish();
+        view_setup();
+        shadow_pass();
+        swap_and_wait();
     }
-    st.counters["aircraft"] = FLEET;
+    st.counters["aircraft"] = 2 * MAX_AI + 1;
 }
 BENCHMARK(BM_ShadowCasters)->Unit(benchmark::kMillisecond);
+
+enum { C_FLOOR, C_PROGRAM, C_FIXED, C_SHADOW, NUM_CASES };
+
+static double now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// one frame of a case, ms to the end of its swap
+static double case_frame(int c)
+{
+    unsigned keep = pModel;
+    if (c == C_FIXED) pModel = 0;
+    double t0 = now_ms();
+    view_setup();
+    if (c == C_PROGRAM || c == C_FIXED) draw_aircraft_all();
+    if (c == C_SHADOW) shadow_pass();
+    swap_and_wait();
+    pModel = keep;
+    return now_ms() - t0;
+}
+
+static double median(std::vector<double> v)
+{
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// blocks of frames of every case in turn; the first frames of a block are not counted
+static void interleaved(const char *threads)
+{
+    std::vector<double> ms[NUM_CASES];
+    for (int r = 0; r < 10; r++)
+        for (int c = 0; c < NUM_CASES; c++)
+            for (int k = 0; k < 15; k++) {
+                double t = case_frame(c);
+                if (k >= 3) ms[c].push_back(t);
+            }
+    double fl = median(ms[C_FLOOR]);
+    printf("[bench] LP_NUM_THREADS=%s: 177 aircraft %.2f ms/frame on the model program, %.2f ms fixed function, "
+           "their shadow pass %.2f ms (floor: clear+swap %.2f ms; %.2f, %.2f and %.2f times the floor)\n", threads,
+           median(ms[C_PROGRAM]), median(ms[C_FIXED]), median(ms[C_SHADOW]), fl, median(ms[C_PROGRAM]) / fl,
+           median(ms[C_FIXED]) / fl, median(ms[C_SHADOW]) / fl);
+}
+
+int main(int argc, char **argv)
+{
+    const char *lp = getenv("LP_NUM_THREADS");
+    printf("[bench] LP_NUM_THREADS=%s\n", lp ? lp : "default");
+    fflush(stdout);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (setup()) interleaved(lp ? lp : "default");
+    if (bwin) glfwTerminate();
+    // once more on two rasteriser threads, in a fresh process (llvmpipe reads it at start)
+    if (!lp) {
+        fflush(stdout);
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("LP_NUM_THREADS", "2", 1);
+            execv("/proc/self/exe", argv);
+            _exit(127);
+        }
+        int st = 0;
+        if (pid > 0) waitpid(pid, &st, 0);
+        return pid > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : 1;
+    }
+    return 0;
+}

@@ -155,3 +155,62 @@ TEST(Lod, ASingleTriangleKeepsItsFullLevelOnly)
     EXPECT_EQ(model_build_lods(&empty), 0);
     EXPECT_EQ(empty.lod, nullptr);
 }
+
+// a cube of side 2 about c made of n x n quads a face, wound outward (or turned inside
+// out); `open` leaves the top face away. Each face has its own normals, so its
+// corners meet the next face's by position only.
+static void box_model(Model *m, int n, bool inward, bool open, const float c[3])
+{
+    memset(m, 0, sizeof *m);
+    int faces = open ? 5 : 6, tris = faces * 2 * n * n;
+    float *v = (float *)calloc((size_t)tris * 3 * 8, sizeof(float));
+    // per face: the u and v axes and the normal's axis and sign, u x v pointing out
+    static const int AX[6][3] = { {0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0} };
+    static const float SG[6] = { 1, -1, 1, -1, 1, -1 };
+    int t = 0;
+    for (int f = 0; f < faces; f++) {
+        int a = AX[f][0], b = AX[f][1], nrm = AX[f][2];
+        for (int j = 0; j < n; j++)
+            for (int i = 0; i < n; i++) {
+                float u0 = -1 + 2.0f * i / n, u1 = -1 + 2.0f * (i + 1) / n;
+                float w0 = -1 + 2.0f * j / n, w1 = -1 + 2.0f * (j + 1) / n;
+                float q[6][2] = {{u0, w0}, {u1, w0}, {u1, w1}, {u0, w0}, {u1, w1}, {u0, w1}};
+                for (int k = 0; k < 6; k++) {
+                    int kk = inward ? (k / 3) * 3 + 2 - k % 3 : k;   // the other way round
+                    float *p = v + ((size_t)t * 3 + (size_t)k) * 8;
+                    p[a] = q[kk][0] + c[a];
+                    p[b] = q[kk][1] + c[b];
+                    p[nrm] = SG[f] + c[nrm];
+                    p[3 + nrm] = inward ? -SG[f] : SG[f];
+                }
+                t += 2;
+            }
+    }
+    m->verts = v;
+    m->vertCount = tris * 3;
+    m->matCount = 1;
+    m->groupCount = 1;
+    m->groups[0] = {0, 0, tris * 3};
+    for (int k = 0; k < 3; k++) m->centroid[k] = c[k];
+    m->built = 1;
+}
+
+TEST(Lod, OnlyAClosedSurfaceWoundOutwardMayDropItsBackFaces)
+{
+    const float at[3] = { 3, -1, 2 };
+    struct { bool inward, open; int outward; const char *what; } cases[] = {
+        {false, false, 1, "closed and wound outward"},
+        {true, false, 0, "turned inside out"},
+        {false, true, 0, "open at the top"},
+    };
+    for (auto &c : cases) {
+        Model m;
+        box_model(&m, 8, c.inward, c.open, at);
+        ASSERT_GE(model_build_lods(&m), 1) << c.what;
+        EXPECT_EQ(m.lod->outward, c.outward) << c.what;
+        // its own size about its centre, beside its reach from the model origin
+        EXPECT_NEAR(m.lod->spread, sqrtf(3.0f), 1e-4f) << c.what;
+        EXPECT_NEAR(m.lod->radius, sqrtf(16.0f + 4.0f + 9.0f), 1e-4f) << c.what;
+        drop(&m);
+    }
+}

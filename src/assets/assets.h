@@ -62,6 +62,9 @@ struct ModelLod {
     int       levelCount[MODEL_LODS];
     int       tris[MODEL_LODS];             // triangles per level (level 0: the model's)
     float     radius;                       // bounding sphere about the model origin
+    float     spread;                       // ... and about the model's centroid (sub-parts' own size)
+    int       outward;                      // 1: a closed surface wound outward: its back faces
+                                            // hide behind its front faces
     unsigned  vbo, ebo, vao;                // GL names, made on first draw
     int       glReady;
 };
@@ -250,6 +253,8 @@ struct GroupLook {
 
 void group_look(const Model *m, int g, unsigned fallback, GroupLook *out); // colour rule
 int  group_range(const Model *m, int g, int *first, int *count); // 1 when the group draws
+int  model_level(const Model *m, int level); // the level it can draw: asked or coarsest, 0 none
+int  group_level_range(const Model *m, int g, int level, int *first, int *count); // at a level
 
 //
 // assets_warships.cpp (headless: the fleet's models and their measurement)

@@ -1,5 +1,6 @@
 // assets_draw.cpp -- what one draw group of a model looks like and which vertices it
-// covers: the colour rules and the range rule both drawing paths share. Headless.
+// covers, at each level of detail: the colour rules and the range rules every drawing
+// path shares. Headless.
 #include "assets/assets.h"
 #include <string.h>
 
@@ -42,4 +43,22 @@ int group_range(const Model *m, int g, int *first, int *count)
     *first = f;
     *count = c;
     return 1;
+}
+
+// the level a model can draw: the one asked for, or its coarsest, 0 without levels
+int model_level(const Model *m, int level)
+{
+    if (level <= 0 || !m->lod || m->lod->levels < 2) return 0;
+    return level < m->lod->levels ? level : m->lod->levels - 1;
+}
+
+// The index or vertex run group g draws at a level (level 0: the model's own); 0 when
+// the group draws nothing there.
+int group_level_range(const Model *m, int g, int level, int *first, int *count)
+{
+    if (!group_range(m, g, first, count)) return 0;
+    if (!level) return 1;
+    *first = m->lod->first[level][g];
+    *count = m->lod->count[level][g];
+    return *count >= 3;
 }

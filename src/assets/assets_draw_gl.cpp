@@ -51,24 +51,6 @@ static int lod_ensure_gl(ModelLod *l)
     return 1;
 }
 
-// The index or vertex run group g draws at a level (level 0: the model's own); 0 when
-// the group draws nothing there.
-static int level_range(const Model *m, int g, int level, int *first, int *count)
-{
-    if (!group_range(m, g, first, count)) return 0;
-    if (!level) return 1;
-    *first = m->lod->first[level][g];
-    *count = m->lod->count[level][g];
-    return *count >= 3;
-}
-
-// the level a model can draw: the one asked for, or its coarsest, 0 without levels
-static int level_of(const Model *m, int level)
-{
-    if (level <= 0 || !m->lod || m->lod->levels < 2) return 0;
-    return level < m->lod->levels ? level : m->lod->levels - 1;
-}
-
 static void draw_shader(Model *m, unsigned fallback, int level)
 {
     if (level) {
@@ -92,7 +74,7 @@ static void draw_shader(Model *m, unsigned fallback, int level)
     glBindVertexArray(level ? m->lod->vao : m->vao);
     for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
         int first, count;
-        if (!level_range(m, g, level, &first, &count)) continue;
+        if (!group_level_range(m, g, level, &first, &count)) continue;
         GroupLook look;
         group_look(m, g, fallback, &look);
         glUniform1i(mU_HasTex, look.textured);
@@ -118,7 +100,7 @@ static void draw_fixed(Model *m, unsigned fallback, int level)
     glTexCoordPointer(2, GL_FLOAT, MODEL_VERT_BYTES, v + 6);
     for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
         int first, count;
-        if (!level_range(m, g, level, &first, &count)) continue;
+        if (!group_level_range(m, g, level, &first, &count)) continue;
         GroupLook look;
         group_look(m, g, fallback, &look);
         if (look.textured) {
@@ -147,7 +129,7 @@ void obj_draw(Model *m, unsigned fallback) { obj_draw_level(m, fallback, 0); }
 void obj_draw_level(Model *m, unsigned fallback, int level)
 {
     if (!m || !m->built || !m->verts || m->vertCount < 1) return;
-    level = level_of(m, level);
+    level = model_level(m, level);
     if (pModel) draw_shader(m, fallback, level);
     else        draw_fixed(m, fallback, level);
 }
@@ -157,13 +139,16 @@ void obj_draw_level(Model *m, unsigned fallback, int level)
 int obj_draw_triangles(Model *m, int level)
 {
     if (!m || !m->built || !m->verts || m->vertCount < 1) return 0;
-    level = level_of(m, level);
+    level = model_level(m, level);
     if (level && lod_ensure_gl(m->lod)) {
+        // a closed surface's faces turned away from the light lie behind its others
+        if (m->lod->outward) glEnable(GL_CULL_FACE);
         glBindVertexArray(m->lod->vao);
         glDrawElementsBaseVertex(GL_TRIANGLES, m->lod->levelCount[level], GL_UNSIGNED_INT,
                                  (void *)((size_t)m->lod->levelFirst[level] * sizeof(unsigned)),
                                  m->lod->levelVert[level]);
         glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
         return 1;
     }
     obj_ensure_gl(m);

@@ -30,6 +30,17 @@ int  obj_draw_triangles(Model *m, int level); // the triangles alone with the cu
                                             // and attribute 0 (shadow casters); 0 none
 
 //
+// assets_batch_gl.cpp (GL side: placed models at a level of detail, one stream per frame)
+//
+void obj_batch_init(unsigned program);      // the stream's buffers and pModelBatch (build_programs)
+void obj_batch_begin(const float view[16], const float proj[16]); // the matrices the flush draws with
+int  obj_batch_add(Model *m, unsigned fallback, int level, const float place[16]); // 1 taken (or
+                                            // nothing to draw); 0: draw it with obj_draw_level
+void obj_batch_flush(void);                 // what was collected, one draw call per texture
+
+extern unsigned pModelBatch;                // the stream's program (0: the stream is off on the shader path)
+
+//
 // render/render_shaders_gl.cpp -- the model program obj_draw uses (0 when it failed to link)
 //
 extern unsigned pModel;

@@ -2,11 +2,14 @@
 // with meshoptimizer: the vertex soup indexed, then every draw group simplified on its
 // own to about a quarter and a sixteenth of its triangles with its borders locked, so
 // material seams (canopy, markings, livery) never crack. Drawing picks a level by the
-// aircraft's size on screen (render_aircraft.cpp).
+// aircraft's size on screen (render_aircraft.cpp). Each level also says whether it is
+// closed and wound outward (its back faces may be culled), and the model's size about
+// its own centre is kept for sub-parts too small to draw.
 #include "assets/assets.h"
 #include <meshoptimizer.h>
 #include <math.h>
 #include <stdlib.h>
+#include <stdint.h>
 #include <string.h>
 
 // error allowed per level, relative to the model's extent, and the least a level must
@@ -14,6 +17,8 @@
 static const float LOD_ERROR[MODEL_LODS] = { 0.0f, 0.012f, 0.04f, 0.15f };
 static const float LOD_SHARE[MODEL_LODS] = { 1.0f, 0.25f, 0.0625f, 0.015625f };
 static const float LOD_MIN_GAIN = 0.6f;     // a level keeps at most 60 % of the previous
+static const float LOD_SEAM_SHARE = 0.25f; // open seams a closed surface may have, their length
+                                            // over the model's size about its centre
 
 long model_lod_bytes(const Model *m)
 {
@@ -22,15 +27,71 @@ long model_lod_bytes(const Model *m)
            (long)m->lod->idxCount * (long)sizeof(unsigned);
 }
 
-static float model_radius(const Model *m)
+// the farthest vertex from c
+static float model_radius(const Model *m, const float c[3])
 {
     float r2 = 0.0f;
     for (int i = 0; i < m->vertCount; i++) {
         const float *v = m->verts + i * MODEL_VERT_FLOATS;
-        float d = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+        float x = v[0] - c[0], y = v[1] - c[1], z = v[2] - c[2], d = x * x + y * y + z * z;
         if (d > r2) r2 = d;
     }
     return sqrtf(r2);
+}
+
+static int cmp_edge(const void *a, const void *b)
+{
+    uint64_t x = *(const uint64_t *)a, y = *(const uint64_t *)b;
+    return x < y ? -1 : x > y;
+}
+
+// Whether n indices into the unique vertices, welded by position through posOf, make
+// a surface closed and wound outward, so that its back faces always hide behind its
+// front faces: the volume it encloses is positive, and the edges not met by as many
+// running the other way (left open, or a triangle turned against its neighbours) are
+// short beside the model's size `spread`, so that at the small levels that leave out
+// back faces (assets_batch_gl.cpp) any gap they leave is under a pixel. An open hatch,
+// or a tube whose open end is buried in another part, does not pass.
+static int wound_outward(const unsigned *idx, size_t n, const unsigned *posOf, const float *verts, float spread)
+{
+    uint64_t *e = (uint64_t *)malloc((n + 1) * sizeof *e);
+    if (!e) return 0;
+    size_t m = 0;
+    double vol = 0.0, gap = 0.0;
+    for (size_t t = 0; t + 2 < n; t += 3) {
+        unsigned a = posOf[idx[t]], b = posOf[idx[t + 1]], c = posOf[idx[t + 2]];
+        if (a == b || b == c || c == a) continue;
+        e[m++] = (uint64_t)a << 32 | b;
+        e[m++] = (uint64_t)b << 32 | c;
+        e[m++] = (uint64_t)c << 32 | a;
+        const float *A = verts + (size_t)idx[t] * MODEL_VERT_FLOATS, *B = verts + (size_t)idx[t + 1] * MODEL_VERT_FLOATS,
+                    *C = verts + (size_t)idx[t + 2] * MODEL_VERT_FLOATS;
+        vol += (double)A[0] * (B[1] * C[2] - B[2] * C[1]) - (double)A[1] * (B[0] * C[2] - B[2] * C[0]) +
+               (double)A[2] * (B[0] * C[1] - B[1] * C[0]);
+    }
+    qsort(e, m, sizeof *e, cmp_edge);
+    for (size_t i = 0; i < m;) {
+        size_t j = i;
+        while (j < m && e[j] == e[i]) j++;
+        uint64_t back = (e[i] & 0xffffffffu) << 32 | e[i] >> 32;
+        const uint64_t *at = (const uint64_t *)bsearch(&back, e, m, sizeof *e, cmp_edge);
+        size_t k = 0;
+        if (at) {                           // the run of the edge the other way
+            const uint64_t *lo = at, *hi = at;
+            while (lo > e && lo[-1] == back) lo--;
+            while (hi < e + m && *hi == back) hi++;
+            k = (size_t)(hi - lo);
+        }
+        if (j - i > k) {                    // more this way than the other: the surplus is open
+            const float *A = verts + (size_t)(e[i] >> 32) * MODEL_VERT_FLOATS;
+            const float *B = verts + (size_t)(e[i] & 0xffffffffu) * MODEL_VERT_FLOATS;
+            float d[3] = { A[0] - B[0], A[1] - B[1], A[2] - B[2] };
+            gap += sqrt((double)(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])) * (double)(j - i - k);
+        }
+        i = j;
+    }
+    free(e);
+    return m > 0 && vol > 0.0 && gap <= LOD_SEAM_SHARE * spread;
 }
 
 int model_build_lods(Model *m)
@@ -41,7 +102,9 @@ int model_build_lods(Model *m)
     if (!l) return 0;
     m->lod = l;
     l->levels = 1;
-    l->radius = model_radius(m);
+    static const float ORIGIN[3] = { 0, 0, 0 };
+    l->radius = model_radius(m, ORIGIN);
+    l->spread = model_radius(m, m->centroid);
     l->tris[0] = m->vertCount / 3;
 
     size_t n = (size_t)m->vertCount;
@@ -95,6 +158,13 @@ int model_build_lods(Model *m)
         l->tris[lv] = tris;
         l->levels = lv + 1;
         prevTris = tris;
+    }
+    // the same position is one corner for the winding test, whatever its normal and uv
+    unsigned *posOf = byPos ? (unsigned *)malloc(unique * sizeof *posOf) : NULL;
+    if (posOf) {
+        for (size_t i = 0; i < n; i++) posOf[soup[i]] = byPos[i];
+        l->outward = wound_outward(soup, n, posOf, l->verts, l->spread);
+        free(posOf);
     }
     free(remap);
     free(soup);

@@ -98,9 +98,10 @@ extern Cloud clouds[NUM_CLOUDS];
 #define AIRCRAFT_DRAW_RANGE 15000.0f        // m from the camera; farther aircraft are not drawn
 #define LOD_PX_FULL   44.0f                 // bounding radius on screen, px: full detail above
 #define LOD_PX_QUART  14.0f                 // a quarter of the triangles above, a sixteenth below
-#define LOD_PX_SPECK  7.0f                  // a sixty-fourth below: a speck of a few pixels
+#define LOD_PX_SPECK  10.0f                  // a sixty-fourth below: a speck of a few pixels
 #define LOD_HYST      1.15f                 // a level is left only this far past its boundary
-#define LOD_PART_PX   2.0f                  // sub-parts smaller than this on screen are left out
+#define LOD_PART_PX   2.0f                  // aircraft under twice this lose the built-in gear and propeller
+#define LOD_PART_MIN_PX 1.0f                // sub-parts under this radius of their own on screen are left out
 #define LOD_SPHERE    1.25f                 // the aircraft's sphere over its body's (propeller, gear)
 
 ModelSet *aircraft_set(int type, int enemy); // own folder's set, else the side's fallback, else set 0

@@ -7,6 +7,7 @@
 #include "assets/assets_gl.h"
 #include "flight/flight.h"
 #include "platform/vecmath.h"
+#include <string.h>
 
 static const float RAD2DEG = 57.29578f;
 
@@ -104,17 +105,76 @@ static void draw_builtin_gear(float g)
     disc(wl, U, V, 0.2f);
 }
 
+// The aircraft pass of a frame: the view and projection read once, the aircraft drawn
+// at a quarter of their triangles or fewer collected into one stream and drawn at its
+// end. Built-in propellers of those aircraft wait for the stream: their blur disc
+// blends over what lies behind it, so it goes last.
+#define BATCH_FROM 1                        // levels from the quarter on go into the stream
+#define WAITING_PROPS 64
+
+struct WaitingProp {
+    float m[16];                            // the aircraft's model matrix
+    float at[3];                            // hub, model space
+    float angle, radius;
+};
+
+static struct {
+    int   open;
+    float view[16], proj[16], clip[16];
+} pass;
+static WaitingProp waiting[WAITING_PROPS];
+static int         waitingN;
+
+void aircraft_pass_begin(void)
+{
+    glGetFloatv(GL_MODELVIEW_MATRIX, pass.view);
+    glGetFloatv(GL_PROJECTION_MATRIX, pass.proj);
+    m_mul(pass.clip, pass.proj, pass.view);
+    obj_batch_begin(pass.view, pass.proj);
+    pass.open = 1;
+}
+
+// the stream, then the propellers that waited for it
+static void pass_flush(void)
+{
+    obj_batch_flush();
+    glMatrixMode(GL_MODELVIEW);
+    for (int i = 0; i < waitingN; i++) {
+        glPushMatrix();
+        glMultMatrixf(waiting[i].m);
+        draw_prop_at(waiting[i].at, waiting[i].angle, waiting[i].radius);
+        glPopMatrix();
+    }
+    waitingN = 0;
+    glColor3f(1, 1, 1);
+}
+
+void aircraft_pass_end(void)
+{
+    pass_flush();
+    pass.open = 0;
+}
+
+// A built-in propeller: drawn now, or after the stream when the aircraft went into it.
+static void prop_at(const float M[16], int later, const float at[3], float angle, float radius)
+{
+    if (!later) { draw_prop_at(at, angle, radius); return; }
+    if (waitingN == WAITING_PROPS) pass_flush();
+    WaitingProp *w = &waiting[waitingN++];
+    memcpy(w->m, M, sizeof w->m);
+    memcpy(w->at, at, sizeof w->at);
+    w->angle = angle;
+    w->radius = radius;
+}
+
 // Whether the aircraft is in view, and the level of detail its size on screen asks for.
-// The current model-view (the view matrix) and projection say where it lands; W x H
-// pixels. -1 when it is wholly outside the view.
+// The pass's view and projection say where it lands; W x H pixels. -1 when it is
+// wholly outside the view.
 static int view_level(const Plane *p, const ModelSet *s, float *pxPerM)
 {
-    float mv[16], pr[16], clip[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    glGetFloatv(GL_PROJECTION_MATRIX, pr);
-    m_mul(clip, pr, mv);
+    const float *mv = pass.view, *pr = pass.proj;
     float r = aircraft_radius(s);
-    if (!sphere_visible(clip, p->pos, LOD_SPHERE * r)) return -1;
+    if (!sphere_visible(pass.clip, p->pos, LOD_SPHERE * r)) return -1;
     // clip w of the centre: its distance for a perspective view, 1 for an orthographic one
     float e[3];
     for (int i = 0; i < 3; i++) e[i] = mv[i] * p->pos[0] + mv[4 + i] * p->pos[1] + mv[8 + i] * p->pos[2] + mv[12 + i];
@@ -126,76 +186,118 @@ static int view_level(const Plane *p, const ModelSet *s, float *pxPerM)
     return lv;
 }
 
-// a sub-part big enough on screen to be worth its triangles
+// a sub-part big enough on screen to be worth its triangles: a propeller under a pixel
+// in radius is not
 static int part_shows(const Model *m, float pxPerM)
 {
     if (!model_usable(m)) return 0;
-    return !m->lod || m->lod->radius * pxPerM >= LOD_PART_PX;
+    return !m->lod || m->lod->spread * pxPerM >= LOD_PART_MIN_PX;
+}
+
+// a times the translation by t
+static void m_translate(float a[16], float x, float y, float z)
+{
+    for (int r = 0; r < 3; r++) a[12 + r] += a[r] * x + a[4 + r] * y + a[8 + r] * z;
+}
+
+// The gear's placement: it rises and narrows as it retracts.
+static void gear_place(const float M[16], float g, float out[16])
+{
+    memcpy(out, M, 16 * sizeof(float));
+    m_translate(out, 0, 0.35f * (1 - g), 0);
+    for (int r = 0; r < 3; r++) out[r] *= 0.3f + 0.7f * g;
+}
+
+// The propeller model's placement: turned by its angle (in whole degrees' worth, as a
+// rotation by degrees has it) about z through its centroid c.
+static void prop_place(const float M[16], const float c[3], float angle, float out[16])
+{
+    float t = angle * RAD2DEG * 0.017453293f, cs = cosf(t), sn = sinf(t), rz[16] = { 0 };
+    rz[0] = cs; rz[1] = sn; rz[4] = -sn; rz[5] = cs; rz[10] = 1; rz[15] = 1;
+    float a[16];
+    memcpy(a, M, sizeof a);
+    m_translate(a, c[0], c[1], c[2]);
+    m_mul(out, a, rz);
+    m_translate(out, -c[0], -c[1], -c[2]);
+}
+
+// One model of the aircraft placed by `place`: into the stream, else drawn now.
+static void draw_part(Model *m, unsigned fb, int lv, const float place[16], int stream)
+{
+    if (stream && obj_batch_add(m, fb, lv, place)) return;
+    glPushMatrix();
+    glMultMatrixf(place);
+    obj_draw_level(m, fb, lv);
+    glPopMatrix();
 }
 
 // Draws one aircraft; enemy 1 for the enemy array and the LAN peer. The model-view
 // stack holds the view matrix and is left as it was. Aircraft wholly outside the view
-// are skipped; the others are drawn at the level of detail of their size on screen.
+// are skipped; the others are drawn at the level of detail of their size on screen,
+// the coarser levels through the pass's stream (drawn at once outside a pass).
 void draw_plane_world(const Plane *p, int enemy)
 {
     unsigned fb = enemy ? texAxis : texAllied;
     if (!aircraft_in_range(p)) return;
     ModelSet *s = aircraft_set(p->spec, enemy);
     if (!s || !s->body.built) return;
+    int own = !pass.open;
+    if (own) aircraft_pass_begin();
     float pxPerM = 0.0f;
     int lv = view_level(p, s, &pxPerM);
-    if (lv < 0) return;
+    if (lv < 0) {
+        if (own) aircraft_pass_end();
+        return;
+    }
+    int stream = lv >= BATCH_FROM;
     int tiny = aircraft_radius(s) * pxPerM < 2.0f * LOD_PART_PX; // built-in gear and propeller go
     const PlaneSpec *sp = &SPECS[(p->spec >= 0 && p->spec < NUM_SPECS) ? p->spec : 0];
-    float M[16];
+    float M[16], place[16];
     aircraft_matrix(p, M);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(M);
     Model *parts[4] = { &s->body, &s->floats, &s->struts, &s->tail };
     for (int i = 0; i < 4; i++)
         if (i == 0 ? model_usable(parts[i]) : part_shows(parts[i], pxPerM))
-            obj_draw_level(parts[i], fb, lv);
+            draw_part(parts[i], fb, lv, M, stream);
     float g = p->gearAnim;
     if (g > 0.03f) {
         if (model_usable(&s->gear)) {
             if (part_shows(&s->gear, pxPerM)) {
-                // the gear rises and narrows as it retracts
-                glPushMatrix();
-                glTranslatef(0, 0.35f * (1 - g), 0);
-                glScalef(0.3f + 0.7f * g, 1, 1);
-                obj_draw_level(&s->gear, fb, lv);
-                glPopMatrix();
+                gear_place(M, g, place);
+                draw_part(&s->gear, fb, lv, place, stream);
             }
         } else if (!enemy && !tiny) {
+            glPushMatrix();
+            glMultMatrixf(M);
             draw_builtin_gear(g);
+            glPopMatrix();
         }
     }
     if (!p->partDead[PART_ENGINE]) {
         if (model_usable(&s->prop)) {
             if (part_shows(&s->prop, pxPerM)) {
-                const float *c = s->prop.centroid;
-                glPushMatrix();
-                glTranslatef(c[0], c[1], c[2]);
-                glRotatef(p->propAngle * RAD2DEG, 0, 0, 1);
-                glTranslatef(-c[0], -c[1], -c[2]);
-                obj_draw_level(&s->prop, fb, lv);
-                glPopMatrix();
+                prop_place(M, s->prop.centroid, p->propAngle, place);
+                draw_part(&s->prop, fb, lv, place, stream);
             }
         } else if (tiny) {
             // too small on screen for a hub and blades
-        } else if (sp->engines == 2) {
-            const float l[3] = { 2.6f, sp->engineHeight, sp->engineStation - 2.5f };
-            const float r[3] = { -2.6f, sp->engineHeight, sp->engineStation - 2.5f };
-            draw_prop_at(l, p->propAngle, 0.85f);
-            draw_prop_at(r, p->propAngle + 1.0f, 0.85f);
         } else {
-            const float c[3] = { 0, 0, -5.5f * sp->lengthFactor - 0.5f };
-            draw_prop_at(c, p->propAngle, 1.0f);
+            glPushMatrix();
+            glMultMatrixf(M);
+            if (sp->engines == 2) {
+                const float l[3] = { 2.6f, sp->engineHeight, sp->engineStation - 2.5f };
+                const float r[3] = { -2.6f, sp->engineHeight, sp->engineStation - 2.5f };
+                prop_at(M, stream, l, p->propAngle, 0.85f);
+                prop_at(M, stream, r, p->propAngle + 1.0f, 0.85f);
+            } else {
+                const float c[3] = { 0, 0, -5.5f * sp->lengthFactor - 0.5f };
+                prop_at(M, stream, c, p->propAngle, 1.0f);
+            }
+            glPopMatrix();
         }
     }
-    glPopMatrix();
     glColor3f(1, 1, 1);
+    if (own) aircraft_pass_end();
 }
 
 // One shadow caster: shadow_plane has made pDepth current and uploaded the light

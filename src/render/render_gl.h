@@ -164,6 +164,8 @@ void ordnance_matrix(const float pos[3], const float v[3], float out[16]); // mo
 //
 // render_aircraft_gl.cpp (GL side)
 //
+void aircraft_pass_begin(void);            // the frame's aircraft: view and projection read once
+void aircraft_pass_end(void);              // ... and the distant ones drawn in one stream
 void draw_plane_world(const Plane *p, int enemy);  // model-view holds the view matrix; left as it was
 int  draw_plane_caster(const Plane *p, int enemy); // the body's triangles with the current program;
                                                    // 0 when it has no model

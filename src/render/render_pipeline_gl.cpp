@@ -165,12 +165,14 @@ unsigned shadow_tex_current(void)
 // its result screen), then enemies, wingmen and the LAN peer.
 void draw_aircraft_all(void)
 {
+    aircraft_pass_begin();
     if (!(viewMode == 1 && gameState == GS_PLAYING) &&
         (me.alive || gameState == GS_MENU || gameState == GS_PAUSED))
         draw_plane_world(&me, 0);
     for (int i = 0; i < MAX_AI; i++) if (en[i].alive) draw_plane_world(&en[i], 1);
     for (int i = 0; i < MAX_AI; i++) if (wing[i].alive) draw_plane_world(&wing[i], 0);
     if (rp.alive) draw_plane_world(&rp, 1);
+    aircraft_pass_end();
 }
 
 // One frame in its fixed order; the caller loads the plug-in after the first one,

@@ -63,6 +63,7 @@ unsigned sh_link(const char *vs, const char *fs, const char *a0, const char *a1,
 void build_programs(void)
 {
     pModel = sh_link(GLSL_model_vs, GLSL_model_fs, "aPos", "aNrm", "aUV");
+    obj_batch_init(sh_link(GLSL_model_batch_vs, GLSL_model_fs, "aPos", "aNrm", "aUV"));
     pTerr  = sh_link(GLSL_terr_vs, GLSL_terr_fs, "aPos", "aNrm", "aCol");
     pWater = sh_link(GLSL_water_vs, GLSL_water_fs, "aXZ", NULL, NULL);
     pDepth = sh_link(GLSL_depth_vs, GLSL_depth_fs, "aPos", NULL, NULL);

@@ -1,13 +1,13 @@
-// pModel fragment stage: diffuse, back light, specular and rim on the texture or the
-// flat colour (uColor is a vec3), then the exponential-squared fog.
+// pModel and pModelBatch fragment stage: diffuse, back light, specular and rim on the
+// texture or the flat colour, then the exponential-squared fog.
 #version 130
 in vec3 vP;
 in vec3 vN;
 in vec2 vUV;
+flat in vec3 vCol;
+flat in vec3 vL;
 uniform sampler2D uTex;
 uniform int uHasTex;
-uniform vec3 uColor;
-uniform vec3 uLightV;
 uniform vec3 uFogCol;
 uniform float uFogDen;
 out vec4 oC;
@@ -15,8 +15,8 @@ void main()
 {
     vec3 n = normalize(vN);
     if (!gl_FrontFacing) n = -n;
-    vec3 base = uHasTex != 0 ? texture(uTex, vUV).rgb : uColor;
-    vec3 L = normalize(uLightV);
+    vec3 base = uHasTex != 0 ? texture(uTex, vUV).rgb : vCol;
+    vec3 L = normalize(vL);
     float nl = dot(n, L);
     float diff = max(nl, 0.0);
     float back = max(-nl, 0.0) * 0.18;

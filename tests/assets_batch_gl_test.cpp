@@ -1,0 +1,221 @@
+// Models of the generated pack placed on the CPU into the one stream look as each one
+// drawn alone in its own model-view frame: bodies, a gear squeezed as it retracts and a
+// turned propeller, at each level, on the model program and on the fixed-function
+// path; a stream fuller than its arrays draws every model; models without the level
+// asked for are left to the caller. Pictures go to $KORVA_OUT.
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#include "assets/assets_gl.h"
+#include "render/render_gl.h"
+#include "flight/flight.h"
+#include "platform/platform.h"
+#include "app/app.h"
+#include "gl_harness.h"
+
+static const int WW = 320, WH = 240;
+static GLFWwindow *bwin;
+static int haveModels;
+
+class BatchGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string bin = std::string(KORVA_BIN_DIR) + "/";
+        haveModels = sys_path_exists((bin + "models/Spitfire-MkI").c_str());
+        if (!haveModels) return;
+        bwin = gl_window(WW, WH, "assets_batch_gl_test", 4);
+        ASSERT_NE(bwin, nullptr);
+        W = WW;
+        H = WH;
+        init_gl();
+        wing_textures_init();
+        snprintf(g_exeDir, sizeof g_exeDir, "%s", bin.c_str());
+        ASSERT_GE(ensure_models(), 21);
+    }
+    void SetUp() override
+    {
+        if (!haveModels) GTEST_SKIP() << "no generated models beside the build";
+    }
+
+    float view[16], proj[16];
+    // camera at the origin looking along -z, 50 degrees high, fog off, lit as the frame is
+    void begin(void)
+    {
+        glViewport(0, 0, W, H);
+        float n = 1.0f, t = n * tanf(25.0f * 3.14159265f / 180.0f);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-t * W / H, t * W / H, -t, t, n, 5000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        frame_base_state();
+        glDisable(GL_FOG);
+        gl_sun_lights();
+        float sun[4] = { 0.45f, 0.75f, 0.3f, 0 };
+        glLightfv(GL_LIGHT0, GL_POSITION, sun);
+        glClearColor(0.5f, 0.63f, 0.78f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glGetFloatv(GL_MODELVIEW_MATRIX, view);
+        glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    }
+    // the distance at which a model of radius r covers px pixels of radius
+    float dist_for(float r, float px) { return r * 0.5f * (float)H / tanf(25.0f * 3.14159265f / 180.0f) / px; }
+};
+
+// an aircraft pose at p: yawed, pitched and rolled so that top, side and belly show
+static void pose(float x, float y, float z, float out[16])
+{
+    Plane p;
+    memset(&p, 0, sizeof p);
+    p.pos[0] = x; p.pos[1] = y; p.pos[2] = z;
+    p.yaw = 0.7f;
+    p.pitch = 0.25f;
+    p.roll = 0.5f;
+    aircraft_matrix(&p, out);
+}
+
+// how far two pictures part: the mean difference per channel, and the pixels that
+// differ clearly (more than 24 summed over the channels)
+static void compare(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b, double *mad, int *clear)
+{
+    double sum = 0;
+    *clear = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        int d = abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]);
+        sum += d;
+        *clear += d > 24;
+    }
+    *mad = sum / (3.0 * (double)(a.size() / 4));
+}
+
+static int drawn(const std::vector<uint8_t> &px)
+{
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += gl_off(&px[i], 128, 160, 200) > 40;
+    return n;
+}
+
+TEST_F(BatchGl, StreamLooksLikeEachModelDrawnAlone)
+{
+    enum { BODY, GEAR, PROP };
+    struct { int spec, part, level; float px; const char *name; } cases[] = {
+        {0, BODY, 1, 60, "spitfire_body_quarter"},
+        {18, BODY, 1, 60, "ki30_body_quarter"},
+        {7, BODY, 2, 12, "p38_body_sixteenth"},
+        {0, BODY, 3, 6, "spitfire_body_speck"},
+        {0, BODY, 3, 2.5f, "spitfire_body_small_speck"},
+        {0, GEAR, 1, 60, "spitfire_gear_half_up"},
+        {11, PROP, 1, 60, "bf109_prop_turned"},
+        {11, PROP, 2, 20, "bf109_prop_sixteenth"},
+    };
+    for (int path = 0; path < 2; path++)
+        for (auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (path ? " fixed function" : " model program"));
+            ModelSet *s = aircraft_set(c.spec, 0);
+            ASSERT_TRUE(s && s->body.lod);
+            Model *m = c.part == BODY ? &s->body : c.part == GEAR ? &s->gear : &s->prop;
+            ASSERT_TRUE(model_usable(m) && m->lod);
+            float place[16];
+            pose(0, 0, -dist_for(s->body.lod->radius, c.px), place);
+            if (c.part == GEAR) {               // squeezed across and raised, as when half up
+                for (int r = 0; r < 3; r++) place[12 + r] += place[4 + r] * 0.2f;
+                for (int r = 0; r < 3; r++) place[r] *= 0.6f;
+            }
+            if (c.part == PROP) {               // turned 40 degrees about its axis
+                float a = 0.7f, cs = cosf(a), sn = sinf(a), rz[16] = { cs, sn, 0, 0, -sn, cs, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+                float t[16];
+                m_mul(t, place, rz);
+                memcpy(place, t, sizeof t);
+            }
+            unsigned keep = pModel;
+            if (path) pModel = 0;
+            begin();
+            glPushMatrix();
+            glMultMatrixf(place);
+            obj_draw_level(m, texAllied, c.level);
+            glPopMatrix();
+            std::vector<uint8_t> alone = gl_flip(gl_read(WW, WH, 4), WW, WH, 4);
+            begin();
+            obj_batch_begin(view, proj);
+            EXPECT_EQ(obj_batch_add(m, texAllied, c.level, place), 1);
+            obj_batch_flush();
+            std::vector<uint8_t> stream = gl_shot(std::string("assets_batch_") + c.name + (path ? "_fixed.png" : ".png"), WW, WH);
+            pModel = keep;
+            double mad;
+            int clear;
+            compare(alone, stream, &mad, &clear);
+            EXPECT_GT(drawn(stream), 0);
+            EXPECT_LE(mad, 0.05);
+            EXPECT_LE(clear, 2 + drawn(alone) / 200);
+            EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        }
+}
+
+// More placed models than one stream holds: it is drawn and started again as often as
+// it fills, and every model shows as when each is drawn alone.
+TEST_F(BatchGl, AStreamFullerThanItsArraysDrawsEveryModel)
+{
+    ModelSet *s = aircraft_set(0, 0);
+    ASSERT_TRUE(s && s->body.lod);
+    const int N = 36;                       // 36 x 36 specks, more than a stream's models
+    float d = dist_for(s->body.lod->radius, 2.5f), pxm = s->body.lod->radius / 2.5f;   // m a pixel
+    std::vector<std::vector<float>> places;
+    for (int j = 0; j < N; j++)
+        for (int i = 0; i < N; i++) {
+            float place[16];                // 8.5 pixels apart across, 6.5 up, none touching
+            pose((i - N / 2 + 0.5f) * 8.5f * pxm, (j - N / 2 + 0.5f) * 6.5f * pxm, -d, place);
+            places.push_back(std::vector<float>(place, place + 16));
+        }
+    begin();
+    for (auto &p : places) {
+        glPushMatrix();
+        glMultMatrixf(p.data());
+        obj_draw_level(&s->body, texAllied, 3);
+        glPopMatrix();
+    }
+    std::vector<uint8_t> alone = gl_flip(gl_read(WW, WH, 4), WW, WH, 4);
+    begin();
+    obj_batch_begin(view, proj);
+    for (auto &p : places) ASSERT_EQ(obj_batch_add(&s->body, texAllied, 3, p.data()), 1);
+    obj_batch_flush();
+    std::vector<uint8_t> stream = gl_shot("assets_batch_full_stream.png", WW, WH);
+    // The same pixels covered; their shades may part a little, as the attributes of a
+    // triangle smaller than a pixel, read at the pixel's centre, move with the last
+    // bit of where its corners were placed (here on the CPU, there on the rasteriser).
+    int covered = 0, onlyOne = 0;
+    for (size_t i = 0; i < alone.size(); i += 4) {
+        int a = gl_off(&alone[i], 128, 160, 200) > 40, b = gl_off(&stream[i], 128, 160, 200) > 40;
+        covered += a;
+        onlyOne += a != b;
+    }
+    double mad;
+    int clear;
+    compare(alone, stream, &mad, &clear);
+    EXPECT_GT(covered, N * N);
+    EXPECT_LE(onlyOne, covered / 100);
+    EXPECT_LE(mad, 0.5);
+}
+
+TEST_F(BatchGl, ModelsWithoutTheLevelAreLeftToTheCaller)
+{
+    float place[16];
+    pose(0, 0, -50, place);
+    begin();
+    obj_batch_begin(view, proj);
+    ModelSet *s = aircraft_set(0, 0);
+    Model none;
+    memset(&none, 0, sizeof none);
+    EXPECT_EQ(obj_batch_add(&s->body, texAllied, 0, place), 0) << "the full level";
+    EXPECT_EQ(obj_batch_add(&none, texAllied, 2, place), 0) << "a model never built";
+    unsigned keep = pModelBatch;
+    pModelBatch = 0;                        // the model program without the stream's
+    EXPECT_EQ(obj_batch_add(&s->body, texAllied, 2, place), 0) << "no stream program";
+    pModelBatch = keep;
+    obj_batch_flush();
+    EXPECT_EQ(drawn(gl_flip(gl_read(WW, WH, 4), WW, WH, 4)), 0);
+}
