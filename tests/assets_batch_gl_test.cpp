@@ -1,8 +1,9 @@
 // Models of the generated pack placed on the CPU into the one stream look as each one
 // drawn alone in its own model-view frame: bodies, a gear squeezed as it retracts and a
-// turned propeller, at each level, on the model program and on the fixed-function
-// path; a stream fuller than its arrays draws every model; models without the level
-// asked for are left to the caller. Pictures go to $KORVA_OUT.
+// turned propeller, at each level, and a rocket scaled down to its size, on the model
+// program and on the fixed-function path; a stream fuller than its arrays draws every
+// model; models the stream cannot take are left to the caller. Pictures go to
+// $KORVA_OUT.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -36,6 +37,7 @@ protected:
         wing_textures_init();
         snprintf(g_exeDir, sizeof g_exeDir, "%s", bin.c_str());
         ASSERT_GE(ensure_models(), 21);
+        ensure_rs132_model();
     }
     void SetUp() override
     {
@@ -102,8 +104,10 @@ static int drawn(const std::vector<uint8_t> &px)
 
 TEST_F(BatchGl, StreamLooksLikeEachModelDrawnAlone)
 {
-    enum { BODY, GEAR, PROP };
+    enum { BODY, GEAR, PROP, ROCKET };
     struct { int spec, part, level; float px; const char *name; } cases[] = {
+        {0, BODY, 0, 60, "spitfire_body_full"},
+        {0, ROCKET, 0, 300, "rocket_scaled_down"},
         {0, BODY, 1, 60, "spitfire_body_quarter"},
         {18, BODY, 1, 60, "ki30_body_quarter"},
         {7, BODY, 2, 12, "p38_body_sixteenth"},
@@ -118,10 +122,12 @@ TEST_F(BatchGl, StreamLooksLikeEachModelDrawnAlone)
             SCOPED_TRACE(std::string(c.name) + (path ? " fixed function" : " model program"));
             ModelSet *s = aircraft_set(c.spec, 0);
             ASSERT_TRUE(s && s->body.lod);
-            Model *m = c.part == BODY ? &s->body : c.part == GEAR ? &s->gear : &s->prop;
-            ASSERT_TRUE(model_usable(m) && m->lod);
+            Model *m = c.part == BODY ? &s->body : c.part == GEAR ? &s->gear : c.part == PROP ? &s->prop : &rktModel;
+            ASSERT_TRUE(model_usable(m));
             float place[16];
             pose(0, 0, -dist_for(s->body.lod->radius, c.px), place);
+            if (c.part == ROCKET)               // a quarter of its size, as in flight
+                for (int i = 0; i < 12; i++) place[i] *= 0.25f;
             if (c.part == GEAR) {               // squeezed across and raised, as when half up
                 for (int r = 0; r < 3; r++) place[12 + r] += place[4 + r] * 0.2f;
                 for (int r = 0; r < 3; r++) place[r] *= 0.6f;
@@ -201,7 +207,7 @@ TEST_F(BatchGl, AStreamFullerThanItsArraysDrawsEveryModel)
     EXPECT_LE(mad, 0.5);
 }
 
-TEST_F(BatchGl, ModelsWithoutTheLevelAreLeftToTheCaller)
+TEST_F(BatchGl, ModelsTheStreamCannotTakeAreLeftToTheCaller)
 {
     float place[16];
     pose(0, 0, -50, place);
@@ -210,7 +216,6 @@ TEST_F(BatchGl, ModelsWithoutTheLevelAreLeftToTheCaller)
     ModelSet *s = aircraft_set(0, 0);
     Model none;
     memset(&none, 0, sizeof none);
-    EXPECT_EQ(obj_batch_add(&s->body, texAllied, 0, place), 0) << "the full level";
     EXPECT_EQ(obj_batch_add(&none, texAllied, 2, place), 0) << "a model never built";
     unsigned keep = pModelBatch;
     pModelBatch = 0;                        // the model program without the stream's

@@ -28,7 +28,8 @@ struct BatchVert {
     float l[3];                         // the model's light vector, world space (shader path)
 };
 
-// one model to place: its level, its placement and its fallback texture
+// one model to place: its level (0: its own triangles), its placement and its
+// fallback texture
 struct BatchItem {
     Model   *m;
     int      level;
@@ -123,17 +124,34 @@ static unsigned group_tex(const Model *m, int g, unsigned fallback, GroupLook *l
     return look->textured ? look->tex : 0;
 }
 
+// The vertices a level draws from and their count, and its indices (NULL for the
+// model's own triangles, whose groups are runs of vertices).
+static void level_source(const Model *m, int level, const float **src, int *nv, const unsigned **idx)
+{
+    if (level) {
+        const ModelLod *l = m->lod;
+        *src = l->verts + (size_t)l->levelVert[level] * MODEL_VERT_FLOATS;
+        *nv = l->levelVerts[level];
+        *idx = l->idx;
+    } else {
+        *src = m->verts;
+        *nv = m->vertCount;
+        *idx = NULL;
+    }
+}
+
 int obj_batch_add(Model *m, unsigned fallback, int level, const float place[16])
 {
     if (!m || !m->built || !m->verts || m->vertCount < 1) return 0;
     if (pModel && !pModelBatch) return 0;   // the shader path without its stream program
     level = model_level(m, level);
-    if (!level) return 0;
-    const ModelLod *l = m->lod;
-    int nv = l->levelVerts[level];
-    if (nv < 1 || nv > BATCH_VERTS || !l->idx) return 0;
+    const float *src;
+    const unsigned *ix;
+    int nv;
+    level_source(m, level, &src, &nv, &ix);
+    if (nv < 1 || nv > BATCH_VERTS || (level && !ix)) return 0;
     int groups = m->groupCount < MODEL_GROUPS ? m->groupCount : MODEL_GROUPS;
-    int cull = level >= BATCH_CULL_FROM && l->outward;
+    int cull = level >= BATCH_CULL_FROM && m->lod->outward;
     unsigned texes[MODEL_GROUPS];
     int verts = 0, idx = 0, distinct = 0, fresh = 0;
     for (int g = 0; g < groups; g++) {
@@ -185,9 +203,10 @@ int obj_batch_add(Model *m, unsigned fallback, int level, const float place[16])
 static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
 {
     const Model *m = it->m;
-    const ModelLod *l = m->lod;
-    const float *place = it->place;
-    int level = it->level, nv = l->levelVerts[level];
+    const float *place = it->place, *src;
+    const unsigned *ix;
+    int nv;
+    level_source(m, it->level, &src, &nv, &ix);
     float N[9];
     if (pModel) {                           // the model program turns normals by the plain matrix
         for (int c = 0; c < 3; c++)
@@ -197,17 +216,16 @@ static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
     }
     float L[3];
     m_dir(L, place, SUN_DIR);
-    const float *src = l->verts + (size_t)l->levelVert[level] * MODEL_VERT_FLOATS;
     int groups = m->groupCount < MODEL_GROUPS ? m->groupCount : MODEL_GROUPS;
     for (int g = 0; g < groups; g++) {
         int first, count;
-        if (!group_level_range(m, g, level, &first, &count)) continue;
+        if (!group_level_range(m, g, it->level, &first, &count)) continue;
         GroupLook look;
         int s = tex_slot(group_tex(m, g, it->fallback, &look), it->cull);
         if (++bStamp == 0x7fffffff) { memset(bSeen, 0, sizeof bSeen); bStamp = 1; }
         unsigned *out = bIdx + cursor[s];
         for (int i = 0; i < count; i++) {
-            unsigned k = l->idx[first + i];
+            unsigned k = ix ? ix[first + i] : (unsigned)(first + i);
             if (k >= (unsigned)nv) k = 0;
             if (bSeen[k] != bStamp) {
                 const float *v = src + (size_t)k * MODEL_VERT_FLOATS;

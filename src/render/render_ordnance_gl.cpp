@@ -1,6 +1,7 @@
 // render_ordnance_gl.cpp -- the lit, opaque things in flight: tumbling wreckage, bombs
 // and napalm canisters falling along their paths, and the air-burst bomb and rocket
-// models. Wreckage and bombs are placed on the CPU and go out as one batch each.
+// models. All are placed on the CPU: wreckage and bombs go out as one batch each, the
+// ordnance models in one stream of models.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include "flight/flight.h"
@@ -185,24 +186,43 @@ void ordnance_matrix(const float pos[3], const float v[3], float out[16])
     out[15] = 1.0f;
 }
 
-static void draw_ordnance_model(Model *m, const float pos[3], const float vel[3], float scale, unsigned tex)
+// The model's placement: its frame along the flight, turned 90 degrees about +y and
+// scaled down to its size.
+static void ordnance_place(const float pos[3], const float vel[3], float scale, float out[16])
 {
+    static const float TURN[16] = { 0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1 };
     float mat[16];
     ordnance_matrix(pos, vel, mat);
+    m_mul(out, mat, TURN);
+    for (int i = 0; i < 12; i++) out[i] *= scale;
+}
+
+// into the frame's stream of models, or drawn now when the stream cannot take it
+static void draw_ordnance_model(Model *m, const float pos[3], const float vel[3], float scale, unsigned tex)
+{
+    if (!model_usable(m)) return;
+    float place[16];
+    ordnance_place(pos, vel, scale, place);
+    if (obj_batch_add(m, tex, 0, place)) return;
     glPushMatrix();
-    glMultMatrixf(mat);
-    glRotatef(90.0f, 0, 1, 0);
-    glScalef(scale, scale, scale);
-    if (model_usable(m)) obj_draw(m, tex);
+    glMultMatrixf(place);
+    obj_draw(m, tex);
     glPopMatrix();
 }
 
+// The air-burst bombs, then the rockets, all in one stream.
 void draw_ordnance_models(void)
 {
+    if (!aabModel.built && !rktModel.built) return;
+    float view[16], proj[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    obj_batch_begin(view, proj);
     if (aabModel.built)
         for (int i = 0; i < MAX_AABOMBS; i++)
             if (aabs[i].active) draw_ordnance_model(&aabModel, aabs[i].pos, aabs[i].vel, 0.45f, texAxis);
     if (rktModel.built)
         for (int i = 0; i < MAX_ROCKETS; i++)
             if (rkts[i].active) draw_ordnance_model(&rktModel, rkts[i].pos, rkts[i].vel, 0.25f, texAllied);
+    obj_batch_flush();
 }
