@@ -2,9 +2,9 @@
 // backdrop, the backdrop under the sea grid, terrain under the water, the shadow
 // filter far from any caster, casters whose shadow falls out of view, and the parts
 // of the shadow map no caster wrote. Each view of campaign 1 here is drawn that way
-// and again with renderPlain (everything drawn whole), and the two pictures must
-// agree. The aircraft move between frames, so the shadow map's partial clearing is
-// tried too. The pictures go to $KORVA_OUT.
+// and again with renderPlain (everything drawn whole, the terrain in the rows it is
+// built in), and the two pictures must agree. The aircraft move between frames, so
+// the shadow map's partial clearing is tried too. The pictures go to $KORVA_OUT.
 #include <gtest/gtest.h>
 #include "render/render_gl.h"
 #include "app/app.h"

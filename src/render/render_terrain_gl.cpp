@@ -32,6 +32,7 @@ static float terrDraw[TERR_MAX_VERTS * TERR_FLOATS];
 static int   terrDrawN;                     // vertices in terrDraw
 static int   terrDryN;                      // of them, those of quads not wholly under water
 static float drownedTop[TERR_MAX_VERTS / 4]; // highest corner of each drowned quad, in order
+static int   terrPlain = -1;                // renderPlain at the upload
 static int   terrUnderSea = -1;             // whether the upload put the drowned quads last
 
 #define VIEW_NEAR 0.5f                      // the projection's near plane, m (build_projection)
@@ -60,7 +61,8 @@ static void terrain_order(int drowned)
         for (int j = 0; j < side; j++)
             for (int i = 0; i < side; i++) {
                 int di = abs(i - N), dj = abs(j - N);
-                if ((di > dj ? di : dj) != ring) continue;
+                int at = renderPlain ? 0 : di > dj ? di : dj;   // drawn whole: in rows, as built
+                if (at != ring) continue;
                 const float *q = terrVerts + (size_t)(j * side + i) * QUAD;
                 if (drowned && quad_top(q) < 0.0f) continue;
                 memcpy(out, q, QUAD * sizeof(float));
@@ -116,6 +118,7 @@ static void terrain_upload(void)
         glBindVertexArray(0);
     }
     terrUnderSea = sea_covers_ground();
+    terrPlain = renderPlain;
     terrain_order(terrUnderSea);
     glBindBuffer(GL_ARRAY_BUFFER, terrVBO);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)terrDrawN * TERR_FLOATS * sizeof(float), terrDraw,
@@ -127,7 +130,9 @@ static void terrain_upload(void)
 void draw_terrain(void)
 {
     terrain_grid_update(camPos[0], camPos[2]);
-    if (pTerr && (terrUploaded != terrRebuilds || terrUnderSea != sea_covers_ground())) terrain_upload();
+    if (pTerr && (terrUploaded != terrRebuilds || terrUnderSea != sea_covers_ground() ||
+                  terrPlain != renderPlain))
+        terrain_upload();
 
     if (pTerr && terrVBO && terrN) {
         glUseProgram(pTerr);
