@@ -1,7 +1,8 @@
 // The frame pipeline leaves out work that cannot show: the sky under the sea's
 // backdrop, the backdrop under the sea grid, terrain under the water, the shadow
 // filter far from any caster, casters whose shadow falls out of view, and the parts
-// of the shadow map no caster wrote. Each view of campaign 1 here is drawn that way
+// of the shadow map no caster wrote, and the colour clear where the sky, the backdrop
+// and the sea cover every pixel. Each view of campaign 1 here is drawn that way
 // and again with renderPlain (everything drawn whole, the terrain in the rows it is
 // built in), and the two pictures must agree. The aircraft move between frames, so
 // the shadow map's partial clearing is tried too. The pictures go to $KORVA_OUT.
@@ -120,6 +121,7 @@ TEST_F(Plain, EveryViewMatchesTheFrameDrawnWhole)
         { "straight_down",         0, { ax, 900, az },             { ax, 0, az + 1 },         0 },
         { "just_above_the_water",  0, { 6000, 3, 9000 },           { 6000, 2, 7000 },         0 },
         { "at_the_sun",            0, { ax, 400, az },             { ax + 8913, 400 + 11884, az + 5942 }, 0 },
+        { "straight_up",           0, { ax, 300, az },             { ax, 1300, az + 1 },      0 },
         { "steep_bank_near_field", 0, { ax - 300, 120, az + 200 }, { ax + 500, 40, az - 400 }, 80 },
         { "desert",                1, { ax + 40, 700, az + 2000 }, { ax, 0, az },             0 },
         { "continental",           5, { ax + 40, 700, az + 2000 }, { ax, 0, az },             15 },
@@ -131,6 +133,10 @@ TEST_F(Plain, EveryViewMatchesTheFrameDrawnWhole)
         renderPlain = 0;
         scene_frame(pwin);                  // a shadow pass to clear behind it
         move_aircraft();
+        // a frame that skips the colour clear must cover every pixel itself
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        apply_biome_gl();
         std::vector<uint8_t> fast = scene_frame(pwin);
         renderPlain = 1;
         std::vector<uint8_t> whole = scene_frame(pwin);

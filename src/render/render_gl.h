@@ -110,6 +110,7 @@ extern int      waterN;                     // sea grid vertices, 6400
 //
 void draw_sky(void);
 void draw_sun(void);
+int  sky_fills_frame(void);                 // sky, backdrop and sea cover every pixel: no colour clear
 
 // drawn by ui (ui_hud.cpp, ui_map.cpp) after the post pass
 void draw_hud(void);                        // the 2D overlay: HUD, menus, pause screen

@@ -202,7 +202,7 @@ void draw_frame(void)
     glLoadMatrixf(projM);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(viewM);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(sky_fills_frame() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     draw_sky();
     draw_sun();

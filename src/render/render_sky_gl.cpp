@@ -16,21 +16,36 @@ static void sky_corner(const Biome *bm, float lat, float lon)
                camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
 }
 
-// The lowest latitude the dome needs. Over a sea the backdrop 2 m down, 30 km out in
-// every direction, covers all that lies lower than its far edge as seen from the
-// camera; the dome's lowest band is the horizon colour all over, so from a little
-// under that edge to the horizon it looks the same as from -20 degrees and leaves
-// the rasteriser much less to fill.
+// Over a sea, with the camera above the water, the dome, its cap, the backdrop 2 m
+// down (30 km out in every direction) and the sea grid inside it leave no pixel
+// uncovered: the frame then clears depth alone, and the dome closes its cap in the
+// clear colour, which the cleared picture would show there.
+int sky_fills_frame(void)
+{
+    return !renderPlain && biome_sea_drawn(biome) && camPos[1] > 0.0f;
+}
+
+// The lowest latitude the dome needs. Over a sea the backdrop covers all that lies
+// lower than its far edge as seen from the camera; the dome's lowest band is the
+// horizon colour all over, so from a little under that edge to the horizon it looks
+// the same as from -20 degrees and leaves the rasteriser much less to fill.
 static float sky_lowest_lat(void)
 {
-    float h = camPos[1] + 2.0f;
-    if (renderPlain || !biome_sea_drawn(biome) || !(h > 0.0f)) return -20.0f;
-    float edge = atan2f(h, 30000.0f) * 180.0f / (float)M_PI;
+    if (!sky_fills_frame()) return -20.0f;
+    float edge = atan2f(camPos[1] + 2.0f, 30000.0f) * 180.0f / (float)M_PI;
     return fmaxf(-20.0f, -(edge * 1.1f + 0.25f));
 }
 
 // The dome is the first thing after the clear and writes no depth: a depth test could
 // only pass, so it is left off (the sun's discs likewise).
+// a corner of the dome's top edge (latitude 80), where the cap meets it
+static void sky_cap_corner(float lon)
+{
+    float phi = 80.0f * (float)M_PI / 180.0f, lam = lon * (float)M_PI / 180.0f;
+    glVertex3f(camPos[0] + 9000.0f * cosf(phi) * sinf(lam), camPos[1] + 9000.0f * sinf(phi),
+               camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
+}
+
 void draw_sky(void)
 {
     const Biome *bm = cur_biome();
@@ -49,6 +64,17 @@ void draw_sky(void)
                 sky_corner(bm, (float)(lat + 20), (float)lon);
             }
     glEnd();
+    if (sky_fills_frame()) {
+        const float zen[3] = { camPos[0], camPos[1] + 9000.0f, camPos[2] };
+        glColor3fv(g_fogColor);
+        glBegin(GL_TRIANGLES);
+            for (int lon = 0; lon < 360; lon += 30) {
+                sky_cap_corner((float)lon);
+                sky_cap_corner((float)(lon + 30));
+                glVertex3fv(zen);
+            }
+        glEnd();
+    }
     glColor3f(1, 1, 1);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
