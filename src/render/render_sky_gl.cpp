@@ -1,19 +1,26 @@
-// render_sky_gl.cpp -- the sky dome around the camera and the sun's three discs.
+// render_sky_gl.cpp -- the sky dome around the camera, closed by its cap in the clear colour
+// when the frame skips the colour clear, and the sun's three discs.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include <math.h>
+
+// a point of the dome at latitude lat and longitude lon, in degrees
+static void sky_vertex(float lat, float lon)
+{
+    float phi = lat * (float)M_PI / 180.0f, lam = lon * (float)M_PI / 180.0f;
+    glVertex3f(camPos[0] + 9000.0f * cosf(phi) * sinf(lam), camPos[1] + 9000.0f * sinf(phi),
+               camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
+}
 
 // Five latitude bands from -20 to 80 degrees, 30 degree longitude steps, horizon colour
 // blending into the zenith colour with the square root of the sine of the latitude.
 static void sky_corner(const Biome *bm, float lat, float lon)
 {
-    float phi = lat * (float)M_PI / 180.0f, lam = lon * (float)M_PI / 180.0f;
-    float t = sqrtf(fmaxf(sinf(phi), 0.0f));
+    float t = sqrtf(fmaxf(sinf(lat * (float)M_PI / 180.0f), 0.0f));
     glColor3f(bm->skyHorizonColor[0] + (bm->skyTopColor[0] - bm->skyHorizonColor[0]) * t,
               bm->skyHorizonColor[1] + (bm->skyTopColor[1] - bm->skyHorizonColor[1]) * t,
               bm->skyHorizonColor[2] + (bm->skyTopColor[2] - bm->skyHorizonColor[2]) * t);
-    glVertex3f(camPos[0] + 9000.0f * cosf(phi) * sinf(lam), camPos[1] + 9000.0f * sinf(phi),
-               camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
+    sky_vertex(lat, lon);
 }
 
 // Over a sea, with the camera above the water, the dome, its cap, the backdrop 2 m
@@ -38,14 +45,6 @@ static float sky_lowest_lat(void)
 
 // The dome is the first thing after the clear and writes no depth: a depth test could
 // only pass, so it is left off (the sun's discs likewise).
-// a corner of the dome's top edge (latitude 80), where the cap meets it
-static void sky_cap_corner(float lon)
-{
-    float phi = 80.0f * (float)M_PI / 180.0f, lam = lon * (float)M_PI / 180.0f;
-    glVertex3f(camPos[0] + 9000.0f * cosf(phi) * sinf(lam), camPos[1] + 9000.0f * sinf(phi),
-               camPos[2] + 9000.0f * cosf(phi) * cosf(lam));
-}
-
 void draw_sky(void)
 {
     const Biome *bm = cur_biome();
@@ -69,8 +68,8 @@ void draw_sky(void)
         glColor3fv(g_fogColor);
         glBegin(GL_TRIANGLES);
             for (int lon = 0; lon < 360; lon += 30) {
-                sky_cap_corner((float)lon);
-                sky_cap_corner((float)(lon + 30));
+                sky_vertex(80.0f, (float)lon);
+                sky_vertex(80.0f, (float)(lon + 30));
                 glVertex3fv(zen);
             }
         glEnd();
