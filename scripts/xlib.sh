@@ -45,6 +45,19 @@ game_fail() {
   exit 1
 }
 
+# game_test_start OUT FIRST LAST: into the test's output folder OUT, emptied of an
+# earlier run's pictures and files, on a display of its own (own_display FIRST LAST);
+# fail() ends the test through game_fail
+game_test_start() {
+  mkdir -p "$1" && cd "$1" || exit 1
+  rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
+  own_display "$2" "$3"
+  fail() { game_fail "$@"; }
+}
+
+# menu_button N: a click on button N of a menu page (its middle, from the window's top)
+menu_button() { click_at 640 $((121 + 42 * $1)); }
+
 # start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
 # waits up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
 start_game() {

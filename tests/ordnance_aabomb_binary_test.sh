@@ -11,13 +11,8 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
-own_display 261 300
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 261 300
 
-# button N of a menu page: its middle, measured from the top of the window
-btn() { click_at 640 $((121 + 42 * $1)); }
 # the HUD's Type-3 line "三式弹 n | B投放 | 延时f s(数字键)": bombs carried, then the fuse
 TYPE3_BASE=516
 bombs() { hud_number "$1" "三式弹 " 16 $TYPE3_BASE 1; }
@@ -25,13 +20,13 @@ fuse() { hud_number "$1" "三式弹 $2 | B投放 | 延时" 16 $TYPE3_BASE 1; }
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
-btn 3                                       # "设置"
-btn 0                                       # the Axis side
-btn 7
-btn 1                                       # "机库"
-btn 10                                      # the Ju-87-Stuka, last of the Axis rows
+menu_button 3                               # "设置"
+menu_button 0                               # the Axis side
+menu_button 7
+menu_button 1                               # "机库"
+menu_button 10                              # the Ju-87-Stuka, last of the Axis rows
 hud_shot 01_hangar
-btn 11
+menu_button 11
 fly_campaign 1 || fail "campaign 1: the mouse was not captured"
 frames_shown 3 || fail "the battle shows no frames"
 

@@ -11,10 +11,7 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
-own_display 261 300
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 261 300
 
 SURPRISE="偷袭开始! 美军从震惊中反击!"
 TAKE_OFF="离地起飞! 按 G 收起起落架"

@@ -10,12 +10,8 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
-own_display 261 300
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 261 300
 
-btn() { click_at 640 $((121 + 42 * $1)); }
 # the HUD's rocket line "RS-132 火箭 n | B发射"
 rockets() { hud_number "$1" "RS-132 火箭 " 16 516 1; }
 # launch NAME LEFT: B pressed until the launch message with LEFT rockets left shows
@@ -31,10 +27,10 @@ launch() {
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
-btn 1                                       # "机库"
-btn 10                                      # the Il-2, last of the Allied rows
+menu_button 1                               # "机库"
+menu_button 10                              # the Il-2, last of the Allied rows
 hud_shot 01_hangar
-btn 11
+menu_button 11
 fly_campaign 1 || fail "campaign 1: the mouse was not captured"
 frames_shown 3 || fail "the battle shows no frames"
 hud_shot 02_parked
