@@ -10,18 +10,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <string>
-#include <sys/wait.h>
-#include <time.h>
-#include <algorithm>
 #include <vector>
-#include <unistd.h>
 #include "assets/assets_gl.h"
 #include "render/render_gl.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
 #include "app/app.h"
 #include "../tests/gl_harness.h"
+#include "bench_frames.h"
 
 static GLFWwindow *bwin;
 static int ready = -1;
@@ -135,32 +131,18 @@ BENCHMARK(BM_ShadowCasters)->Unit(benchmark::kMillisecond);
 
 enum { C_FLOOR, C_PROGRAM, C_FIXED, C_SHADOW, NUM_CASES };
 
-static double now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
-
 // one frame of a case, ms to the end of its swap
 static double case_frame(int c)
 {
     unsigned keep = pModel;
     if (c == C_FIXED) pModel = 0;
-    double t0 = now_ms();
+    double t0 = bench_now_ms();
     view_setup();
     if (c == C_PROGRAM || c == C_FIXED) draw_aircraft_all();
     if (c == C_SHADOW) shadow_pass();
     swap_and_wait();
     pModel = keep;
-    return now_ms() - t0;
-}
-
-static double median(std::vector<double> v)
-{
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return bench_now_ms() - t0;
 }
 
 // blocks of frames of every case in turn; the first frames of a block are not counted
@@ -173,11 +155,11 @@ static void interleaved(const char *threads)
                 double t = case_frame(c);
                 if (k >= 3) ms[c].push_back(t);
             }
-    double fl = median(ms[C_FLOOR]);
+    double fig[3] = { bench_median(ms[C_PROGRAM]), bench_median(ms[C_FIXED]), bench_median(ms[C_SHADOW]) };
+    char floors[256];
     printf("[bench] LP_NUM_THREADS=%s: 177 aircraft %.2f ms/frame on the model program, %.2f ms fixed function, "
-           "their shadow pass %.2f ms (floor: clear+swap %.2f ms; %.2f, %.2f and %.2f times the floor)\n", threads,
-           median(ms[C_PROGRAM]), median(ms[C_FIXED]), median(ms[C_SHADOW]), fl, median(ms[C_PROGRAM]) / fl,
-           median(ms[C_FIXED]) / fl, median(ms[C_SHADOW]) / fl);
+           "their shadow pass %.2f ms %s\n", threads, fig[0], fig[1], fig[2],
+           bench_floors(floors, sizeof floors, fig, 3, bench_median(ms[C_FLOOR])));
 }
 
 int main(int argc, char **argv)
@@ -190,18 +172,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     if (setup()) interleaved(lp ? lp : "default");
     if (bwin) glfwTerminate();
-    // once more on two rasteriser threads, in a fresh process (llvmpipe reads it at start)
-    if (!lp) {
-        fflush(stdout);
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("LP_NUM_THREADS", "2", 1);
-            execv("/proc/self/exe", argv);
-            _exit(127);
-        }
-        int st = 0;
-        if (pid > 0) waitpid(pid, &st, 0);
-        return pid > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : 1;
-    }
-    return 0;
+    return bench_again_on_two_threads(argv, lp);
 }

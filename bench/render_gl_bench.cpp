@@ -1,8 +1,8 @@
 // Cost of a whole frame of the picture at 1280 x 720 with 4 samples: the menu orbit
 // over campaign 1, the chase view low over the sea, and a busy battle over an airfield
 // (every effect pool full, eight bomber streams, all clouds near) beside the same view
-// with the pools empty, each beside the floor of the same run (clear and swap alone,
-// the post pass alone); then the lumora plug-in's post-processing at each quality level
+// with the pools empty, each beside the two floors of the same run (a frame of clear
+// and swap, and a whole frame of clear, post pass and swap); then the lumora plug-in's post-processing at each quality level
 // on top of the post-pass floor. Each benchmark iteration is one frame, timed to the end
 // of the swap; the closing lines give the median per frame of interleaved blocks, and
 // the post pass beside its arithmetic in one pass of 33 reads. The run repeats itself
@@ -16,14 +16,12 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "../tests/gl_harness.h"
+#include "bench_frames.h"
 #include <dlfcn.h>
-#include <algorithm>
+#include <initializer_list>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 static GLFWwindow *bwin;
@@ -33,13 +31,6 @@ static void (*lumoraApply)(float);      // the plug-in opened on its own, or NUL
 static void (*lumoraQuality)(int);
 static unsigned pDirect;                // the one-pass post, for comparison
 static std::vector<double> samples[NUM_SCENES];     // ms per frame
-
-static double now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
-}
 
 static void swap_and_wait(void)
 {
@@ -51,7 +42,7 @@ static void swap_and_wait(void)
 static double scene_frame(int scene)
 {
     const float fdt = 1.0f / 60.0f;
-    double t0 = now_ms();
+    double t0 = bench_now_ms();
     switch (scene) {
     case S_MENU:
         gtime += fdt;
@@ -109,7 +100,7 @@ static double scene_frame(int scene)
         break;
     }
     swap_and_wait();
-    return now_ms() - t0;
+    return bench_now_ms() - t0;
 }
 
 // Campaign 1 as the menu shows it; the chase scene then puts the player low over the
@@ -343,28 +334,25 @@ static void interleaved(int rounds, int perBlock)
             save_scene(s);
         }
 }
-BENCHMARK(BM_Frame)->Name("BM_MenuOrbitFrame")->Arg(S_MENU)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_ChaseLowOverSeaFrame")->Arg(S_CHASE)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_ClearAndSwapFloor")->Arg(S_CLEAR)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_PostPassFloor")->Arg(S_POST)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_OnePassPostReference")->Arg(S_DIRECT)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_BusyBattleOverAirfieldFrame")->Arg(S_BUSY)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_SameViewPoolsEmptyFrame")->Arg(S_CALM)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_AirfieldBattleFrame")->Arg(S_FIELD)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_AirfieldBattleFrameFullDetail")->Arg(S_FIELD_FULL)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_AirfieldShadowCasters")->Arg(S_SHADOW)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_AirfieldShadowCastersFullDetail")->Arg(S_SHADOW_FULL)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_LumoraLevel0OnPostFloor")->Arg(S_LUMORA0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_LumoraLevel1OnPostFloor")->Arg(S_LUMORA1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_LumoraLevel2OnPostFloor")->Arg(S_LUMORA2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Frame)->Name("BM_LumoraLevel3OnPostFloor")->Arg(S_LUMORA3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-
-static double median(std::vector<double> v)
-{
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+// every scene's own benchmark, in the order they run
+static const struct { int scene; const char *name; } benches[] = {
+    { S_MENU,        "BM_MenuOrbitFrame" },
+    { S_CHASE,       "BM_ChaseLowOverSeaFrame" },
+    { S_CLEAR,       "BM_ClearAndSwapFloor" },
+    { S_POST,        "BM_PostPassFloor" },
+    { S_DIRECT,      "BM_OnePassPostReference" },
+    { S_BUSY,        "BM_BusyBattleOverAirfieldFrame" },
+    { S_CALM,        "BM_SameViewPoolsEmptyFrame" },
+    { S_FIELD,       "BM_AirfieldBattleFrame" },
+    { S_FIELD_FULL,  "BM_AirfieldBattleFrameFullDetail" },
+    { S_SHADOW,      "BM_AirfieldShadowCasters" },
+    { S_SHADOW_FULL, "BM_AirfieldShadowCastersFullDetail" },
+    { S_LUMORA0,     "BM_LumoraLevel0OnPostFloor" },
+    { S_LUMORA1,     "BM_LumoraLevel1OnPostFloor" },
+    { S_LUMORA2,     "BM_LumoraLevel2OnPostFloor" },
+    { S_LUMORA3,     "BM_LumoraLevel3OnPostFloor" },
+};
+static_assert(sizeof benches / sizeof benches[0] == NUM_SCENES, "one benchmark per scene");
 
 int main(int argc, char **argv)
 {
@@ -391,51 +379,40 @@ int main(int argc, char **argv)
         printf("[bench] no lumora.so beside the build: no plug-in figures\n");
     }
 
+    for (const auto &b : benches)
+        benchmark::RegisterBenchmark(b.name, BM_Frame)->Arg(b.scene)->UseManualTime()
+            ->Unit(benchmark::kMillisecond)->MinTime(0.5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     interleaved(8, 12);
 
     const char *lp = getenv("LP_NUM_THREADS");
-    char threads[32];
-    snprintf(threads, sizeof threads, "%s", lp ? lp : "default");
-    double floorClear = median(samples[S_CLEAR]), floorPost = median(samples[S_POST]);
-    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: menu orbit over campaign 1 %.2f ms/frame "
-           "(floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H, samplesPerPixel, threads,
-           median(samples[S_MENU]), floorClear, floorPost);
-    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: chase view low over the sea %.2f ms/frame "
-           "(floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H, samplesPerPixel, threads,
-           median(samples[S_CHASE]), floorClear, floorPost);
-    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: post pass %.2f ms against %.2f ms for the "
-           "same arithmetic in one 33-read pass (clear+swap %.2f ms)\n", W, H, samplesPerPixel, threads,
-           floorPost, median(samples[S_DIRECT]), floorClear);
-    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: busy battle over airfield 0 %.2f ms/frame, the same "
-           "view with the pools empty %.2f ms (floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H,
-           samplesPerPixel, threads, median(samples[S_BUSY]), median(samples[S_CALM]), floorClear, floorPost);
-    printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: campaign 1 over airfield 0 with its squadrons parked "
-           "and 40 fighters airborne: %.2f ms/frame (every aircraft at full detail %.2f ms); their shadow "
-           "casters %.2f ms (full detail %.2f ms) (floor: clear+swap %.2f ms, post pass %.2f ms)\n", W, H,
-           samplesPerPixel, threads, median(samples[S_FIELD]), median(samples[S_FIELD_FULL]),
-           median(samples[S_SHADOW]), median(samples[S_SHADOW_FULL]), floorClear, floorPost);
+    char head[96];                          // what every closing line starts with
+    snprintf(head, sizeof head, "[bench] %dx%d, %d samples, LP_NUM_THREADS=%s:", W, H, samplesPerPixel,
+             lp ? lp : "default");
+    double floorClear = bench_median(samples[S_CLEAR]), floorPost = bench_median(samples[S_POST]);
+    auto med = [](int s) { return bench_median(samples[s]); };
+    char floors[320];
+    auto floors_of = [&](std::initializer_list<double> fig) {
+        return bench_floors(floors, sizeof floors, fig.begin(), (int)fig.size(), floorClear, floorPost);
+    };
+    printf("%s menu orbit over campaign 1 %.2f ms/frame %s\n", head, med(S_MENU), floors_of({ med(S_MENU) }));
+    printf("%s chase view low over the sea %.2f ms/frame %s\n", head, med(S_CHASE), floors_of({ med(S_CHASE) }));
+    printf("%s a whole frame of clear, post pass and swap %.2f ms against %.2f ms with the same arithmetic in "
+           "one 33-read pass; over clear+swap (%.2f ms) the post pass alone takes %.2f ms, the one pass %.2f ms\n",
+           head, floorPost, med(S_DIRECT), floorClear, floorPost - floorClear, med(S_DIRECT) - floorClear);
+    printf("%s busy battle over airfield 0 %.2f ms/frame, the same view with the pools empty %.2f ms %s\n", head,
+           med(S_BUSY), med(S_CALM), floors_of({ med(S_BUSY), med(S_CALM) }));
+    printf("%s campaign 1 over airfield 0 with its squadrons parked and 40 fighters airborne: %.2f ms/frame (every "
+           "aircraft at full detail %.2f ms); their shadow casters %.2f ms (full detail %.2f ms) %s\n", head,
+           med(S_FIELD), med(S_FIELD_FULL), med(S_SHADOW), med(S_SHADOW_FULL),
+           floors_of({ med(S_FIELD), med(S_FIELD_FULL), med(S_SHADOW), med(S_SHADOW_FULL) }));
     if (lumoraApply)
-        printf("[bench] %dx%d, %d samples, LP_NUM_THREADS=%s: lumora on the post-pass floor: level 0 %.2f ms, "
-               "1 %.2f ms, 2 %.2f ms, 3 %.2f ms (floor %.2f ms)\n", W, H, samplesPerPixel, threads,
-               median(samples[S_LUMORA0]), median(samples[S_LUMORA1]), median(samples[S_LUMORA2]),
-               median(samples[S_LUMORA3]), floorPost);
+        printf("%s lumora on the post-pass floor: level 0 %.2f ms, 1 %.2f ms, 2 %.2f ms, 3 %.2f ms %s\n", head,
+               med(S_LUMORA0), med(S_LUMORA1), med(S_LUMORA2), med(S_LUMORA3),
+               floors_of({ med(S_LUMORA0), med(S_LUMORA1), med(S_LUMORA2), med(S_LUMORA3) }));
     fflush(stdout);
     glfwTerminate();
-
-    // once more on two rasteriser threads, in a fresh process (llvmpipe reads it at start)
-    if (!lp) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("LP_NUM_THREADS", "2", 1);
-            execv("/proc/self/exe", argv);
-            _exit(127);
-        }
-        int st = 0;
-        if (pid > 0) waitpid(pid, &st, 0);
-        return pid > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : 1;
-    }
-    return 0;
+    return bench_again_on_two_threads(argv, lp);
 }
