@@ -157,12 +157,12 @@ TEST(Lod, ASingleTriangleKeepsItsFullLevelOnly)
 }
 
 // a cube of side 2 about c made of n x n quads a face, wound outward (or turned inside
-// out); `open` leaves the top face away. Each face has its own normals, so its
-// corners meet the next face's by position only.
-static void box_model(Model *m, int n, bool inward, bool open, const float c[3])
+// out); `open` leaves the top face away, `slit` only its first quad. Each face has its
+// own normals, so its corners meet the next face's by position only.
+static void box_model(Model *m, int n, bool inward, bool open, const float c[3], bool slit = false)
 {
     memset(m, 0, sizeof *m);
-    int faces = open ? 5 : 6, tris = faces * 2 * n * n;
+    int faces = open ? 5 : 6, tris = faces * 2 * n * n - (slit ? 2 : 0);
     float *v = (float *)calloc((size_t)tris * 3 * 8, sizeof(float));
     // per face: the u and v axes and the normal's axis and sign, u x v pointing out
     static const int AX[6][3] = { {0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0} };
@@ -172,6 +172,7 @@ static void box_model(Model *m, int n, bool inward, bool open, const float c[3])
         int a = AX[f][0], b = AX[f][1], nrm = AX[f][2];
         for (int j = 0; j < n; j++)
             for (int i = 0; i < n; i++) {
+                if (slit && f == faces - 1 && i == 0 && j == 0) continue;
                 float u0 = -1 + 2.0f * i / n, u1 = -1 + 2.0f * (i + 1) / n;
                 float w0 = -1 + 2.0f * j / n, w1 = -1 + 2.0f * (j + 1) / n;
                 float q[6][2] = {{u0, w0}, {u1, w0}, {u1, w1}, {u0, w0}, {u1, w1}, {u0, w1}};
@@ -198,16 +199,23 @@ static void box_model(Model *m, int n, bool inward, bool open, const float c[3])
 TEST(Lod, OnlyAClosedSurfaceWoundOutwardMayDropItsBackFaces)
 {
     const float at[3] = { 3, -1, 2 };
-    struct { bool inward, open; int outward; const char *what; } cases[] = {
-        {false, false, 1, "closed and wound outward"},
-        {true, false, 0, "turned inside out"},
-        {false, true, 0, "open at the top"},
+    // closed: whether the model's own triangles may drop their back faces; a slit as
+    // short as a quarter of the model's size lets only its small levels drop them
+    struct { int n; bool inward, open, slit; int outward, closed; const char *what; } cases[] = {
+        {8, false, false, false, 1, 1, "closed and wound outward"},
+        {8, true, false, false, 0, 0, "turned inside out"},
+        {8, false, true, false, 0, 0, "open at the top"},
+        {32, false, false, true, 1, 0, "a quad short of closed"},
     };
     for (auto &c : cases) {
         Model m;
-        box_model(&m, 8, c.inward, c.open, at);
-        ASSERT_GE(model_build_lods(&m), 1) << c.what;
+        box_model(&m, c.n, c.inward, c.open, at, c.slit);
+        ASSERT_GE(model_build_lods(&m), 3) << c.what;
         EXPECT_EQ(m.lod->outward, c.outward) << c.what;
+        EXPECT_EQ(m.lod->closed[0], c.closed) << c.what;
+        EXPECT_EQ(m.lod->closed[1], c.closed) << c.what << ": a quarter is as large";
+        EXPECT_EQ(m.lod->closed[2], c.outward) << c.what << ": a sixteenth's gaps are under a pixel";
+        EXPECT_EQ(model_level_closed(&m, 2), c.outward) << c.what;
         // its own size about its centre, beside its reach from the model origin
         EXPECT_NEAR(m.lod->spread, sqrtf(3.0f), 1e-4f) << c.what;
         EXPECT_NEAR(m.lod->radius, sqrtf(16.0f + 4.0f + 9.0f), 1e-4f) << c.what;

@@ -142,6 +142,34 @@ TEST(Models, PropellerAndGearLineUpWithTheBody)
     }
 }
 
+// every part is a closed solid wound outward in the frame the game loads it in, so it
+// leaves out its back faces at its own triangles and its quarter and sixteenth levels
+TEST(Models, EveryAircraftPartIsClosedAndWoundOutward)
+{
+    static const char *PARTS[] = { "", "-Prop", "-Gear", "-Floats", "-Struts" };
+    int parts = 0;
+    for (const std::string &f : folders()) {
+        static Model body, part;
+        std::string d = models_dir() + "/" + f + "/";
+        load(&body, d + f + ".glb", nullptr);
+        ASSERT_TRUE(body.built) << f;
+        for (const char *p : PARTS) {
+            std::string path = d + f + p + ".glb";
+            if (!sys_path_exists(path.c_str())) continue;
+            Model *m = *p ? &part : &body;
+            if (*p) load(&part, path, &body);
+            ASSERT_TRUE(m->built) << path;
+            ASSERT_GE(model_build_lods(m), 2) << path;
+            parts++;
+            EXPECT_EQ(m->lod->outward, 1) << path;
+            for (int lv = 0; lv < m->lod->levels && lv < 3; lv++)
+                EXPECT_EQ(m->lod->closed[lv], 1) << path << " level " << lv;
+            model_lod_free(m);
+        }
+    }
+    EXPECT_GE(parts, 60);
+}
+
 TEST(Models, TwinNacellesSitUnderTheBuiltInPropellers)
 {
     int t = twin_type("P-38-Lightning");

@@ -65,6 +65,7 @@ struct ModelLod {
     float     spread;                       // ... and about the model's centroid (sub-parts' own size)
     int       outward;                      // 1: a closed surface wound outward: its back faces
                                             // hide behind its front faces
+    int       closed[MODEL_LODS];           // 1: the level too (its back faces may go)
     unsigned  vbo, ebo, vao;                // GL names, made on first draw
     int       glReady;
 };
@@ -254,6 +255,7 @@ struct GroupLook {
 void group_look(const Model *m, int g, unsigned fallback, GroupLook *out); // colour rule
 int  group_range(const Model *m, int g, int *first, int *count); // 1 when the group draws
 int  model_level(const Model *m, int level); // the level it can draw: asked or coarsest, 0 none
+int  model_level_closed(const Model *m, int level); // 1: that level's back faces may go
 int  group_level_range(const Model *m, int g, int level, int *first, int *count); // at a level
 
 //

@@ -5,7 +5,7 @@
 // full of them goes out as a handful of draws. The picture is the one obj_draw_level
 // gives: the same colour rule, and on the shader path the same lighting with the light
 // turning with each model, on the fixed-function path the normals as the model-view
-// stack would turn them. Small levels of closed models leave out their back faces,
+// stack would turn them. Levels closed and wound outward leave out their back faces,
 // which their front faces hide anyway: the rasteriser's cost goes by triangles.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
@@ -17,8 +17,6 @@
 #define BATCH_ITEMS   1024              // placed models one stream holds
 #define BATCH_SLOTS   64                // textures one stream holds, untextured (0) counted,
                                         // and each once more with back faces culled
-#define BATCH_CULL_FROM 2               // levels from the sixteenth on (at most 14 pixels) of
-                                        // models closed and wound outward drop back faces
 
 struct BatchVert {
     float p[3];                         // world position
@@ -151,7 +149,7 @@ int obj_batch_add(Model *m, unsigned fallback, int level, const float place[16])
     level_source(m, level, &src, &nv, &ix);
     if (nv < 1 || nv > BATCH_VERTS || (level && !ix)) return 0;
     int groups = m->groupCount < MODEL_GROUPS ? m->groupCount : MODEL_GROUPS;
-    int cull = level >= BATCH_CULL_FROM && m->lod->outward;
+    int cull = model_level_closed(m, level);
     unsigned texes[MODEL_GROUPS];
     int verts = 0, idx = 0, distinct = 0, fresh = 0;
     for (int g = 0; g < groups; g++) {

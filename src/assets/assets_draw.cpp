@@ -52,6 +52,14 @@ int model_level(const Model *m, int level)
     return level < m->lod->levels ? level : m->lod->levels - 1;
 }
 
+// Whether a level the model draws (after model_level) may leave out its back faces: the
+// model and that level are closed and wound outward.
+int model_level_closed(const Model *m, int level)
+{
+    return m->lod && level >= 0 && level < MODEL_LODS && (level == 0 || level < m->lod->levels) &&
+           m->lod->closed[level];
+}
+
 // The index or vertex run group g draws at a level (level 0: the model's own); 0 when
 // the group draws nothing there.
 int group_level_range(const Model *m, int g, int level, int *first, int *count)

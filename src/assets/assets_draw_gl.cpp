@@ -130,8 +130,12 @@ void obj_draw_level(Model *m, unsigned fallback, int level)
 {
     if (!m || !m->built || !m->verts || m->vertCount < 1) return;
     level = model_level(m, level);
+    // a closed surface's back faces lie behind its front faces
+    int cull = model_level_closed(m, level);
+    if (cull) glEnable(GL_CULL_FACE);
     if (pModel) draw_shader(m, fallback, level);
     else        draw_fixed(m, fallback, level);
+    if (cull) glDisable(GL_CULL_FACE);
 }
 
 // Every triangle of a level in one call, for a depth-only program that reads
@@ -142,7 +146,7 @@ int obj_draw_triangles(Model *m, int level)
     level = model_level(m, level);
     if (level && lod_ensure_gl(m->lod)) {
         // a closed surface's faces turned away from the light lie behind its others
-        if (m->lod->outward) glEnable(GL_CULL_FACE);
+        if (model_level_closed(m, level)) glEnable(GL_CULL_FACE);
         glBindVertexArray(m->lod->vao);
         glDrawElementsBaseVertex(GL_TRIANGLES, m->lod->levelCount[level], GL_UNSIGNED_INT,
                                  (void *)((size_t)m->lod->levelFirst[level] * sizeof(unsigned)),
@@ -153,8 +157,10 @@ int obj_draw_triangles(Model *m, int level)
     }
     obj_ensure_gl(m);
     if (!m->glReady) return 0;
+    if (model_level_closed(m, 0)) glEnable(GL_CULL_FACE);
     glBindVertexArray(m->vao);
     glDrawArrays(GL_TRIANGLES, 0, m->vertCount);
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     return 1;
 }

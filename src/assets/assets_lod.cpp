@@ -18,7 +18,8 @@ static const float LOD_ERROR[MODEL_LODS] = { 0.0f, 0.012f, 0.04f, 0.15f };
 static const float LOD_SHARE[MODEL_LODS] = { 1.0f, 0.25f, 0.0625f, 0.015625f };
 static const float LOD_MIN_GAIN = 0.6f;     // a level keeps at most 60 % of the previous
 static const float LOD_SEAM_SHARE = 0.25f; // open seams a closed surface may have, their length
-                                            // over the model's size about its centre
+                                            // over the model's size about its centre ...
+static const int   LOD_SEAMS_FROM = 2;      // ... at the levels from the sixteenth on
 
 long model_lod_bytes(const Model *m)
 {
@@ -45,17 +46,17 @@ static int cmp_edge(const void *a, const void *b)
     return x < y ? -1 : x > y;
 }
 
-// Whether n indices into the unique vertices, welded by position through posOf, make
-// a surface closed and wound outward, so that its back faces always hide behind its
-// front faces: the volume it encloses is positive, and the edges not met by as many
-// running the other way (left open, or a triangle turned against its neighbours) are
-// short beside the model's size `spread`, so that at the small levels that leave out
-// back faces (assets_batch_gl.cpp) any gap they leave is under a pixel. An open hatch,
-// or a tube whose open end is buried in another part, does not pass.
-static int wound_outward(const unsigned *idx, size_t n, const unsigned *posOf, const float *verts, float spread)
+// The open seams of n indices into the unique vertices, welded by position through
+// posOf: the length of the edges not met by as many running the other way (left open,
+// or a triangle turned against its neighbours); -1 when the surface encloses no
+// positive volume (it is wound inward, or flat). A surface with no open seam and a
+// positive volume is closed and wound outward: its back faces always hide behind its
+// front faces. An open hatch, or a tube whose open end is buried in another part,
+// leaves seams.
+static double open_seams(const unsigned *idx, size_t n, const unsigned *posOf, const float *verts)
 {
     uint64_t *e = (uint64_t *)malloc((n + 1) * sizeof *e);
-    if (!e) return 0;
+    if (!e) return -1.0;
     size_t m = 0;
     double vol = 0.0, gap = 0.0;
     for (size_t t = 0; t + 2 < n; t += 3) {
@@ -91,7 +92,16 @@ static int wound_outward(const unsigned *idx, size_t n, const unsigned *posOf, c
         i = j;
     }
     free(e);
-    return m > 0 && vol > 0.0 && gap <= LOD_SEAM_SHARE * spread;
+    return m > 0 && vol > 0.0 ? gap : -1.0;
+}
+
+// Whether a level with these open seams may leave out its back faces. The small levels
+// (a sixteenth and less, at most 14 pixels in radius) may have short seams: any gap they
+// leave is under a pixel. Larger ones must be shut.
+static int level_closed(double seams, int lv, float spread)
+{
+    if (seams < 0.0) return 0;
+    return lv >= LOD_SEAMS_FROM ? seams <= LOD_SEAM_SHARE * spread : seams == 0.0;
 }
 
 int model_build_lods(Model *m)
@@ -159,11 +169,17 @@ int model_build_lods(Model *m)
         l->levels = lv + 1;
         prevTris = tris;
     }
-    // the same position is one corner for the winding test, whatever its normal and uv
+    // the same position is one corner for the winding test, whatever its normal and uv;
+    // the model as a whole, then each level on its own (the speck's may open)
     unsigned *posOf = byPos ? (unsigned *)malloc(unique * sizeof *posOf) : NULL;
     if (posOf) {
         for (size_t i = 0; i < n; i++) posOf[soup[i]] = byPos[i];
-        l->outward = wound_outward(soup, n, posOf, l->verts, l->spread);
+        double seams = open_seams(soup, n, posOf, l->verts);
+        l->outward = seams >= 0.0 && seams <= LOD_SEAM_SHARE * l->spread;
+        l->closed[0] = l->outward && level_closed(seams, 0, l->spread);
+        for (int lv = 1; lv < l->levels; lv++)
+            l->closed[lv] = l->outward && level_closed(open_seams(out + l->levelFirst[lv], (size_t)l->levelCount[lv],
+                                                                  posOf, l->verts), lv, l->spread);
         free(posOf);
     }
     free(remap);

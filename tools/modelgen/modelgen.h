@@ -76,6 +76,7 @@ float qz(float f);                          // snap to the position grid
 void  mesh_tri(Mesh &m, V3 a, V3 b, V3 c, V3 na, V3 nb, V3 nc, int mat, int uvk);
 void  mesh_grid(Mesh &m, const std::vector<V3> &p, int rows, int cols, int wrap, int mat, int uvk);
 void  mesh_cap(Mesh &m, const std::vector<V3> &ring, int mat, int uvk);
+void  mesh_cap_from(Mesh &m, const std::vector<V3> &ring, V3 away, int mat, int uvk); // facing away from `away`
 void  mesh_uv(Mesh &m, const UvFrame &f);   // projected and swatch uvs
 void  mesh_box(Mesh &m, V3 c, V3 half, int mat, int uvk);
 void  mesh_rod(Mesh &m, V3 a, V3 b, float r, int sides, int mat, int uvk);

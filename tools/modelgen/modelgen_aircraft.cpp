@@ -127,9 +127,13 @@ static void panel(Mesh &m, const std::vector<Sec> &secs, V3 up, float camber, in
     }
     int cols = 2 * NA, rows = (int)secs.size();
     mesh_grid(m, p, rows, cols, 1, mat, UV_PROJECT);
+    // each end faces away from the rest of the panel: a closed solid, wound outward
+    V3 mid = v3(0, 0, 0);
+    for (const V3 &q : p) mid = vadd(mid, q);
+    mid = vmul(mid, 1.0f / (float)p.size());
     std::vector<V3> r0(p.begin(), p.begin() + cols), r1(p.end() - cols, p.end());
-    mesh_cap(m, r0, mat, UV_PROJECT);
-    mesh_cap(m, r1, mat, UV_PROJECT);
+    mesh_cap_from(m, r0, mid, mat, UV_PROJECT);
+    mesh_cap_from(m, r1, mid, mat, UV_PROJECT);
 }
 
 // main wing half: chord, leading edge and height at fraction s of the half span
@@ -414,8 +418,13 @@ static void build_prop(Mesh &m, const Shape &s, const BuildFrame &bf)
             }
         }
         mesh_grid(m, p, NR + 1, NC, 1, 1, UV_DARK);
-        std::vector<V3> tip(p.end() - NC, p.end());
-        mesh_cap(m, tip, 1, UV_DARK);
+        // both ends shut (the root inside the spinner), so the blade is a closed solid
+        V3 mid = v3(0, 0, 0);
+        for (const V3 &q : p) mid = vadd(mid, q);
+        mid = vmul(mid, 1.0f / (float)p.size());
+        std::vector<V3> root(p.begin(), p.begin() + NC), tip(p.end() - NC, p.end());
+        mesh_cap_from(m, root, mid, 1, UV_DARK);
+        mesh_cap_from(m, tip, mid, 1, UV_DARK);
     }
 }
 

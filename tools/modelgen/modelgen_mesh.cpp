@@ -93,7 +93,7 @@ static void tri_facing(Mesh &m, V3 a, V3 b, V3 c, V3 n, int mat, int uvk)
 }
 
 // flat fan over a closed ring, facing away from `away`
-static void cap_from(Mesh &m, const std::vector<V3> &ring, V3 away, int mat, int uvk)
+void mesh_cap_from(Mesh &m, const std::vector<V3> &ring, V3 away, int mat, int uvk)
 {
     V3 c = v3(0, 0, 0);
     for (const V3 &q : ring) c = vadd(c, q);
@@ -111,7 +111,7 @@ void mesh_cap(Mesh &m, const std::vector<V3> &ring, int mat, int uvk)
     V3 c = v3(0, 0, 0);
     for (const V3 &q : ring) c = vadd(c, q);
     c = vmul(c, 1.0f / (float)ring.size());
-    cap_from(m, ring, vsub(c, v3(0, 0, 1)), mat, uvk);
+    mesh_cap_from(m, ring, vsub(c, v3(0, 0, 1)), mat, uvk);
 }
 
 // sections along an axis: st = (station, centre a, centre b), sz = (half a, half b, exponent);
@@ -134,8 +134,8 @@ static void loft_axis(Mesh &m, const std::vector<V3> &st, const std::vector<V3> 
     c = vmul(c, 1.0f / (float)p.size());
     mesh_grid(m, p, rows, seg, 1, mat, uvk);
     std::vector<V3> r0(p.begin(), p.begin() + seg), r1(p.end() - seg, p.end());
-    if (sz[0].x > 1e-4f && sz[0].y > 1e-4f) cap_from(m, r0, c, mat, uvk);
-    if (sz[rows - 1].x > 1e-4f && sz[rows - 1].y > 1e-4f) cap_from(m, r1, c, mat, uvk);
+    if (sz[0].x > 1e-4f && sz[0].y > 1e-4f) mesh_cap_from(m, r0, c, mat, uvk);
+    if (sz[rows - 1].x > 1e-4f && sz[rows - 1].y > 1e-4f) mesh_cap_from(m, r1, c, mat, uvk);
 }
 
 void mesh_loft(Mesh &m, const std::vector<V3> &st, const std::vector<V3> &sz, int seg, int mat, int uvk)
@@ -193,8 +193,8 @@ void mesh_rod(Mesh &m, V3 a, V3 b, float r, int sides, int mat, int uvk)
     V3 c = vmul(vadd(a, b), 0.5f);
     mesh_grid(m, p, 2, sides, 1, mat, uvk);
     std::vector<V3> r0(p.begin(), p.begin() + sides), r1(p.begin() + sides, p.end());
-    cap_from(m, r0, c, mat, uvk);
-    cap_from(m, r1, c, mat, uvk);
+    mesh_cap_from(m, r0, c, mat, uvk);
+    mesh_cap_from(m, r1, c, mat, uvk);
 }
 
 // a tyre turning about x: a rounded loft along x
