@@ -1,8 +1,12 @@
 # Shell helpers shared by the test runner and the tests of the real binary (sourced).
 
 # start_xvfb FIRST LAST: a virtual display on the first free number in FIRST..LAST;
-# sets DISPLAY and XPID. A number another run took in the meantime is passed over.
+# sets DISPLAY and XPID. The number is ours once the server's lock file names our
+# server: a run that started a server on the same number at the same moment may have
+# won it, and the loser's server can linger for seconds, so its being alive and the
+# display answering prove nothing. A number another run took is passed over.
 start_xvfb() {
+  local owner
   XPID=""
   for n in $(seq "$1" "$2"); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
@@ -11,13 +15,12 @@ start_xvfb() {
     export DISPLAY=:$n
     for _ in $(seq 200); do
       kill -0 $XPID 2>/dev/null || continue 2   # the number was taken after all
-      if xdpyinfo >/dev/null 2>&1; then
-        # the display that answered may be another run's that won the number: ours
-        # would then be gone a moment later
-        sleep 0.3
-        kill -0 $XPID 2>/dev/null && return 0
+      owner=$(tr -dc 0-9 2>/dev/null < /tmp/.X$n-lock)
+      if [ -n "$owner" ] && [ "$owner" != "$XPID" ]; then
+        kill $XPID 2>/dev/null                  # another run's server holds the number
         continue 2
       fi
+      [ -n "$owner" ] && xdpyinfo >/dev/null 2>&1 && return 0
       sleep 0.1
     done
     return 0                                    # slow to come up, but running
