@@ -167,6 +167,44 @@ TEST_F(AircraftLodGl, AircraftOutsideTheViewSubmitNothing)
     EXPECT_EQ(drawn_pixels(px), 0);
 }
 
+static int spec_of(const char *folder)
+{
+    for (int i = 0; i < NUM_SPECS; i++)
+        if (strcmp(SPEC_FOLDER[i], folder) == 0) return i;
+    return -1;
+}
+
+// a speck of a few pixels is the body's outline (with the floatplane's floats and
+// struts): the propeller and gear models go, while a sixteenth still draws them
+TEST_F(AircraftLodGl, ASpeckDrawsItsOutlineWithoutPropellerAndGear)
+{
+    struct { const char *folder; float px; bool parts; } cases[] = {
+        {"Spitfire-MkI", LOD_PX_SPECK * 0.9f, false},
+        {"Spitfire-MkI", LOD_PX_QUART * 0.95f, true},
+        {"E13A-Jake", LOD_PX_SPECK * 0.9f, false},
+    };
+    for (auto &c : cases) {
+        int spec = spec_of(c.folder);
+        ASSERT_GE(spec, 0) << c.folder;
+        ModelSet *s = aircraft_set(spec, 0);
+        ASSERT_TRUE(s && s->body.lod && model_usable(&s->prop) && model_usable(&s->gear)) << c.folder;
+        Plane p;
+        place(&p, spec, 0, 0, -s->body.lod->radius * pxm() / c.px);
+        begin();
+        GLuint all = primitives_of(&p);
+        p.gearAnim = 0;                     // gear up, engine dead: the body (and floats) alone
+        p.partDead[PART_ENGINE] = 1;
+        begin();
+        GLuint body = primitives_of(&p);
+        EXPECT_GT(body, 0u) << c.folder;
+        EXPECT_EQ(all > body, c.parts) << c.folder << " at " << c.px << " px: " << all << " with, " << body << " without";
+        if (model_usable(&s->floats)) {     // the floats belong to the outline
+            int lv = model_level(&s->body, MODEL_LODS - 1);
+            EXPECT_GT((int)body, s->body.lod->tris[lv]) << c.folder;
+        }
+    }
+}
+
 TEST_F(AircraftLodGl, AWingmanHoveringAtABoundaryKeepsItsLevel)
 {
     ModelSet *s = aircraft_set(0, 0);

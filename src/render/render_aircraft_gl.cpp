@@ -234,7 +234,8 @@ static void draw_part(Model *m, unsigned fb, int lv, const float place[16], int 
 // Draws one aircraft; enemy 1 for the enemy array and the LAN peer. The model-view
 // stack holds the view matrix and is left as it was. Aircraft wholly outside the view
 // are skipped; the others are drawn at the level of detail of their size on screen,
-// the coarser levels through the pass's stream (drawn at once outside a pass).
+// the coarser levels through the pass's stream (drawn at once outside a pass), specks
+// without their propeller and gear models.
 void draw_plane_world(const Plane *p, int enemy)
 {
     unsigned fb = enemy ? texAxis : texAllied;
@@ -250,6 +251,9 @@ void draw_plane_world(const Plane *p, int enemy)
         return;
     }
     int stream = lv >= BATCH_FROM;
+    // a speck of a few pixels is its outline: the propeller and gear models, a pixel or
+    // two across, add nothing there but their triangles (floats and struts stay)
+    int speck = lv >= MODEL_LODS - 1;
     int tiny = aircraft_radius(s) * pxPerM < 2.0f * LOD_PART_PX; // built-in gear and propeller go
     const PlaneSpec *sp = &SPECS[(p->spec >= 0 && p->spec < NUM_SPECS) ? p->spec : 0];
     float M[16], place[16];
@@ -262,7 +266,7 @@ void draw_plane_world(const Plane *p, int enemy)
     float g = p->gearAnim;
     if (g > 0.03f) {
         if (model_usable(&s->gear)) {
-            if (part_shows(&s->gear, pxPerM)) {
+            if (!speck && part_shows(&s->gear, pxPerM)) {
                 gear_place(M, g, place);
                 draw_part(&s->gear, fb, lv, place, stream);
             }
@@ -275,7 +279,7 @@ void draw_plane_world(const Plane *p, int enemy)
     }
     if (!p->partDead[PART_ENGINE]) {
         if (model_usable(&s->prop)) {
-            if (part_shows(&s->prop, pxPerM)) {
+            if (!speck && part_shows(&s->prop, pxPerM)) {
                 prop_place(M, s->prop.centroid, p->propAngle, place);
                 draw_part(&s->prop, fb, lv, place, stream);
             }
