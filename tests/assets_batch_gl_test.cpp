@@ -2,8 +2,8 @@
 // drawn alone in its own model-view frame: bodies, a gear squeezed as it retracts and a
 // turned propeller, at each level, and a rocket scaled down to its size, on the model
 // program and on the fixed-function path; a stream fuller than its arrays draws every
-// model; models the stream cannot take are left to the caller. Pictures go to
-// $KORVA_OUT.
+// model; models the stream cannot take are left to the caller; shadow casters through
+// their own stream write the depths each alone writes. Pictures go to $KORVA_OUT.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -223,4 +223,63 @@ TEST_F(BatchGl, ModelsTheStreamCannotTakeAreLeftToTheCaller)
     pModelBatch = keep;
     obj_batch_flush();
     EXPECT_EQ(drawn(gl_flip(gl_read(WW, WH, 4), WW, WH, 4)), 0);
+}
+
+// the depths a frame of casters leaves in an off-screen target, drawn alone each with
+// its own matrix or all through the caster stream
+static std::vector<float> caster_depths(bool stream, const float view[16], const float proj[16])
+{
+    static GLuint fbo;
+    if (!fbo) gl_target(WW, WH, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, WW, WH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(pDepth);
+    float pv[16];
+    m_mul(pv, proj, view);
+    if (stream) obj_cast_begin(pv, dU_MVP);
+    int k = 0;
+    for (int spec : { 0, 7, 19 })
+        for (int lv = 0; lv < MODEL_LODS; lv++, k++) {
+            ModelSet *s = aircraft_set(spec, 0);
+            float place[16], mvp[16];
+            pose((float)(k % 4 - 1.5f) * 14.0f, (float)(k / 4 - 1) * 10.0f, -60.0f - 3.0f * (float)k, place);
+            Model *m = lv == 3 && model_usable(&s->floats) ? &s->floats : &s->body;
+            if (stream && obj_cast_add(m, lv, place)) continue;
+            m_mul(mvp, pv, place);
+            glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
+            obj_draw_triangles(m, lv);
+        }
+    if (stream) obj_cast_flush();
+    glUseProgram(0);
+    std::vector<float> d((size_t)WW * WH);
+    glReadPixels(0, 0, WW, WH, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return d;
+}
+
+// casters of every level, closed or not, placed on the CPU into one stream write the
+// depths each drawn alone with its matrix writes; a model never built is left out
+TEST_F(BatchGl, CasterStreamWritesTheDepthsOfEachCasterAlone)
+{
+    ASSERT_NE(pDepth, 0u);
+    begin();
+    std::vector<float> alone = caster_depths(false, view, proj), stream = caster_depths(true, view, proj);
+    int covered = 0, apart = 0;
+    for (size_t i = 0; i < alone.size(); i++) {
+        covered += alone[i] < 1.0f;
+        apart += fabsf(alone[i] - stream[i]) > 1e-5f;
+    }
+    EXPECT_GT(covered, 2000);
+    EXPECT_LE(apart, covered / 200) << apart << " of " << covered << " texels apart";
+    Model none;
+    memset(&none, 0, sizeof none);
+    float place[16];
+    pose(0, 0, -50, place);
+    obj_cast_begin(place, -1);
+    EXPECT_EQ(obj_cast_add(&none, 1, place), 0) << "a model never built";
+    obj_cast_flush();
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }

@@ -256,6 +256,8 @@ void group_look(const Model *m, int g, unsigned fallback, GroupLook *out); // co
 int  group_range(const Model *m, int g, int *first, int *count); // 1 when the group draws
 int  model_level(const Model *m, int level); // the level it can draw: asked or coarsest, 0 none
 int  model_level_closed(const Model *m, int level); // 1: that level's back faces may go
+void model_level_source(const Model *m, int level, const float **src, int *nv, const unsigned **idx);
+                                            // a level's vertices and indices (NULL: level 0's runs)
 int  group_level_range(const Model *m, int g, int level, int *first, int *count); // at a level
 
 //

@@ -122,22 +122,6 @@ static unsigned group_tex(const Model *m, int g, unsigned fallback, GroupLook *l
     return look->textured ? look->tex : 0;
 }
 
-// The vertices a level draws from and their count, and its indices (NULL for the
-// model's own triangles, whose groups are runs of vertices).
-static void level_source(const Model *m, int level, const float **src, int *nv, const unsigned **idx)
-{
-    if (level) {
-        const ModelLod *l = m->lod;
-        *src = l->verts + (size_t)l->levelVert[level] * MODEL_VERT_FLOATS;
-        *nv = l->levelVerts[level];
-        *idx = l->idx;
-    } else {
-        *src = m->verts;
-        *nv = m->vertCount;
-        *idx = NULL;
-    }
-}
-
 int obj_batch_add(Model *m, unsigned fallback, int level, const float place[16])
 {
     if (!m || !m->built || !m->verts || m->vertCount < 1) return 0;
@@ -146,7 +130,7 @@ int obj_batch_add(Model *m, unsigned fallback, int level, const float place[16])
     const float *src;
     const unsigned *ix;
     int nv;
-    level_source(m, level, &src, &nv, &ix);
+    model_level_source(m, level, &src, &nv, &ix);
     if (nv < 1 || nv > BATCH_VERTS || (level && !ix)) return 0;
     int groups = m->groupCount < MODEL_GROUPS ? m->groupCount : MODEL_GROUPS;
     int cull = model_level_closed(m, level);
@@ -204,7 +188,7 @@ static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
     const float *place = it->place, *src;
     const unsigned *ix;
     int nv;
-    level_source(m, it->level, &src, &nv, &ix);
+    model_level_source(m, it->level, &src, &nv, &ix);
     float N[9];
     if (pModel) {                           // the model program turns normals by the plain matrix
         for (int c = 0; c < 3; c++)

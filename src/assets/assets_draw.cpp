@@ -60,6 +60,22 @@ int model_level_closed(const Model *m, int level)
            m->lod->closed[level];
 }
 
+// The vertices a level draws from and their count, and its indices (NULL for the
+// model's own triangles, whose groups are runs of vertices).
+void model_level_source(const Model *m, int level, const float **src, int *nv, const unsigned **idx)
+{
+    if (level) {
+        const ModelLod *l = m->lod;
+        *src = l->verts + (size_t)l->levelVert[level] * MODEL_VERT_FLOATS;
+        *nv = l->levelVerts[level];
+        *idx = l->idx;
+    } else {
+        *src = m->verts;
+        *nv = m->vertCount;
+        *idx = NULL;
+    }
+}
+
 // The index or vertex run group g draws at a level (level 0: the model's own); 0 when
 // the group draws nothing there.
 int group_level_range(const Model *m, int g, int level, int *first, int *count)

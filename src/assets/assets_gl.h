@@ -41,6 +41,13 @@ void obj_batch_flush(void);                 // what was collected, one draw call
 extern unsigned pModelBatch;                // the stream's program (0: the stream is off on the shader path)
 
 //
+// assets_cast_gl.cpp (GL side: the shadow casters of a pass, one stream)
+//
+void obj_cast_begin(const float mvp[16], int mvpLoc); // the light's matrix and its uniform
+int  obj_cast_add(Model *m, int level, const float place[16]); // 1 taken; 0: draw it alone
+void obj_cast_flush(void);                  // what was collected, with the current program
+
+//
 // render/render_shaders_gl.cpp -- the model program obj_draw uses (0 when it failed to link)
 //
 extern unsigned pModel;

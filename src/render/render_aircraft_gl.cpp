@@ -304,17 +304,19 @@ void draw_plane_world(const Plane *p, int enemy)
     if (own) aircraft_pass_end();
 }
 
-// One shadow caster: shadow_plane has made pDepth current and uploaded the light
-// matrix times the aircraft's placement; this draws the body's triangles at a coarse
-// level: the quarter for aircraft drawn full, else the level they were last drawn at,
-// at most the sixteenth. 0 when the aircraft has no
-// model to cast.
-int draw_plane_caster(const Plane *p, int enemy)
+// One shadow caster: shadow_plane has made pDepth current and opened the pass's caster
+// stream; the body's triangles go into it placed by `model`, at a coarse level: the
+// quarter for aircraft drawn full, else the level they were last drawn at, at most
+// the sixteenth. A body the stream cannot take is drawn alone with mvp (the light's
+// matrix times model). 0 when the aircraft has no model to cast.
+int draw_plane_caster(const Plane *p, int enemy, const float model[16], const float mvp[16])
 {
     ModelSet *s = aircraft_set(p->spec, enemy);
     if (!s || !model_usable(&s->body)) return 0;
     int slot = aircraft_lod_slot(p);
     int lv = slot >= 0 && planeLod[slot] > 1 ? planeLod[slot] : 1;
     if (lv > 2) lv = 2;                     // a speck's free borders would let light through
+    if (obj_cast_add(&s->body, lv, model)) return 1;
+    glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
     return obj_draw_triangles(&s->body, lv);
 }

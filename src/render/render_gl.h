@@ -27,7 +27,7 @@ void gl_side_hooks(void);                   // g_app's biome and texture entries
 void draw_frame(void);                      // the whole picture of one frame
 void frame_base_state(void);                // the state drawers start from and put back
 void shadow_pass(void);                     // aircraft into the shadow map (after 0.5 s)
-void shadow_plane(const Plane *p, int enemy); // one caster with pDepth current
+void shadow_plane(const Plane *p, int enemy); // one caster into the pass's stream, pDepth current
 void draw_aircraft_all(void);               // the frame's aircraft, in their order
 void apply_biome_gl(void);                  // fog and clear colour from g_fogColor
 void gfx_load(void);                        // the plug-in, once after the first frame
@@ -168,7 +168,8 @@ void ordnance_matrix(const float pos[3], const float v[3], float out[16]); // mo
 void aircraft_pass_begin(void);            // the frame's aircraft: view and projection read once
 void aircraft_pass_end(void);              // ... and the distant ones drawn in one stream
 void draw_plane_world(const Plane *p, int enemy);  // model-view holds the view matrix; left as it was
-int  draw_plane_caster(const Plane *p, int enemy); // the body's triangles with the current program;
-                                                   // 0 when it has no model
+int  draw_plane_caster(const Plane *p, int enemy, const float model[16], const float mvp[16]);
+                                                   // the body into the pass's caster stream (or
+                                                   // drawn with mvp); 0 when it has no model
 void draw_prop_at(const float p[3], float a, float r); // built-in hub, blades and blur disc
 void disc(const float c[3], const float u[3], const float v[3], float r); // 10-segment fan

@@ -119,9 +119,11 @@ void shadow_pass(void)
     shadow_cells_begin();
     glUseProgram(pDepth);
     if (pDepth) {
+        obj_cast_begin(shMVP, dU_MVP);
         for (int i = 0; i < MAX_AI; i++) if (en[i].alive) shadow_plane(&en[i], 1);
         for (int i = 0; i < MAX_AI; i++) if (wing[i].alive) shadow_plane(&wing[i], 0);
         if (me.alive) shadow_plane(&me, 0);
+        obj_cast_flush();
     }
     glUseProgram(0);
     if (gfx_shadow_end_ptr) gfx_shadow_end_ptr();
@@ -148,8 +150,7 @@ void shadow_plane(const Plane *p, int enemy)
     float r = LOD_SPHERE * aircraft_radius(s);
     if (!sphere_visible(shMVP, p->pos, r) || !shadow_caster_shows(p->pos, r)) return;
     m_mul(mvp, shMVP, model);
-    glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
-    if (!draw_plane_caster(p, enemy)) return;
+    if (!draw_plane_caster(p, enemy, model, mvp)) return;
     if (s->body.lod) shadow_cells_mark(p->pos, r);
     else shadow_cells_all();                // no measured radius: its reach is not known
 }
