@@ -5,7 +5,9 @@
 // and the sea cover every pixel. Each view of campaign 1 here is drawn that way
 // and again with renderPlain (everything drawn whole, the terrain in the rows it is
 // built in), and the two pictures must agree. The aircraft move between frames, so
-// the shadow map's partial clearing is tried too. The pictures go to $KORVA_OUT.
+// the shadow map's partial clearing is tried too. A busy battle with every effect pool
+// full is compared the same way, near and from afar: the effects leave out what lights
+// no sample of the frame. The pictures go to $KORVA_OUT.
 #include <gtest/gtest.h>
 #include "render/render_gl.h"
 #include "app/app.h"
@@ -143,6 +145,124 @@ TEST_F(Plain, EveryViewMatchesTheFrameDrawnWhole)
         renderPlain = 0;
         gl_save_png(std::string("render_plain_gl_test_") + v.name + ".png", fast, W, H, 3, true);
         if (channels_off(fast, whole, 2))
+            gl_save_png(std::string("render_plain_gl_test_") + v.name + "_whole.png", whole, W, H, 3, true);
+        EXPECT_EQ(channels_off(fast, whole, 2), 0) << v.name;
+        EXPECT_LE(channels_off(fast, whole, 0), 50) << v.name;
+    }
+}
+
+// A number in [-1, 1) from a counter: the battle below is the same on every run.
+static float spread(unsigned *k)
+{
+    *k = *k * 1664525u + 1013904223u;
+    return (float)(*k >> 8) / 8388608.0f - 1.0f;
+}
+
+// Every effect pool full round airfield 0: explosions of the last seconds, the fire
+// zones, the bullets, wreckage, bombs and canisters, rockets and air-burst bombs (a
+// few of them within 40 m of the point near, the rest across the field), the bomber
+// streams and the clouds.
+static void fill_battle(const float near[3])
+{
+    const float cx = afs[0].x, cz = afs[0].z, gy = fmaxf(terrain_h(cx, cz), 0.0f);
+    const float field[3] = { cx, gy, cz };
+    unsigned k = 7;
+    ordnance_clear();
+    for (int n = 0; n < 40; n++) {
+        float at[3] = { cx + 500 * spread(&k), gy + 160 + 140 * spread(&k), cz + 700 * spread(&k) };
+        boom(at, 1.1f + 0.5f * spread(&k));
+        update_parts(0.12f);
+    }
+    for (int i = 0; i < MAX_FIRES; i++) {
+        FireZone *f = &fires[i];
+        f->active = 1;
+        f->life = 6 + 4 * spread(&k);
+        f->pos[0] = cx + 400 * spread(&k);
+        f->pos[2] = cz + 600 * spread(&k);
+        f->pos[1] = fmaxf(terrain_h(f->pos[0], f->pos[2]), 0.0f);
+    }
+    for (int i = 0; i < MAX_BULLETS; i++) {
+        Bullet *b = &bullets[i];
+        b->active = 1;
+        b->owner = i % 3 ? OWNER_OWN : 1 + i % 20;
+        float d[3] = { spread(&k), 0.3f * spread(&k), spread(&k) };
+        norm3(d);
+        for (int c = 0; c < 3; c++) b->vel[c] = 700 * d[c];
+        b->pos[0] = cx + 600 * spread(&k); b->pos[1] = gy + 200 + 150 * spread(&k); b->pos[2] = cz + 800 * spread(&k);
+    }
+    for (int i = 0; i < MAX_DEBRIS; i++) {
+        Debris *d = &debris[i];
+        d->active = 1;
+        d->pos[0] = cx + 400 * spread(&k); d->pos[1] = gy + 120 + 100 * spread(&k); d->pos[2] = cz + 600 * spread(&k);
+        d->axis[0] = spread(&k); d->axis[1] = 1; d->axis[2] = spread(&k);
+        norm3(d->axis);
+        d->angle = 3 + 3 * spread(&k);
+        d->size = 1.5f + spread(&k);
+        d->part = i % 8;
+    }
+    for (int i = 0; i < MAX_BOMBS; i++) {
+        Bomb *b = &bombs[i];
+        float r = i % 8 ? 500.0f : 30.0f;   // one in eight close by
+        const float *c = i % 8 ? field : near;
+        b->active = 1;
+        b->kind = i % 3 == 0;
+        b->pos[0] = c[0] + r * spread(&k); b->pos[1] = (i % 8 ? gy + 200 : near[1]) + 0.5f * r * spread(&k);
+        b->pos[2] = c[2] + r * spread(&k);
+        b->vel[0] = 60 * spread(&k); b->vel[1] = -40 + 40 * spread(&k); b->vel[2] = 60 * spread(&k);
+    }
+    for (int i = 0; i < MAX_ROCKETS; i++) {
+        float r = i < 2 ? 25.0f : 400.0f;
+        const float *c = i < 2 ? near : field;
+        float y = i < 2 ? near[1] : gy + 200;
+        rkts[i].active = aabs[i].active = 1;
+        rkts[i].pos[0] = c[0] + r * spread(&k); rkts[i].pos[1] = y + 0.3f * r * spread(&k); rkts[i].pos[2] = c[2] + r * spread(&k);
+        aabs[i].pos[0] = c[0] + r * spread(&k); aabs[i].pos[1] = y + 0.3f * r * spread(&k); aabs[i].pos[2] = c[2] + r * spread(&k);
+        rkts[i].vel[0] = 200 * spread(&k); rkts[i].vel[1] = 40 * spread(&k); rkts[i].vel[2] = -300;
+        aabs[i].vel[0] = 30 * spread(&k); aabs[i].vel[1] = -40; aabs[i].vel[2] = 30 * spread(&k);
+    }
+    for (int i = 0; i < NUM_RAIDS; i++) {
+        Raid *r = &raids[i];
+        r->count = 36 + (i * 7) % 24;
+        r->side = i % 2;
+        r->dir[0] = 1; r->dir[1] = 0; r->dir[2] = 0;
+        r->pos[0] = cx + (i - 3.5f) * 1500; r->pos[1] = gy + 1500 + 150 * i; r->pos[2] = cz - 3000 - 500 * (i % 3);
+    }
+    for (int i = 0; i < NUM_CLOUDS; i++) {
+        clouds[i].pos[0] = cx + (i % 4 - 1.5f) * 1800; clouds[i].pos[1] = gy + 700 + 60 * i;
+        clouds[i].pos[2] = cz - 800 - 1000.0f * (i / 4);
+    }
+}
+
+TEST_F(Plain, BusyBattleMatchesTheFrameDrawnWhole)
+{
+    if (!haveModels) GTEST_SKIP() << "no models in " << g_exeDir;
+    testing::internal::CaptureStdout();
+    ensure_aab_model();
+    ensure_rs132_model();
+    testing::internal::GetCapturedStdout();
+    build_cloud_tex();
+    const float ax = afs[0].x, az = afs[0].z, gy = fmaxf(terrain_h(ax, az), 0.0f);
+    const float near[3] = { ax + 40, gy + 150, az + 250 };
+    fill_battle(near);
+    struct View {
+        const char *name;
+        float eye[3], target[3];
+    } VIEWS[] = {
+        { "busy_chase",      { ax + 40, gy + 165, az + 330 }, { ax + 40, gy + 120, az - 900 } },
+        { "busy_close",      { near[0] - 30, near[1] + 8, near[2] + 50 }, { near[0], near[1], near[2] } },
+        { "busy_from_afar",  { ax + 2500, gy + 900, az + 2500 }, { ax, gy + 100, az } },
+        { "busy_under_the_stream", { ax, gy + 400, az - 1500 }, { ax, gy + 1800, az - 3800 } },
+    };
+    for (const View &v : VIEWS) {
+        look(v.eye, v.target, 0);
+        renderPlain = 0;
+        scene_frame(pwin);                  // the aircraft settle on their levels of detail
+        std::vector<uint8_t> fast = scene_frame(pwin);
+        renderPlain = 1;
+        std::vector<uint8_t> whole = scene_frame(pwin);
+        renderPlain = 0;
+        gl_save_png(std::string("render_plain_gl_test_") + v.name + ".png", fast, W, H, 3, true);
+        if (channels_off(fast, whole, 0))
             gl_save_png(std::string("render_plain_gl_test_") + v.name + "_whole.png", whole, W, H, 3, true);
         EXPECT_EQ(channels_off(fast, whole, 2), 0) << v.name;
         EXPECT_LE(channels_off(fast, whole, 0), 50) << v.name;

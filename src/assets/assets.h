@@ -261,6 +261,34 @@ void model_level_source(const Model *m, int level, const float **src, int *nv, c
 int  group_level_range(const Model *m, int g, int level, int *first, int *count); // at a level
 
 //
+// assets_cover.cpp (headless: triangles that light no sample of the frame)
+//
+#define COVER_SAMPLES 16                    // sample offsets a view holds (each driver one twice)
+
+// where a frame's triangles land: world to clip space, the viewport and the samples
+struct CoverView {
+    float clip[16];                         // world to clip space, column-major
+    float vp[4];                            // viewport x, y, width, height, px
+    float sx[COVER_SAMPLES], sy[COVER_SAMPLES]; // sample offsets within a pixel
+    int   ns;
+    int   grid;                             // the samples sit on a grid x grid lattice per pixel (0: not)
+    unsigned gridMask;                      // ... at its points i + grid j
+};
+
+// one corner on screen: window position, px, and the view-volume planes it lies beyond
+// (0 inside the view)
+struct CoverPt {
+    float x, y;
+    int   code;
+};
+
+void cover_view(CoverView *v, const float clip[16], const int viewport[4], const float *samplePos,
+                int samples);               // samplePos: x, y per sample (NULL: the pixel centre)
+void cover_point(const CoverView *v, const float p[3], CoverPt *out); // a world point on screen
+int  cover_tri(const CoverView *v, const CoverPt *a, const CoverPt *b, const CoverPt *c); // 0: lights
+                                            // no sample for certain
+
+//
 // assets_warships.cpp (headless: the fleet's models and their measurement)
 //
 #define WS_PATH  700                        // bytes of a warship model path

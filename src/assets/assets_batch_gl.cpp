@@ -6,9 +6,11 @@
 // gives: the same colour rule, and on the shader path the same lighting with the light
 // turning with each model, on the fixed-function path the normals as the model-view
 // stack would turn them. Levels closed and wound outward leave out their back faces,
-// which their front faces hide anyway: the rasteriser's cost goes by triangles.
+// which their front faces hide anyway: the rasteriser's cost goes by triangles. A
+// stream may also leave out the triangles that light no sample of the frame.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
+#include <meshoptimizer.h>
 #include <stddef.h>
 #include <string.h>
 
@@ -55,6 +57,19 @@ static int       bMap[BATCH_VERTS];     // ... and where in the stream it went
 static int       bStamp;
 static float     bView[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 static float     bProj[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+static CoverView bCover;                // where the stream's triangles land, when bCovered
+static int       bCovered;
+static int       cSeen[BATCH_VERTS];    // stamp of the item that last put a level vertex on screen
+static CoverPt   cPt[BATCH_VERTS];      // ... where it went
+static int       cStamp;
+
+// A model's own triangles are a soup, each corner its own vertex; where corners share
+// a position they go to the screen once. Per model, the first vertex at each position.
+#define WELD_MODELS 4
+static const float *weldOf[WELD_MODELS];
+static int       weldN[WELD_MODELS];
+static unsigned  weldMap[WELD_MODELS][BATCH_VERTS];
+static int       weldNext;
 
 void obj_batch_init(unsigned program)
 {
@@ -91,6 +106,26 @@ void obj_batch_begin(const float view[16], const float proj[16])
 {
     memcpy(bView, view, sizeof bView);
     memcpy(bProj, proj, sizeof bProj);
+    bCovered = 0;
+}
+
+void cover_view_gl(CoverView *v, const float clip[16])
+{
+    int viewport[4], samples = 0;
+    float pos[2 * COVER_SAMPLES];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > COVER_SAMPLES / 2) samples = COVER_SAMPLES / 2;
+    for (int i = 0; i < samples; i++) glGetMultisamplefv(GL_SAMPLE_POSITION, (GLuint)i, pos + 2 * i);
+    cover_view(v, clip, viewport, samples > 1 ? pos : NULL, samples > 1 ? samples : 0);
+}
+
+void obj_batch_cover(void)
+{
+    float clip[16];
+    m_mul(clip, bProj, bView);
+    cover_view_gl(&bCover, clip);
+    bCovered = 1;
 }
 
 // the stream's slot of texture tex (0 untextured) with or without culling, -1 when it
@@ -180,6 +215,22 @@ int obj_batch_add(Model *m, unsigned fallback, int level, const float place[16])
     return 1;
 }
 
+static const unsigned *soup_weld(const Model *m)
+{
+    for (int i = 0; i < WELD_MODELS; i++)
+        if (weldOf[i] == m->verts && weldN[i] == m->vertCount) return weldMap[i];
+    if (m->vertCount > BATCH_VERTS) return NULL;
+    static unsigned ident[BATCH_VERTS];
+    for (int i = 0; i < m->vertCount; i++) ident[i] = (unsigned)i;
+    int w = weldNext;
+    weldNext = (weldNext + 1) % WELD_MODELS;
+    meshopt_generateShadowIndexBuffer(weldMap[w], ident, (size_t)m->vertCount, m->verts, (size_t)m->vertCount,
+                                      3 * sizeof(float), MODEL_VERT_BYTES);
+    weldOf[w] = m->verts;
+    weldN[w] = m->vertCount;
+    return weldMap[w];
+}
+
 // One collected model placed into the stream: its vertices, each group's own copies,
 // and its indices at the cursors of their textures.
 static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
@@ -198,6 +249,13 @@ static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
     }
     float L[3];
     m_dir(L, place, SUN_DIR);
+    if (++cStamp == 0x7fffffff) { memset(cSeen, 0, sizeof cSeen); cStamp = 1; }
+    CoverView cover = bCover;               // the model's own points straight to the screen
+    const unsigned *weld = NULL;            // corner to the first vertex at its position
+    if (bCovered) {
+        m_mul(cover.clip, bCover.clip, place);
+        if (!ix) weld = soup_weld(m);
+    }
     int groups = m->groupCount < MODEL_GROUPS ? m->groupCount : MODEL_GROUPS;
     for (int g = 0; g < groups; g++) {
         int first, count;
@@ -206,9 +264,21 @@ static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
         int s = tex_slot(group_tex(m, g, it->fallback, &look), it->cull);
         if (++bStamp == 0x7fffffff) { memset(bSeen, 0, sizeof bSeen); bStamp = 1; }
         unsigned *out = bIdx + cursor[s];
+        int kept = 0;
         for (int i = 0; i < count; i++) {
             unsigned k = ix ? ix[first + i] : (unsigned)(first + i);
             if (k >= (unsigned)nv) k = 0;
+            if (bCovered && i % 3 == 0 && i + 2 < count) {  // a triangle that lights no sample stays out
+                unsigned t[3] = { k, ix ? ix[first + i + 1] : k + 1, ix ? ix[first + i + 2] : k + 2 };
+                for (int c = 0; c < 3; c++) {
+                    if (t[c] >= (unsigned)nv) t[c] = 0;
+                    if (weld) t[c] = weld[t[c]];
+                    if (cSeen[t[c]] == cStamp) continue;
+                    cover_point(&cover, src + (size_t)t[c] * MODEL_VERT_FLOATS, &cPt[t[c]]);
+                    cSeen[t[c]] = cStamp;
+                }
+                if (!cover_tri(&cover, &cPt[t[0]], &cPt[t[1]], &cPt[t[2]])) { i += 2; continue; }
+            }
             if (bSeen[k] != bStamp) {
                 const float *v = src + (size_t)k * MODEL_VERT_FLOATS;
                 BatchVert *o = &bv[*vertN];
@@ -223,9 +293,9 @@ static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
                 bSeen[k] = bStamp;
                 bMap[k] = (*vertN)++;
             }
-            out[i] = (unsigned)bMap[k];
+            out[kept++] = (unsigned)bMap[k];
         }
-        cursor[s] += count;
+        cursor[s] += kept;
     }
 }
 
@@ -250,6 +320,9 @@ void obj_batch_flush(void)
         at += bTexIdx[s];
     }
     for (int i = 0; i < itemN; i++) place_item(&items[i], &vertN, cursor);
+    for (int s = 0; s < bTexN; s++)         // the indices each texture kept
+        bTexIdx[s] = cursor[s] - (int)(offset[s] / sizeof(unsigned));
+    if (vertN == 0) { itemN = bTexN = needVerts = needIdx = 0; return; }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertN * sizeof(BatchVert)), bv, GL_STREAM_DRAW);
     if (pModel) {

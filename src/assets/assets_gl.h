@@ -37,6 +37,9 @@ void obj_batch_begin(const float view[16], const float proj[16]); // the matrice
 int  obj_batch_add(Model *m, unsigned fallback, int level, const float place[16]); // 1 taken (or
                                             // nothing to draw); 0: draw it with obj_draw_level
 void obj_batch_flush(void);                 // what was collected, one draw call per texture
+void obj_batch_cover(void);                 // this stream (to the next begin) leaves out the
+                                            // triangles that light no sample of the frame
+void cover_view_gl(CoverView *v, const float clip[16]); // the bound framebuffer's viewport and samples
 
 extern unsigned pModelBatch;                // the stream's program (0: the stream is off on the shader path)
 

@@ -197,10 +197,31 @@ static void ordnance_place(const float pos[3], const float vel[3], float scale, 
     for (int i = 0; i < 12; i++) out[i] *= scale;
 }
 
-// into the frame's stream of models, or drawn now when the stream cannot take it
-static void draw_ordnance_model(Model *m, const float pos[3], const float vel[3], float scale, unsigned tex)
+// The farthest vertex of a model from its origin, measured once per model loaded.
+static float model_reach(const Model *m)
+{
+    static const float *seen[2];
+    static float reach[2];
+    static int next;
+    for (int i = 0; i < 2; i++) if (seen[i] == m->verts) return reach[i];
+    float r2 = 0.0f;
+    for (int i = 0; i < m->vertCount; i++) {
+        const float *v = m->verts + (size_t)i * MODEL_VERT_FLOATS;
+        r2 = fmaxf(r2, v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    }
+    seen[next] = m->verts;
+    reach[next] = sqrtf(r2);
+    next ^= 1;
+    return reach[next ^ 1];
+}
+
+// into the frame's stream of models, or drawn now when the stream cannot take it;
+// ordnance wholly outside the view is left out (clip: the frame's world to clip space)
+static void draw_ordnance_model(Model *m, const float pos[3], const float vel[3], float scale, unsigned tex,
+                                const float clip[16])
 {
     if (!model_usable(m)) return;
+    if (!renderPlain && !sphere_visible(clip, pos, model_reach(m) * scale)) return;
     float place[16];
     ordnance_place(pos, vel, scale, place);
     if (obj_batch_add(m, tex, 0, place)) return;
@@ -218,11 +239,14 @@ void draw_ordnance_models(void)
     glGetFloatv(GL_MODELVIEW_MATRIX, view);
     glGetFloatv(GL_PROJECTION_MATRIX, proj);
     obj_batch_begin(view, proj);
+    float clip[16];
+    m_mul(clip, proj, view);
+    if (!renderPlain) obj_batch_cover();    // most of a rocket's triangles are under a pixel
     if (aabModel.built)
         for (int i = 0; i < MAX_AABOMBS; i++)
-            if (aabs[i].active) draw_ordnance_model(&aabModel, aabs[i].pos, aabs[i].vel, 0.45f, texAxis);
+            if (aabs[i].active) draw_ordnance_model(&aabModel, aabs[i].pos, aabs[i].vel, 0.45f, texAxis, clip);
     if (rktModel.built)
         for (int i = 0; i < MAX_ROCKETS; i++)
-            if (rkts[i].active) draw_ordnance_model(&rktModel, rkts[i].pos, rkts[i].vel, 0.25f, texAllied);
+            if (rkts[i].active) draw_ordnance_model(&rktModel, rkts[i].pos, rkts[i].vel, 0.25f, texAllied, clip);
     obj_batch_flush();
 }
