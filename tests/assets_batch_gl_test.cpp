@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "app/app.h"
 #include "gl_harness.h"
+#include "gl_pack.h"
 
 static const int WW = 320, WH = 240;
 static GLFWwindow *bwin;
@@ -26,18 +27,8 @@ class BatchGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string bin = std::string(KORVA_BIN_DIR) + "/";
-        haveModels = sys_path_exists((bin + "models/Spitfire-MkI").c_str());
-        if (!haveModels) return;
-        bwin = gl_window(WW, WH, "assets_batch_gl_test", 4);
-        ASSERT_NE(bwin, nullptr);
-        W = WW;
-        H = WH;
-        init_gl();
-        wing_textures_init();
-        snprintf(g_exeDir, sizeof g_exeDir, "%s", bin.c_str());
-        ASSERT_GE(ensure_models(), 21);
-        ensure_rs132_model();
+        pack_window(WW, WH, "assets_batch_gl_test", &bwin, &haveModels);
+        if (haveModels && !HasFatalFailure()) ensure_rs132_model();
     }
     void SetUp() override
     {
@@ -48,20 +39,7 @@ protected:
     // camera at the origin looking along -z, 50 degrees high, fog off, lit as the frame is
     void begin(void)
     {
-        glViewport(0, 0, W, H);
-        float n = 1.0f, t = n * tanf(25.0f * 3.14159265f / 180.0f);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-t * W / H, t * W / H, -t, t, n, 5000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        frame_base_state();
-        glDisable(GL_FOG);
-        gl_sun_lights();
-        float sun[4] = { 0.45f, 0.75f, 0.3f, 0 };
-        glLightfv(GL_LIGHT0, GL_POSITION, sun);
-        glClearColor(0.5f, 0.63f, 0.78f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pack_view(25.0f, 5000);
         glGetFloatv(GL_MODELVIEW_MATRIX, view);
         glGetFloatv(GL_PROJECTION_MATRIX, proj);
     }
@@ -93,13 +71,6 @@ static void compare(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b
         *clear += d > 24;
     }
     *mad = sum / (3.0 * (double)(a.size() / 4));
-}
-
-static int drawn(const std::vector<uint8_t> &px)
-{
-    int n = 0;
-    for (size_t i = 0; i < px.size(); i += 4) n += gl_off(&px[i], 128, 160, 200) > 40;
-    return n;
 }
 
 TEST_F(BatchGl, StreamLooksLikeEachModelDrawnAlone)
@@ -155,9 +126,9 @@ TEST_F(BatchGl, StreamLooksLikeEachModelDrawnAlone)
             double mad;
             int clear;
             compare(alone, stream, &mad, &clear);
-            EXPECT_GT(drawn(stream), 0);
+            EXPECT_GT(pack_drawn(stream), 0);
             EXPECT_LE(mad, 0.05);
-            EXPECT_LE(clear, 2 + drawn(alone) / 200);
+            EXPECT_LE(clear, 2 + pack_drawn(alone) / 200);
             EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         }
 }
@@ -222,7 +193,7 @@ TEST_F(BatchGl, ModelsTheStreamCannotTakeAreLeftToTheCaller)
     EXPECT_EQ(obj_batch_add(&s->body, texAllied, 2, place), 0) << "no stream program";
     pModelBatch = keep;
     obj_batch_flush();
-    EXPECT_EQ(drawn(gl_flip(gl_read(WW, WH, 4), WW, WH, 4)), 0);
+    EXPECT_EQ(pack_drawn(gl_flip(gl_read(WW, WH, 4), WW, WH, 4)), 0);
 }
 
 // the depths a frame of casters leaves in an off-screen target, drawn alone each with

@@ -1,12 +1,69 @@
-// gl_scene.h -- what the world-picture tests share: the camera put at a point looking
-// at another, one whole frame of the game drawn and read back, and a scene compared
-// with the same frame once its subject is taken away. Include after gl_harness.h.
+// gl_scene.h -- what the world-picture tests share: the game's window with the model
+// pack, campaign 1's world as a battle over it starts, the camera put at a point
+// looking at another, one whole frame of the game drawn and read back, and a scene
+// compared with the same frame once its subject is taken away. Include after
+// gl_harness.h.
 #pragma once
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
 #include "gl_harness.h"
+#include "assets/assets.h"
+#include "assets/assets_gl.h"
+#include "campaign/campaign.h"
+#include "ordnance/ordnance.h"
+
+// A w x h window with 4 samples as the game opens it, on two rasteriser threads unless
+// the run names its own (the suite runs many windows at once), swapping without waiting
+// for the display, the game's GL set up; NULL when there is none.
+static inline GLFWwindow *scene_window(int w, int h, const char *title)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    GLFWwindow *win = gl_window(w, h, title, 4);
+    if (!win) return NULL;
+    glfwSwapInterval(0);
+    glfwGetFramebufferSize(win, &W, &H);
+    init_gl();
+    return win;
+}
+
+// what scene_pack loads besides the aircraft sets
+enum { PACK_AIRCRAFT = 0, PACK_WEAPONS = 1, PACK_WARSHIPS = 2 };
+
+// The generated model pack beside the build, its loading lines kept off the console:
+// the wing textures and the aircraft sets, with PACK_WEAPONS the air-burst bomb and the
+// RS-132 rocket, with PACK_WARSHIPS the warships. Returns the aircraft sets loaded.
+static inline int scene_pack(int more)
+{
+    wing_textures_init();
+    snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);
+    testing::internal::CaptureStdout();
+    int sets = ensure_models();
+    if (more & PACK_WEAPONS) {
+        ensure_aab_model();
+        ensure_rs132_model();
+    }
+    if (more & PACK_WARSHIPS) load_warships();
+    testing::internal::GetCapturedStdout();
+    return sets;
+}
+
+// campaign 1 as a battle over it starts: its world made, the first biome, no ordnance,
+// the chase view at 5 s of game time
+static inline void scene_campaign1(void)
+{
+    world_clear();
+    lvl_load();
+    setup_campaign(1);
+    app_init_world();
+    apply_biome(0);
+    terrain_cache_invalidate();
+    ordnance_clear();
+    gameState = 1;
+    viewMode = 0;
+    gtime = 5.0f;
+}
 
 // the frame's camera at eye looking at target, the terrain grid rebuilt for it
 static inline void scene_view(const float eye[3], const float target[3])

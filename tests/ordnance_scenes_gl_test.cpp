@@ -28,21 +28,10 @@ static const float DT = 1.0f / 60.0f;
 struct NavalFrame : ::testing::Test {
     static void SetUpTestSuite()
     {
-        setenv("LP_NUM_THREADS", "2", 0);
-        fwin = gl_window(SW, SH, "ordnance_scenes_gl_test", 4);
+        fwin = scene_window(SW, SH, "ordnance_scenes_gl_test");
         ASSERT_TRUE(fwin != NULL);
-        glfwSwapInterval(0);
-        glfwGetFramebufferSize(fwin, &W, &H);
-        init_gl();
-        wing_textures_init();
         build_cloud_tex();
-        snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);   // the generated model pack
-        testing::internal::CaptureStdout();
-        ensure_models();
-        ensure_aab_model();
-        ensure_rs132_model();
-        load_warships();
-        testing::internal::GetCapturedStdout();
+        scene_pack(PACK_WEAPONS | PACK_WARSHIPS);
     }
     // the harbour raid as the campaign list starts it, the fleet woken, no clouds
     void SetUp() override

@@ -7,6 +7,7 @@
 #include "render/render_gl.h"
 #include "campaign/campaign.h"
 #include "gl_harness.h"
+#include "gl_scene.h"
 #include <string>
 #include <vector>
 
@@ -16,12 +17,8 @@ static const int QW = 960, QH = 540;
 struct LumoraFrame : ::testing::Test {
     static void SetUpTestSuite()
     {
-        setenv("LP_NUM_THREADS", "2", 0);
-        qwin = gl_window(QW, QH, "plugin_lumora_frame_gl_test", 4);
+        qwin = scene_window(QW, QH, "plugin_lumora_frame_gl_test");
         ASSERT_TRUE(qwin != NULL);
-        glfwSwapInterval(0);
-        glfwGetFramebufferSize(qwin, &W, &H);
-        init_gl();
     }
 };
 
@@ -49,11 +46,7 @@ TEST_F(LumoraFrame, GameLoadsThePluginAndEachLevelShowsItsSteps)
     gtime = 2.0f;
     // the menu's view of the bunkers, the horizon in the upper half
     float eye[3] = { hqs[0].pos[0] + 900, 350, hqs[0].pos[2] + 900 }, at[3] = { hqs[0].pos[0], 200, hqs[0].pos[2] };
-    memcpy(camPos, eye, sizeof camPos);
-    memcpy(camEye, eye, sizeof camEye);
-    memcpy(camLook, at, sizeof camLook);
-    m_lookAt(viewM, eye, at);
-    camera_basis(eye, at);
+    scene_view(eye, at);
 
     char tmpl[] = "/tmp/plugin_lumora_frame_gl_test.XXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl) != NULL);

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "app/app.h"
 #include "gl_harness.h"
+#include "gl_pack.h"
 
 static const int WW = 640, WH = 480;
 static GLFWwindow *lwin;
@@ -22,20 +23,7 @@ static int haveModels;
 
 class AircraftLodGl : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string bin = std::string(KORVA_BIN_DIR) + "/";
-        haveModels = sys_path_exists((bin + "models/Spitfire-MkI").c_str());
-        if (!haveModels) return;
-        lwin = gl_window(WW, WH, "render_aircraft_lod_gl_test", 4);
-        ASSERT_NE(lwin, nullptr);
-        W = WW;
-        H = WH;
-        init_gl();
-        wing_textures_init();
-        snprintf(g_exeDir, sizeof g_exeDir, "%s", bin.c_str());
-        ASSERT_GE(ensure_models(), 21);
-    }
+    static void SetUpTestSuite() { pack_window(WW, WH, "render_aircraft_lod_gl_test", &lwin, &haveModels); }
     void SetUp() override
     {
         if (!haveModels) GTEST_SKIP() << "no generated models beside the build";
@@ -46,21 +34,8 @@ protected:
     // camera at the origin looking along -z, 60 degrees high, lit as the frame is
     void begin(void)
     {
-        glViewport(0, 0, W, H);
-        float n = 1.0f, t = n * tanf(30.0f * 3.14159265f / 180.0f);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-t * W / H, t * W / H, -t, t, n, 20000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        frame_base_state();
-        glDisable(GL_FOG);
-        gl_sun_lights();
-        float sun[4] = { 0.45f, 0.75f, 0.3f, 0 };
-        glLightfv(GL_LIGHT0, GL_POSITION, sun);
         camPos[0] = camPos[1] = camPos[2] = 0;
-        glClearColor(0.5f, 0.63f, 0.78f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pack_view(30.0f, 20000);
     }
     // pixels of the projection scale: a metre at distance d covers pxm / d pixels
     float pxm(void) { return (1.0f / tanf(30.0f * 3.14159265f / 180.0f)) * 0.5f * (float)H; }
@@ -91,13 +66,6 @@ static double box_mad(const std::vector<uint8_t> &a, const std::vector<uint8_t> 
     return n ? sum / n : 0;
 }
 
-static int drawn_pixels(const std::vector<uint8_t> &px)
-{
-    int n = 0;
-    for (size_t i = 0; i < px.size(); i += 4) n += gl_off(&px[i], 128, 160, 200) > 40;
-    return n;
-}
-
 TEST_F(AircraftLodGl, ChosenLevelLooksLikeTheFullModelAtEachBoundary)
 {
     struct { float px; int level; const char *name; } bounds[] = {
@@ -125,7 +93,7 @@ TEST_F(AircraftLodGl, ChosenLevelLooksLikeTheFullModelAtEachBoundary)
             std::vector<uint8_t> lod = gl_shot(name, WW, WH);
             int half = (int)ceilf(1.3f * b.px) + 2;
             double mad = box_mad(full, lod, WW / 2, WH / 2, half);
-            EXPECT_GT(drawn_pixels(lod), 0) << name;
+            EXPECT_GT(pack_drawn(lod), 0) << name;
             EXPECT_LE(mad, 4.0) << name << " (level " << b.level << ")";
             printf("%-44s level %d, box %d px, mean difference %.2f\n", name.c_str(), b.level, 2 * half + 1, mad);
         }
@@ -164,7 +132,7 @@ TEST_F(AircraftLodGl, AircraftOutsideTheViewSubmitNothing)
         EXPECT_EQ(primitives_of(&p), 0u) << o.where;
     }
     std::vector<uint8_t> px = gl_shot("lod_culled.png", WW, WH);
-    EXPECT_EQ(drawn_pixels(px), 0);
+    EXPECT_EQ(pack_drawn(px), 0);
 }
 
 static int spec_of(const char *folder)

@@ -24,36 +24,17 @@ static const int SW = 960, SH = 540;
 struct EffectsFrame : ::testing::Test {
     static void SetUpTestSuite()
     {
-        setenv("LP_NUM_THREADS", "2", 0);
-        fwin = gl_window(SW, SH, "render_effects_frame_gl_test", 4);
+        fwin = scene_window(SW, SH, "render_effects_frame_gl_test");
         ASSERT_TRUE(fwin != NULL);
-        glfwSwapInterval(0);
-        glfwGetFramebufferSize(fwin, &W, &H);
-        init_gl();
-        wing_textures_init();
         build_cloud_tex();
-        snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);   // the generated model pack
-        testing::internal::CaptureStdout();
-        ensure_models();
-        ensure_aab_model();
-        ensure_rs132_model();
-        testing::internal::GetCapturedStdout();
+        scene_pack(PACK_WEAPONS);
     }
     void SetUp() override
     {
         ASSERT_TRUE(fwin != NULL);
-        world_clear();
-        lvl_load();
-        setup_campaign(1);
-        app_init_world();
-        apply_biome(0);
-        terrain_cache_invalidate();
-        ordnance_clear();
+        scene_campaign1();
         memset(clouds, 0, sizeof clouds);
         me.alive = 0;
-        gameState = 1;
-        viewMode = 0;
-        gtime = 5.0f;
         setClouds = 1;
         for (int i = 0; i < NUM_RAIDS; i++) raids[i].count = 0;
     }

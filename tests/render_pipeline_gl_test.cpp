@@ -10,6 +10,7 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
+#include "gl_scene.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,13 +53,8 @@ static void wait_size(int w, int h)
 struct Pipeline : ::testing::Test {
     static void SetUpTestSuite()
     {
-        // the suite runs many windows at once: two rasteriser threads each are plenty
-        setenv("LP_NUM_THREADS", "2", 0);
-        twin = gl_window(1280, 720, "render_pipeline_gl_test", 4);
+        twin = scene_window(1280, 720, "render_pipeline_gl_test");
         ASSERT_TRUE(twin != NULL);
-        glfwSwapInterval(0);
-        glfwGetFramebufferSize(twin, &W, &H);
-        init_gl();
     }
     void SetUp() override
     {

@@ -28,33 +28,16 @@ static int haveModels;
 struct Plain : ::testing::Test {
     static void SetUpTestSuite()
     {
-        setenv("LP_NUM_THREADS", "2", 0);
-        pwin = gl_window(1280, 720, "render_plain_gl_test", 4);
+        pwin = scene_window(1280, 720, "render_plain_gl_test");
         ASSERT_TRUE(pwin != NULL);
-        glfwSwapInterval(0);
-        glfwGetFramebufferSize(pwin, &W, &H);
-        init_gl();
-        wing_textures_init();
-        snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);   // the generated model pack
-        testing::internal::CaptureStdout();
-        haveModels = ensure_models() > 0;
-        testing::internal::GetCapturedStdout();
+        haveModels = scene_pack(PACK_AIRCRAFT) > 0;
     }
     void SetUp() override
     {
         ASSERT_TRUE(pwin != NULL);
-        world_clear();
-        lvl_load();
-        setup_campaign(1);
-        app_init_world();
-        apply_biome(0);
-        terrain_cache_invalidate();
-        ordnance_clear();
+        scene_campaign1();
         drawOverlay = 0;
         renderPlain = 0;
-        gameState = 1;
-        viewMode = 0;
-        gtime = 5.0f;
         fovBase = 66;
         // the player and twenty fighters over airfield 0, casting shadows on it
         const float cx = afs[0].x, cz = afs[0].z;
