@@ -44,7 +44,7 @@ game_fail() {
   echo "FAIL: $*"
   import -window root failed.png 2>/dev/null
   grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]" stdout.txt
-  kill -9 $pid 2>/dev/null
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   exit 1
 }
 

@@ -9,12 +9,10 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT/home" && cd "$OUT" || exit 1
-rm -f ./*.png stdout.txt stream.raw
+game_test_start "$OUT" 262 300
+mkdir -p home && rm -f stream.raw || fail "no home folder"
 printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$PWD/stream.raw" > home/.asoundrc
 export HOME="$PWD/home"
-own_display 262 300
-fail() { game_fail "$@"; }
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"

@@ -10,10 +10,8 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png stdout.txt savegame.cfg savegame.cfg.* first.cfg
-own_display 261 300
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 261 300
+rm -f savegame.cfg.* first.cfg
 shot() { xdotool mousemove 1100 700; sleep 1.5; import -window root -crop 1280x720+0+0 +repage "$1.png" || fail "screenshot $1"; }
 btn() { click_at 640 $((121 + 42 * $1)); }          # menu button N
 pause_btn() { click_at 640 $((280 + 48 * $1)); }    # pause button N

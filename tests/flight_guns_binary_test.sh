@@ -8,17 +8,7 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png crash.log
-own_display 261 300
-pid=""
-fail() {
-  echo "FAIL: $*"
-  import -window root failed.png 2>/dev/null
-  cat stdout.txt
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+game_test_start "$OUT" 261 300
 
 start_game "$KORVA" || fail "the game did not reach the main loop"
 game_window || fail "no game window"

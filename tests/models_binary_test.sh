@@ -4,13 +4,11 @@
 # $1 is the korva binary, $2 an output folder.
 set -u
 KORVA=$1; OUT=$2
-mkdir -p "$OUT" && cd "$OUT" || exit 1
 # a display of its own, so the window tests running beside it never find this window
 . "$(dirname "$0")/../scripts/xlib.sh"
-start_xvfb 150 199
+game_test_start "$OUT" 150 199
 start_game "$KORVA"
 kill $pid 2>/dev/null; wait $pid 2>/dev/null
-[ -n "$XPID" ] && kill $XPID 2>/dev/null
 fail() { echo "FAIL: $*"; grep -v "^\[glb\]\|^\[scan\]" stdout.txt | head -40; exit 1; }
 grep -qE "^models loaded: 21( |$)" stdout.txt || fail "the catalogue did not register 21 sets"
 if grep -q "^warship models loaded:" stdout.txt; then

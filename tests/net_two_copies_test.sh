@@ -9,9 +9,8 @@ KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 own_network "$HERE/$(basename "$0")" "$KORVA" "$OUT"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
+game_test_start "$OUT" 200 260
 rm -rf join second host sniff.txt
-own_display 200 260
 pids=""
 fail() {
   echo "FAIL: $*"

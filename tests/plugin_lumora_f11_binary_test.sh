@@ -12,10 +12,9 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT/vanilla" && cd "$OUT" || exit 1
-rm -f ./*.png ./*.txt gfx.cfg crash.log vanilla/*.png vanilla/gfx.cfg
-own_display 263 300
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 263 300
+mkdir -p vanilla || fail "no folder for the copy without the plug-in"
+rm -f ./*.txt gfx.cfg vanilla/*.png vanilla/gfx.cfg
 BIN=$(dirname "$KORVA")
 [ -f "$BIN/lumora.so" ] || fail "no lumora.so beside $KORVA"
 

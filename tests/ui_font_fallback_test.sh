@@ -8,12 +8,7 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png crash.log
-start_xvfb 200 260 || { echo "FAIL: no display of its own"; exit 1; }
-trap 'kill $XPID 2>/dev/null' EXIT
-export LP_NUM_THREADS=2                 # the software rasteriser's threads, on a shared machine
-fail() { echo "FAIL: $*"; cat stdout.txt; [ -n "${pid:-}" ] && kill $pid 2>/dev/null; exit 1; }
+game_test_start "$OUT" 200 260
 
 # title_pixels PNG: the banner-yellow pixels where the main menu's title stands
 title_pixels() {

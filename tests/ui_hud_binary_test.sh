@@ -7,10 +7,7 @@ set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png stdout.txt crash.log
-own_display 200 260
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 200 260
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"

@@ -11,10 +11,7 @@ KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 own_network "$HERE/$(basename "$0")" "$KORVA" "$OUT"
-mkdir -p "$OUT" && cd "$OUT" || exit 1
-rm -f ./*.png stdout.txt
-own_display 200 260
-fail() { game_fail "$@"; }
+game_test_start "$OUT" 200 260
 
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
