@@ -49,11 +49,12 @@ game_fail() {
 }
 
 # game_test_start OUT FIRST LAST: into the test's output folder OUT, emptied of an
-# earlier run's pictures and files, on a display of its own (own_display FIRST LAST);
-# fail() ends the test through game_fail
+# earlier run's pictures and files (a run that ended with the sound switched off would
+# start the next one silent), on a display of its own (own_display FIRST LAST); fail()
+# ends the test through game_fail
 game_test_start() {
   mkdir -p "$1" && cd "$1" || exit 1
-  rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg
+  rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg sound.cfg
   own_display "$2" "$3"
   fail() { game_fail "$@"; }
 }

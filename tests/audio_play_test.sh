@@ -14,6 +14,15 @@ mkdir -p home && rm -f stream.raw || fail "no home folder"
 printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$PWD/stream.raw" > home/.asoundrc
 export HOME="$PWD/home"
 
+# sound_to STATE: one F12 press, seen once the game has written STATE (0 off, 1 on) to
+# "sound.cfg" (up to ten seconds). The press lasts two frames: a shorter one can fall
+# between two frames of a loaded machine, and the game never sees it.
+sound_to() {
+  key_tap F12
+  for _ in $(seq 40); do [ "$(cat sound.cfg 2>/dev/null)" = "$1" ] && return 0; sleep 0.25; done
+  return 1
+}
+
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 fly_campaign_1 || fail "campaign 1: the mouse was not captured"
@@ -24,7 +33,9 @@ for _ in 1 2 3 4; do hold_key w; sleep 0.3; done   # the throttle up a few steps
 sleep 8
 xdotool mousedown 1; sleep 1; xdotool mouseup 1
 sleep 8
-hold_key F12; sleep 6; hold_key F12         # six seconds with the sound off
+sound_to 0 || fail "F12 did not switch the sound off"
+sleep 6                                     # six seconds with the sound off
+sound_to 1 || fail "F12 did not switch the sound on again"
 sleep 8
 t1=$(date +%s.%N)
 "$XCLOSE" "$wid"
