@@ -60,6 +60,46 @@ unsigned sh_link(const char *vs, const char *fs, const char *a0, const char *a1,
     return p;
 }
 
+// every uniform the programs are driven by: where its location goes, its program, its
+// name in the GLSL; a program that did not link leaves its uniforms at -1
+static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] = {
+    { &mU_MVP,    &pModel, "uMVP" },
+    { &mU_MV,     &pModel, "uMV" },
+    { &mU_Tex,    &pModel, "uTex" },
+    { &mU_HasTex, &pModel, "uHasTex" },
+    { &mU_Color,  &pModel, "uColor" },
+    { &mU_LightV, &pModel, "uLightV" },
+    { &mU_FogCol, &pModel, "uFogCol" },
+    { &mU_FogDen, &pModel, "uFogDen" },
+    { &tU_MVP,    &pTerr,  "uMVP" },
+    { &tU_LMVP,   &pTerr,  "uLMVP" },
+    { &tU_Shadow, &pTerr,  "uShadow" },
+    { &tU_Light,  &pTerr,  "uLight" },
+    { &tU_FogCol, &pTerr,  "uFogCol" },
+    { &tU_FogDen, &pTerr,  "uFogDen" },
+    { &tU_CamPos, &pTerr,  "uCamPos" },
+    { &tU_Time,   &pTerr,  "uTime" },
+    { &tU_Cast,   &pTerr,  "uCast" },
+    { &wU_MVP,    &pWater, "uMVP" },
+    { &wU_LMVP,   &pWater, "uLMVP" },
+    { &wU_Time,   &pWater, "uTime" },
+    { &wU_Center, &pWater, "uCenter" },
+    { &wU_Shadow, &pWater, "uShadow" },
+    { &wU_Light,  &pWater, "uLight" },
+    { &wU_FogCol, &pWater, "uFogCol" },
+    { &wU_FogDen, &pWater, "uFogDen" },
+    { &wU_Cam,    &pWater, "uCam" },
+    { &wU_Water,  &pWater, "uWater" },
+    { &wU_Cast,   &pWater, "uCast" },
+    { &dU_MVP,    &pDepth, "uMVP" },
+    { &qU_Tex,    &pPost,  "uT" },
+    { &qU_Res,    &pPost,  "uRes" },
+    { &qU_Bloom,  &pPost,  "uB" },
+    { &bU_Tex,    &pBloom, "uT" },
+    { &bU_Res,    &pBloom, "uRes" },
+};
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 34, "every uniform of the programs");
+
 void build_programs(void)
 {
     pModel = sh_link(GLSL_model_vs, GLSL_model_fs, "aPos", "aNrm", "aUV");
@@ -69,50 +109,8 @@ void build_programs(void)
     pDepth = sh_link(GLSL_depth_vs, GLSL_depth_fs, "aPos", NULL, NULL);
     pPost  = sh_link(GLSL_post_vs, GLSL_post_fs, "aP", NULL, NULL);
     pBloom = sh_link(GLSL_post_vs, GLSL_bloom_fs, "aP", NULL, NULL);
-    if (pModel) {
-        mU_MVP = glGetUniformLocation(pModel, "uMVP");
-        mU_MV = glGetUniformLocation(pModel, "uMV");
-        mU_Tex = glGetUniformLocation(pModel, "uTex");
-        mU_HasTex = glGetUniformLocation(pModel, "uHasTex");
-        mU_Color = glGetUniformLocation(pModel, "uColor");
-        mU_LightV = glGetUniformLocation(pModel, "uLightV");
-        mU_FogCol = glGetUniformLocation(pModel, "uFogCol");
-        mU_FogDen = glGetUniformLocation(pModel, "uFogDen");
-    }
-    if (pTerr) {
-        tU_MVP = glGetUniformLocation(pTerr, "uMVP");
-        tU_LMVP = glGetUniformLocation(pTerr, "uLMVP");
-        tU_Shadow = glGetUniformLocation(pTerr, "uShadow");
-        tU_Light = glGetUniformLocation(pTerr, "uLight");
-        tU_FogCol = glGetUniformLocation(pTerr, "uFogCol");
-        tU_FogDen = glGetUniformLocation(pTerr, "uFogDen");
-        tU_CamPos = glGetUniformLocation(pTerr, "uCamPos");
-        tU_Time = glGetUniformLocation(pTerr, "uTime");
-        tU_Cast = glGetUniformLocation(pTerr, "uCast");
-    }
-    if (pWater) {
-        wU_MVP = glGetUniformLocation(pWater, "uMVP");
-        wU_LMVP = glGetUniformLocation(pWater, "uLMVP");
-        wU_Time = glGetUniformLocation(pWater, "uTime");
-        wU_Center = glGetUniformLocation(pWater, "uCenter");
-        wU_Shadow = glGetUniformLocation(pWater, "uShadow");
-        wU_Light = glGetUniformLocation(pWater, "uLight");
-        wU_FogCol = glGetUniformLocation(pWater, "uFogCol");
-        wU_FogDen = glGetUniformLocation(pWater, "uFogDen");
-        wU_Cam = glGetUniformLocation(pWater, "uCam");
-        wU_Water = glGetUniformLocation(pWater, "uWater");
-        wU_Cast = glGetUniformLocation(pWater, "uCast");
-    }
-    if (pDepth) dU_MVP = glGetUniformLocation(pDepth, "uMVP");
-    if (pPost) {
-        qU_Tex = glGetUniformLocation(pPost, "uT");
-        qU_Res = glGetUniformLocation(pPost, "uRes");
-        qU_Bloom = glGetUniformLocation(pPost, "uB");
-    }
-    if (pBloom) {
-        bU_Tex = glGetUniformLocation(pBloom, "uT");
-        bU_Res = glGetUniformLocation(pBloom, "uRes");
-    }
+    for (const auto &u : UNIFORMS)
+        if (*u.prog) *u.loc = glGetUniformLocation(*u.prog, u.name);
 }
 
 // A vertex array over a buffer of 2-D points at attribute 0 (the full-screen quad, the

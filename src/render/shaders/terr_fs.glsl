@@ -6,8 +6,7 @@ in vec3 vCol;
 in vec3 vW;
 in vec4 vL;
 in float vD;
-uniform sampler2D uShadow;
-uniform sampler2D uCast;
+#include "shadow_inc.glsl"
 uniform vec3 uLight;
 uniform vec3 uFogCol;
 uniform float uFogDen;
@@ -15,17 +14,7 @@ uniform float uTime;
 out vec4 oC;
 void main()
 {
-    vec3 p = vL.xyz / vL.w * 0.5 + 0.5;
-    // uCast marks the parts of the map near a caster: elsewhere every tap would read
-    // the cleared depth and count 1.0. The taps run as a loop over a count that is 0
-    // there: the software rasteriser leaves a loop as soon as none of the pixels it
-    // shades together is left in it, where it would run both sides of an if.
-    bool inMap = p.x >= 0.0 && p.x <= 1.0 && p.y >= 0.0 && p.y <= 1.0 && p.z <= 1.0;
-    int taps = inMap && texture(uCast, p.xy).r > 0.0 ? 9 : 0;
-    float s = 0.0;
-    for (int k = 0; k < taps; k++)
-        s += p.z - 0.005 > texture(uShadow, p.xy + vec2(k / 3 - 1, k - k / 3 * 3 - 1) * 0.0009).r ? 0.35 : 1.0;
-    float sh = taps > 0 ? s / 9.0 : 1.0;
+    float sh = shadow_light(vL, 0.005, 0.35);
     vec2 q = vW.xz * 0.00045 + vec2(uTime * 0.008, uTime * 0.004);
     float v = sin(3.7 * q.x) * sin(3.1 * q.y) + 0.6 * sin(8.3 * q.x + 1.7) * sin(7.1 * q.y - 0.4);
     float cl = 1.0 - 0.45 * smoothstep(0.5, 1.3, v);

@@ -2,8 +2,7 @@
 #version 130
 in vec3 vW;
 in vec4 vL;
-uniform sampler2D uShadow;
-uniform sampler2D uCast;
+#include "shadow_inc.glsl"
 uniform vec3 uLight;
 uniform vec3 uFogCol;
 uniform float uFogDen;
@@ -16,17 +15,7 @@ void main()
     vec3 n = vec3(0.0, 1.0, 0.0);
     vec3 V = normalize(uCam - vW);
     vec3 L = normalize(uLight);
-    vec3 p = vL.xyz / vL.w * 0.5 + 0.5;
-    // uCast marks the parts of the map near a caster: elsewhere every tap would read
-    // the cleared depth and count 1.0. The taps run as a loop over a count that is 0
-    // there: the software rasteriser leaves a loop as soon as none of the pixels it
-    // shades together is left in it, where it would run both sides of an if.
-    bool inMap = p.x >= 0.0 && p.x <= 1.0 && p.y >= 0.0 && p.y <= 1.0 && p.z <= 1.0;
-    int taps = inMap && texture(uCast, p.xy).r > 0.0 ? 9 : 0;
-    float s = 0.0;
-    for (int k = 0; k < taps; k++)
-        s += p.z - 0.006 > texture(uShadow, p.xy + vec2(k / 3 - 1, k - k / 3 * 3 - 1) * 0.0009).r ? 0.3 : 1.0;
-    float sh = taps > 0 ? s / 9.0 : 1.0;
+    float sh = shadow_light(vL, 0.006, 0.3);
     float diff = max(dot(n, L), 0.0) * sh;
     float spec = pow(max(dot(n, normalize(L + V)), 0.0), 240.0) * 0.55 * sh;
     float fres = pow(1.0 - max(dot(n, V), 0.0), 3.0);
