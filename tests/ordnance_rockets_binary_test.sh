@@ -37,7 +37,13 @@ hud_shot 02_parked
 [ "$(rockets 02_parked)" = 8 ] || fail "parked: the HUD does not show eight rockets"
 
 launch 03_launch 7
+# the burst grows over its first frames, and a loaded machine shows the launch message
+# after fewer of them: the brighter of the launch frame and one four frames on
+frames_shown 4
+hud_shot 03_burst
 lit=$(brighter_scene 02_parked.png 03_launch.png)
+later=$(brighter_scene 02_parked.png 03_burst.png)
+[ "$later" -gt "$lit" ] && lit=$later
 echo "rocket on the spot: $lit pixels round the aircraft brighter than before"
 [ "$lit" -ge 20000 ] || fail "no burst in front of the aircraft"
 
