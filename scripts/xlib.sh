@@ -259,8 +259,10 @@ brighter_scene() {
 }
 
 # key_tap KEY: KEY down until two more frames were drawn (a loaded machine draws
-# slower than hold_key holds), then up: one press the game is sure to see
-key_tap() { xdotool keydown "$1"; frames_shown 2; xdotool keyup "$1"; }
+# slower than hold_key holds), then up until two more were: one press the game is sure
+# to see, and a next press of the same key that it sees as one too (without a frame
+# between them the game would see the key held throughout)
+key_tap() { xdotool keydown "$1"; frames_shown 2; xdotool keyup "$1"; frames_shown 2; }
 
 # mouse_nudge DY N: N moves of the captured pointer by DY pixels (negative pulls the
 # nose up), a fifth of a second apart
