@@ -59,6 +59,17 @@ game_test_start() {
   fail() { game_fail "$@"; }
 }
 
+# game_closes: the game ($pid) still running, its window ($wid) closed, and the game
+# gone within a minute with exit code 0 and no "crash.log"
+game_closes() {
+  kill -0 $pid 2>/dev/null || fail "the game stopped"
+  "$XCLOSE" "$wid"
+  for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
+  wait $pid || fail "exit code $?"
+  [ ! -e crash.log ] || fail "crash.log written"
+}
+
 # menu_button N: a click on button N of a menu page (its middle, from the window's top)
 menu_button() { click_at 640 $((121 + 42 * $1)); }
 

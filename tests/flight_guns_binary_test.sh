@@ -43,10 +43,5 @@ magazine after1.png magazine_after.png
 changed=$(compare -metric AE magazine_before.png magazine_after.png null: 2>&1 | cut -d' ' -f1)
 [ "${changed%.*}" -gt 0 ] 2>/dev/null || fail "the magazine line did not change while the trigger was held"
 [ "$flash" -gt 0 ] || fail "no muzzle flash in three bursts"
-kill -0 "$pid" 2>/dev/null || fail "the game did not keep running"
-"$XCLOSE" "$wid"
-for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "still running a minute after the close request"
-wait "$pid" || fail "exit code"
-[ ! -e crash.log ] || fail "crash.log written"
+game_closes
 echo PASS

@@ -75,11 +75,6 @@ echo "air burst: $lit pixels round the aircraft brighter than at the release"
 [ "$lit" -ge 20000 ] || fail "the burst frame shows no burst round the aircraft"
 for k in 1 2 3; do hud_shot 12_after$k; done
 
-kill -0 $pid 2>/dev/null || fail "the game stopped"
-"$XCLOSE" "$wid"
-for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
-wait $pid || fail "exit code"
-[ ! -e crash.log ] || fail "crash.log written"
+game_closes
 rm -f ./*.ppm
 echo PASS

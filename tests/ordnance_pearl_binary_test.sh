@@ -95,11 +95,6 @@ for k in $(seq -w 1 400); do
   [ $((fuel0 - fuel)) -ge 12 ] && break
 done
 
-kill -0 $pid 2>/dev/null || fail "the game stopped"
-"$XCLOSE" "$wid"
-for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
-wait $pid || fail "exit code"
-[ ! -e crash.log ] || fail "crash.log written"
+game_closes
 rm -f ./*.ppm
 echo PASS

@@ -62,11 +62,6 @@ launch 07_dive 6
 for k in 1 2 3 4 5 6; do hud_shot 08_ahead$k; done
 mouse_nudge -300 5                          # and out of the dive
 
-kill -0 $pid 2>/dev/null || fail "the game stopped"
-"$XCLOSE" "$wid"
-for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
-wait $pid || fail "exit code"
-[ ! -e crash.log ] || fail "crash.log written"
+game_closes
 rm -f ./*.ppm
 echo PASS

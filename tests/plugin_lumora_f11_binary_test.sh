@@ -76,12 +76,7 @@ for level in 1 2 3 0; do
   [ $level = 0 ] && shot level0_again || shot level$level
 done
 [ "$(grep '^\[gfx\]' stdout.txt)" = "$lines" ] || fail "console lines after F11: $(grep '^\[gfx\]' stdout.txt)"
-kill -0 $pid 2>/dev/null || fail "the game stopped"
-"$XCLOSE" "$wid"
-for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running a minute after the close request"
-wait $pid || fail "exit code $?"
-[ ! -e crash.log ] || fail "crash.log written"
+game_closes
 
 python3 "$HERE/plugin_lumora_levels.py" vanilla/vanilla.png level0.png level1.png level2.png level3.png \
   level0_again.png || fail "the pictures of the four levels"
