@@ -147,3 +147,41 @@ TEST_F(Grid, SpeckleVariesWithTenMetrePatches)
         EXPECT_LE(sp, 1.1f + 1e-6f);
     }
 }
+
+// The sea the ground hides from the camera is left out of the frame: the mesh (here a
+// plateau 20 m up, spanning -4800 .. 4800 m) must lie over the whole rectangle, and
+// near it, high enough above the water for the depth buffer at that distance, with
+// the camera clear above the ground round it.
+TEST_F(Grid, SeaIsHiddenOnlyUnderGroundHighAboveTheWater)
+{
+    terrain_grid_update(150.0f, 150.0f);
+    struct {
+        const char *what;
+        float x0, z0, size;
+        float cam[3];
+        int dipI, dipJ;                     // a grid point sunk to 0.5 m, -1: none
+        int hidden;
+    } CASES[] = {
+        { "under the plateau",           1000, 1000, 400, { 150, 170, 150 }, -1, -1, 1 },
+        { "a low corner under it",       1000, 1000, 400, { 150, 170, 150 }, 20, 20, 0 },
+        { "a low corner in the margin",  1503,   10, 400, { 150, 170, 150 }, 20, 16, 0 },
+        { "a low corner past the margin",1503,   10, 400, { 150, 170, 150 }, 19, 16, 1 },
+        { "camera 3 m over the ground",   600,  600, 400, { 150, 23, 150 },  -1, -1, 1 },
+        { "over the mesh's edge",        4500,    0, 400, { 150, 170, 150 }, -1, -1, 0 },
+        { "camera skimming the ground",  1000, 1000, 400, { 150, 21, 150 },  -1, -1, 0 },
+        { "camera under the water",      1000, 1000, 400, { 150, -1, 150 },  -1, -1, 0 },
+        { "camera off the mesh",         1000, 1000, 400, { 9000, 170, 150 }, -1, -1, 0 },
+    };
+    for (auto &c : CASES) {
+        for (int j = 0; j < terrTV; j++)
+            for (int i = 0; i < terrTV; i++) hgrid[j][i] = 20.0f;
+        if (c.dipI >= 0) hgrid[c.dipJ][c.dipI] = 0.5f;
+        EXPECT_EQ(sea_under_land(c.x0, c.z0, c.x0 + c.size, c.z0 + c.size, c.cam), c.hidden) << c.what;
+    }
+    // an airfield's pad 1.5 m up hides the sea near a camera 150 m over it, not 6 km out
+    for (int j = 0; j < terrTV; j++)
+        for (int i = 0; i < terrTV; i++) hgrid[j][i] = 1.5f;
+    const float cam[3] = { 150, 151.5f, 150 };
+    EXPECT_EQ(sea_under_land(400, 400, 800, 800, cam), 1);
+    EXPECT_EQ(sea_under_land(4000, 4000, 4400, 4400, cam), 0);
+}

@@ -110,6 +110,7 @@ TEST_F(Plain, EveryViewMatchesTheFrameDrawnWhole)
         { "steep_bank_near_field", 0, { ax - 300, 120, az + 200 }, { ax + 500, 40, az - 400 }, 80 },
         { "desert",                1, { ax + 40, 700, az + 2000 }, { ax, 0, az },             0 },
         { "continental",           5, { ax + 40, 700, az + 2000 }, { ax, 0, az },             15 },
+        { "skimming_the_field",    0, { ax + 40, 25, az + 600 },   { ax + 40, 15, az - 900 }, 0 },
     };
     for (const View &v : VIEWS) {
         apply_biome(v.biome);

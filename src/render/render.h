@@ -34,6 +34,7 @@ float look_frand(void);                     // look_rnd15() / 32767, 0..1
 // render_grid.cpp (headless: the terrain grid cache rule and the mesh it builds)
 //
 #define TERR_CELL      300.0f               // m per grid cell
+#define VIEW_NEAR      0.5f                 // the projection's near plane, m (build_projection)
 #define TERR_MAX_N     16                   // largest half-size in cells
 #define TERR_ROW       65                   // hgrid row length, 2 * TERR_MAX_N + 1
 #define TERR_FLOATS    9                    // position, normal, colour per vertex
@@ -41,6 +42,7 @@ float look_frand(void);                     // look_rnd15() / 32767, 0..1
 
 void terrain_cache_invalidate(void);        // next frame rebuilds (biome or detail changed)
 int  terrain_grid_update(float camX, float camZ); // rebuilds when the cell or detail changed: 1
+int  sea_under_land(float x0, float z0, float x1, float z1, const float c[3]); // ground hides that sea: 1
 void terrain_vertex(int a, int b, float x, float z, float nrmY, float out[9]); // one mesh vertex
 
 extern int   tIX, tIZ;                      // cell of the cached terrain grid, 99999 invalid

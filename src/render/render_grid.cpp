@@ -82,3 +82,42 @@ int terrain_grid_update(float camX, float camZ)
     terrRebuilds++;
     return 1;
 }
+
+// Whether dry ground hides all of the sea's rectangle x0..x1, z0..z1 (y = 0) from the
+// camera at c. A ray from a camera clear above the ground down to a point of the sea
+// under land goes into the ground before it gets there, so the ground is in front at
+// every sample: the camera must stand over the mesh, two metres above all of it
+// within a cell round it (the ground it meets then lies beyond the near plane), and
+// the mesh over the rectangle must lie above the water. Its depth must also stay in
+// front through the rounding: a ray from h metres up meeting the sea d metres away
+// meets ground D metres above the water at least near * D / (h * d) nearer in the
+// depth buffer; sixteen steps of the 24-bit buffer are far beyond the rounding of the
+// depths. D is at least the lowest corner of the mesh over the rectangle widened by
+// a margin m, or, where the ray goes into the ground further out, h * m / f for f the
+// rectangle's farthest reach along the ground; m is chosen so that this is enough.
+int sea_under_land(float x0, float z0, float x1, float z1, const float c[3])
+{
+    int N = terrLastN, side = 2 * N;
+    if (N < 1 || !(c[1] > 0.0f)) return 0;
+    float ox = TERR_CELL * (float)(tIX - N), oz = TERR_CELL * (float)(tIZ - N);
+    int ci = (int)floorf((c[0] - ox) / TERR_CELL), cj = (int)floorf((c[2] - oz) / TERR_CELL);
+    if (ci < 1 || cj < 1 || ci > side - 2 || cj > side - 2) return 0;
+    for (int j = cj - 1; j <= cj + 2; j++)
+        for (int i = ci - 1; i <= ci + 2; i++)
+            if (!(hgrid[j][i] < c[1] - 2.0f)) return 0;
+    float far2 = 0.0f, flat2 = 0.0f;
+    for (int k = 0; k < 4; k++) {
+        float dx = ((k & 1) ? x1 : x0) - c[0], dz = ((k & 2) ? z1 : z0) - c[2];
+        flat2 = fmaxf(flat2, dx * dx + dz * dz);
+        far2 = fmaxf(far2, dx * dx + dz * dz + c[1] * c[1]);
+    }
+    float need = 16.0f * c[1] * sqrtf(far2) / (VIEW_NEAR * 16777216.0f);
+    float m = 1.0f + need * sqrtf(flat2) / c[1];
+    int i0 = (int)floorf((x0 - m - ox) / TERR_CELL), i1 = (int)floorf((x1 + m - ox) / TERR_CELL);
+    int j0 = (int)floorf((z0 - m - oz) / TERR_CELL), j1 = (int)floorf((z1 + m - oz) / TERR_CELL);
+    if (i0 < 0 || j0 < 0 || i1 > side - 1 || j1 > side - 1) return 0;
+    for (int j = j0; j <= j1 + 1; j++)
+        for (int i = i0; i <= i1 + 1; i++)
+            if (!(hgrid[j][i] >= need)) return 0;
+    return 1;
+}

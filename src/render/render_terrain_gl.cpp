@@ -35,8 +35,6 @@ static float drownedTop[TERR_MAX_VERTS / 4]; // highest corner of each drowned q
 static int   terrPlain = -1;                // renderPlain at the upload
 static int   terrUnderSea = -1;             // whether the upload put the drowned quads last
 
-#define VIEW_NEAR 0.5f                      // the projection's near plane, m (build_projection)
-
 static int sea_covers_ground(void) { return !renderPlain && biome_sea_drawn(biome) && pWater; }
 
 static float quad_top(const float *q)

@@ -1,6 +1,6 @@
 // render_water_gl.cpp -- the sea: a plain backdrop 2 m down, drawn only along the
 // horizon where the grid leaves it to show, and the 16 km water grid that follows the
-// camera in 400 m steps. The desert has no sea.
+// camera in 400 m steps, less its quads that dry land hides. The desert has no sea.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include <math.h>
@@ -9,17 +9,22 @@
 unsigned waterVBO, waterVAO;
 int      waterN;
 
+#define SEA_SIDE 40                         // quads along each side of the sea grid
+#define SEA_STEP 400.0f                     // m per quad
+#define SEA_QV   6                          // vertices per quad: two triangles
+
 static void water_build(void)
 {
-    static float grid[6400 * 2];
+    static float grid[SEA_SIDE * SEA_SIDE * SEA_QV * 2];
     float *g = grid;
-    for (int j = -20; j < 20; j++)
-        for (int i = -20; i < 20; i++) {
-            float q[4][2] = { { 400.0f * i, 400.0f * j }, { 400.0f * (i + 1), 400.0f * j },
-                              { 400.0f * (i + 1), 400.0f * (j + 1) }, { 400.0f * i, 400.0f * (j + 1) } };
-            for (int c = 0; c < 4; c++) { *g++ = q[c][0]; *g++ = q[c][1]; }
+    for (int j = -SEA_SIDE / 2; j < SEA_SIDE / 2; j++)
+        for (int i = -SEA_SIDE / 2; i < SEA_SIDE / 2; i++) {
+            float q[4][2] = { { SEA_STEP * i, SEA_STEP * j }, { SEA_STEP * (i + 1), SEA_STEP * j },
+                              { SEA_STEP * (i + 1), SEA_STEP * (j + 1) }, { SEA_STEP * i, SEA_STEP * (j + 1) } };
+            static const int TRI[SEA_QV] = { 0, 1, 3, 1, 2, 3 };
+            for (int c = 0; c < SEA_QV; c++) { *g++ = q[TRI[c]][0]; *g++ = q[TRI[c]][1]; }
         }
-    waterN = 6400;
+    waterN = SEA_SIDE * SEA_SIDE * SEA_QV;
     gl_static_xy(grid, sizeof grid, &waterVAO, &waterVBO);
 }
 
@@ -143,7 +148,26 @@ void draw_ocean(void)
     glUniform3fv(wU_Water, 1, bm->waterColor);
     shadow_units_bind(wU_Shadow, wU_Cast);
     glBindVertexArray(waterVAO);
-    glDrawArrays(GL_QUADS, 0, waterN);
+    if (renderPlain) {
+        glDrawArrays(GL_TRIANGLES, 0, waterN);
+    } else {
+        // the software rasteriser shades a fragment before its depth test, so the quads
+        // the ground hides all over are left out: runs of the rest, row by row
+        static GLint first[SEA_SIDE * SEA_SIDE / 2 + SEA_SIDE];
+        static GLsizei count[SEA_SIDE * SEA_SIDE / 2 + SEA_SIDE];
+        int runs = 0;
+        for (int j = 0; j < SEA_SIDE; j++)
+            for (int i = 0, open = 0; i < SEA_SIDE; i++) {
+                float x0 = centre[0] + SEA_STEP * (float)(i - SEA_SIDE / 2);
+                float z0 = centre[1] + SEA_STEP * (float)(j - SEA_SIDE / 2);
+                if (sea_under_land(x0, z0, x0 + SEA_STEP, z0 + SEA_STEP, camPos)) { open = 0; continue; }
+                if (open) { count[runs - 1] += SEA_QV; continue; }
+                first[runs] = SEA_QV * (j * SEA_SIDE + i);
+                count[runs++] = SEA_QV;
+                open = 1;
+            }
+        if (runs) glMultiDrawArrays(GL_TRIANGLES, first, count, runs);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     shadow_units_unbind();
