@@ -46,7 +46,7 @@ extern int      renderPlain;                // 1: every drawer draws all it cove
 //
 // render_shadow_gl.cpp (GL side: what the shadow pass keeps about its casters)
 //
-void     shadow_cells_begin(void);          // a pass starts: no cell marked, the ground's range
+void     shadow_cells_begin(int mapTexels); // a pass on a map that wide (0: not known) starts: no cell marked
 int      shadow_caster_shows(const float c[3], float r); // its shadow may fall in the view
 void     shadow_cells_mark(const float c[3], float r);   // a caster within r of c was drawn
 void     shadow_cells_all(void);            // a caster of unknown reach was drawn
@@ -82,7 +82,7 @@ void gl_resized(void);                      // framebuffer size changed: W and H
 void post_pass(void);                       // the 3D picture through the post program
 
 #define SHADOW_SIZE  2048                    // texels per side of the built-in shadow map
-#define SHADOW_CELLS 256                     // cells per side of the casters' grid over the map
+#define SHADOW_CELLS 512                     // cells per side of the casters' grid over the map
 extern unsigned shFBO, shTex;               // 2048 x 2048 depth map
 extern unsigned shCastTex, shAllTex;        // the grid of cells the last casters touched; one cell, set
 extern unsigned scFBO, scTex;               // scene copy, window size

@@ -116,7 +116,7 @@ void shadow_pass(void)
         glDepthMask(GL_TRUE);
         shadow_clear_built_in(SHADOW_SIZE);
     }
-    shadow_cells_begin();
+    shadow_cells_begin(gfx_shadow_begin_ptr ? 0 : SHADOW_SIZE);
     glUseProgram(pDepth);
     if (pDepth) {
         obj_cast_begin(shMVP, dU_MVP);

@@ -17,10 +17,13 @@ static int      castAll;                    // a caster of unknown reach: every 
 static int      dirtyAll = 1;               // the built-in map may hold depths anywhere
 static unsigned castMap;                    // the map the cells describe; 0: none yet
 static float    groundLow;                  // lowest receiver in view this pass
+static float    castMargin;                 // this pass's CAST_REACH on its map
 
-// A tap reaches 0.0009 (and its nearest texel, on a map of 512 or more) from the
-// receiver's own place in the map.
-#define CAST_MARGIN (0.0009f + 1.0f / 512.0f)
+// A tap reaches 0.0009 from the receiver's own place in the map, and reads the texel
+// nearest to it, half a texel away at most (a whole one is allowed): on the plug-in's
+// map, of 512 texels or more, CAST_MARGIN.
+#define CAST_REACH(texels) (0.0009f + 1.0f / (float)(texels))
+#define CAST_MARGIN CAST_REACH(512)
 
 static int light_affine(const float *m)
 {
@@ -34,8 +37,9 @@ static float map_metres(const float *m, int axis)
     return s > 0.0f ? 1.0f / s : 0.0f;
 }
 
-void shadow_cells_begin(void)
+void shadow_cells_begin(int mapTexels)
 {
+    castMargin = mapTexels >= 512 ? CAST_REACH(mapTexels) : CAST_MARGIN;
     memset(castCells, 0, sizeof castCells);
     castRects = 0;
     castAll = !light_affine(shMVP);
@@ -80,7 +84,7 @@ void shadow_cells_mark(const float c[3], float r)
     int lo[2], hi[2];
     for (int a = 0; a < 2; a++) {
         float u = 0.5f * (m[a] * c[0] + m[4 + a] * c[1] + m[8 + a] * c[2] + m[12 + a]) + 0.5f;
-        float ext = r / map_metres(m, a) + CAST_MARGIN;
+        float ext = r / map_metres(m, a) + castMargin;
         float l = floorf((u - ext) * SHADOW_CELLS) - 1, h = floorf((u + ext) * SHADOW_CELLS) + 1;
         if (!(h >= 0.0f) || !(l < SHADOW_CELLS)) return;    // off the map (or not a number)
         lo[a] = l < 0 ? 0 : (int)l;
