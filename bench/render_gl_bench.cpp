@@ -207,6 +207,7 @@ static void busy_make(void)
         r->pos[1] = gy + 1500 + 150 * i;
         r->pos[2] = cz - 3000 - 500 * (i % 3);
     }
+    init_clouds();                          // their sizes and opacities (the game's hook is not set here)
     for (int i = 0; i < NUM_CLOUDS; i++) {
         clouds[i].pos[0] = cx + (i % 4 - 1.5f) * 1800.0f;
         clouds[i].pos[1] = gy + 700 + 60 * i;
