@@ -6,8 +6,10 @@
 // and again with renderPlain (everything drawn whole, the terrain in the rows it is
 // built in), and the two pictures must agree. The aircraft move between frames, so
 // the shadow map's partial clearing is tried too. A busy battle with every effect pool
-// full is compared the same way, near and from afar: the effects leave out what lights
-// no sample of the frame. The pictures go to $KORVA_OUT.
+// full is compared the same way, near, from afar and through the clouds: the effects
+// leave out what lights no sample of the frame, and the clouds the fragments too
+// transparent to change a pixel, and read their texture without mipmaps where it is
+// magnified. The pictures go to $KORVA_OUT.
 #include <gtest/gtest.h>
 #include "render/render_gl.h"
 #include "app/app.h"
@@ -211,6 +213,7 @@ static void fill_battle(const float near[3])
         r->dir[0] = 1; r->dir[1] = 0; r->dir[2] = 0;
         r->pos[0] = cx + (i - 3.5f) * 1500; r->pos[1] = gy + 1500 + 150 * i; r->pos[2] = cz - 3000 - 500 * (i % 3);
     }
+    init_clouds();
     for (int i = 0; i < NUM_CLOUDS; i++) {
         clouds[i].pos[0] = cx + (i % 4 - 1.5f) * 1800; clouds[i].pos[1] = gy + 700 + 60 * i;
         clouds[i].pos[2] = cz - 800 - 1000.0f * (i / 4);
@@ -225,6 +228,7 @@ TEST_F(Plain, BusyBattleMatchesTheFrameDrawnWhole)
     ensure_rs132_model();
     testing::internal::GetCapturedStdout();
     build_cloud_tex();
+    setClouds = 1;
     const float ax = afs[0].x, az = afs[0].z, gy = fmaxf(terrain_h(ax, az), 0.0f);
     const float near[3] = { ax + 40, gy + 150, az + 250 };
     fill_battle(near);
@@ -236,6 +240,7 @@ TEST_F(Plain, BusyBattleMatchesTheFrameDrawnWhole)
         { "busy_close",      { near[0] - 30, near[1] + 8, near[2] + 50 }, { near[0], near[1], near[2] } },
         { "busy_from_afar",  { ax + 2500, gy + 900, az + 2500 }, { ax, gy + 100, az } },
         { "busy_under_the_stream", { ax, gy + 400, az - 1500 }, { ax, gy + 1800, az - 3800 } },
+        { "busy_through_the_clouds", { ax, gy + 950, az + 1200 }, { ax + 300, gy + 900, az - 3000 } },
     };
     for (const View &v : VIEWS) {
         look(v.eye, v.target, 0);
