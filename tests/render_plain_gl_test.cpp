@@ -93,6 +93,22 @@ static int channels_off(const std::vector<uint8_t> &a, const std::vector<uint8_t
     return n;
 }
 
+// The frame as drawn with every saving, then drawn whole: saved as the view's picture
+// (and the whole one beside it when they differ by more than saveTol), and compared.
+static void expect_fast_is_whole(const char *name, int saveTol)
+{
+    renderPlain = 0;
+    std::vector<uint8_t> fast = scene_frame(pwin);
+    renderPlain = 1;
+    std::vector<uint8_t> whole = scene_frame(pwin);
+    renderPlain = 0;
+    gl_save_png(std::string("render_plain_gl_test_") + name + ".png", fast, W, H, 3, true);
+    if (channels_off(fast, whole, saveTol))
+        gl_save_png(std::string("render_plain_gl_test_") + name + "_whole.png", whole, W, H, 3, true);
+    EXPECT_EQ(channels_off(fast, whole, 2), 0) << name;
+    EXPECT_LE(channels_off(fast, whole, 0), 50) << name;
+}
+
 TEST_F(Plain, EveryViewMatchesTheFrameDrawnWhole)
 {
     if (!haveModels) GTEST_SKIP() << "no models in " << g_exeDir;
@@ -125,15 +141,7 @@ TEST_F(Plain, EveryViewMatchesTheFrameDrawnWhole)
         glClearColor(1, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         apply_biome_gl();
-        std::vector<uint8_t> fast = scene_frame(pwin);
-        renderPlain = 1;
-        std::vector<uint8_t> whole = scene_frame(pwin);
-        renderPlain = 0;
-        gl_save_png(std::string("render_plain_gl_test_") + v.name + ".png", fast, W, H, 3, true);
-        if (channels_off(fast, whole, 2))
-            gl_save_png(std::string("render_plain_gl_test_") + v.name + "_whole.png", whole, W, H, 3, true);
-        EXPECT_EQ(channels_off(fast, whole, 2), 0) << v.name;
-        EXPECT_LE(channels_off(fast, whole, 0), 50) << v.name;
+        expect_fast_is_whole(v.name, 2);
     }
 }
 
@@ -246,14 +254,6 @@ TEST_F(Plain, BusyBattleMatchesTheFrameDrawnWhole)
         look(v.eye, v.target, 0);
         renderPlain = 0;
         scene_frame(pwin);                  // the aircraft settle on their levels of detail
-        std::vector<uint8_t> fast = scene_frame(pwin);
-        renderPlain = 1;
-        std::vector<uint8_t> whole = scene_frame(pwin);
-        renderPlain = 0;
-        gl_save_png(std::string("render_plain_gl_test_") + v.name + ".png", fast, W, H, 3, true);
-        if (channels_off(fast, whole, 0))
-            gl_save_png(std::string("render_plain_gl_test_") + v.name + "_whole.png", whole, W, H, 3, true);
-        EXPECT_EQ(channels_off(fast, whole, 2), 0) << v.name;
-        EXPECT_LE(channels_off(fast, whole, 0), 50) << v.name;
+        expect_fast_is_whole(v.name, 0);
     }
 }
