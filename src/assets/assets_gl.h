@@ -7,6 +7,7 @@
 // assets_texture_gl.cpp (GL side)
 //
 unsigned make_texture_mip(int w, int h, const unsigned char *px);
+unsigned make_texture(int w, int h, const unsigned char *px); // one level, linear, clamped
 unsigned make_texture_mip_cap(int w, int h, const unsigned char *px);
 void     tex_delete_gl(unsigned tex);       // glDeleteTextures of one name
 

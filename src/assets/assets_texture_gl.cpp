@@ -1,5 +1,6 @@
 // assets_texture_gl.cpp -- every image texture of the game: the mip chain is built on
-// the CPU with the box filter of assets_image.cpp and uploaded level by level.
+// the CPU with the box filter of assets_image.cpp and uploaded level by level; a
+// texture read only magnified (or about texel for pixel) can go without the chain.
 // The headless loaders reach these through g_app.tex_make and g_app.tex_delete.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
@@ -34,6 +35,23 @@ unsigned make_texture_mip(int w, int h, const unsigned char *px)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (g_aniso > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, g_aniso);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
+}
+
+unsigned make_texture(int w, int h, const unsigned char *px)
+{
+    if (w < 1 || h < 1 || !px) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     return tex;
 }
