@@ -161,6 +161,41 @@ TEST_F(EffectsGl, CloudSwitchHidesTheLayerAndLeavesItWhereItIs)
     EXPECT_GT(lit(grab()).n, 1000);
 }
 
+// Seen through thick coloured fog, puffs ahead and well off to the side (where the
+// depth along the view is shorter than the distance) show the fog as the fixed
+// pipeline mixes it into each fragment.
+TEST_F(EffectsGl, CloudsInThickFogShowItAsTheFixedPipelineMixesIt)
+{
+    static const float FOG[4] = { 0.9f, 0.4f, 0.2f, 1.0f };
+    const float at[3][3] = { { 0, 0, -3000 }, { 1500, 300, -2500 }, { -900, -200, -1200 } };
+    for (int i = 0; i < 3; i++) {
+        for (int k = 0; k < 3; k++) clouds[i].pos[k] = at[i][k];
+        clouds[i].size = 500.0f - 100.0f * i;
+        clouds[i].opacity = 0.6f;
+    }
+    std::vector<unsigned char> px[2];
+    for (int k = 0; k < 2; k++) {
+        look(0, 0, 0, 0, 0, -1);
+        glFogfv(GL_FOG_COLOR, FOG);
+        glFogf(GL_FOG_DENSITY, 3e-4f);
+        renderPlain = k;
+        draw_clouds();
+        renderPlain = 0;
+        px[k] = grab();
+        EXPECT_TRUE(glIsEnabled(GL_FOG));
+    }
+    save(px[0], "clouds_in_thick_fog");
+    Box b = lit(px[0]);
+    EXPECT_GT(b.n, 3000);
+    int worst = 0, redder = 0;
+    for (size_t i = 0; i < px[0].size(); i += 4) {
+        for (int c = 0; c < 3; c++) worst = std::max(worst, abs(px[0][i + c] - px[1][i + c]));
+        redder += px[0][i] > px[0][i + 1] + 20;
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(redder, 300);                 // the fog's colour shows
+}
+
 // ---- particles ----------------------------------------------------------------------
 
 TEST_F(EffectsGl, ParticleSizeFollowsItsFade)

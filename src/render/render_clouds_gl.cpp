@@ -1,10 +1,12 @@
 // render_clouds_gl.cpp -- the cloud layer on screen: the puff texture made once at
 // start, and each cloud as two camera-facing textured puffs, faded with distance and
 // drawn last before post-processing, in one batch per run of puffs alike. Near puffs
-// are big: every fragment is textured, fogged and blended into four samples. Where the
-// texture is magnified they read a copy without mipmaps, which the rasteriser samples
-// for less and which reads the same texels the same way, and fragments whose alpha
-// blends to nothing are dropped.
+// are big: every fragment is textured, fogged and blended into four samples. A puff
+// faces the camera, so its depth, and the fog the fixed pipeline would work out for
+// each of its fragments, is the same all over it: the puff carries that fog in its
+// colour instead. Where the texture is magnified they read a copy without mipmaps,
+// which the rasteriser samples for less and which reads the same texels the same way,
+// and fragments whose alpha blends to nothing are dropped.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include <math.h>
@@ -22,28 +24,43 @@ void build_cloud_tex(void)
     static uint8_t px[CLOUD_TEX * CLOUD_TEX * 4];
     cloud_texels(px);
     texCloud = make_texture_mip(CLOUD_TEX, CLOUD_TEX, px);
-    if (!texCloudNear) glGenTextures(1, &texCloudNear);
-    glBindTexture(GL_TEXTURE_2D, texCloudNear);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, CLOUD_TEX, CLOUD_TEX, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    texCloudNear = make_texture(CLOUD_TEX, CLOUD_TEX, px);
+}
+
+// A puff in colour rgb: the texture's white times rgb.
+static void puff_quad(const float c[3], float size, const float rgb[3], float alpha)
+{
+    float R[3], U[3];
+    for (int i = 0; i < 3; i++) { R[i] = size * camRt[i]; U[i] = 0.55f * size * camUp[i]; }
+    fx_color(rgb[0], rgb[1], rgb[2], alpha);
+    fx_tex(0, 0); fx_vertex(c[0] - R[0] - U[0], c[1] - R[1] - U[1], c[2] - R[2] - U[2]);
+    fx_tex(1, 0); fx_vertex(c[0] + R[0] - U[0], c[1] + R[1] - U[1], c[2] + R[2] - U[2]);
+    fx_tex(1, 1); fx_vertex(c[0] + R[0] + U[0], c[1] + R[1] + U[1], c[2] + R[2] + U[2]);
+    fx_tex(0, 1); fx_vertex(c[0] - R[0] + U[0], c[1] - R[1] + U[1], c[2] - R[2] + U[2]);
 }
 
 // One textured puff into the open batch: half-width size, half-height 0.55 size.
 void cloud_quad(const float c[3], float size, float alpha)
 {
-    float R[3], U[3];
-    for (int i = 0; i < 3; i++) { R[i] = size * camRt[i]; U[i] = 0.55f * size * camUp[i]; }
-    fx_color(1, 1, 1, alpha);
-    fx_tex(0, 0); fx_vertex(c[0] - R[0] - U[0], c[1] - R[1] - U[1], c[2] - R[2] - U[2]);
-    fx_tex(1, 0); fx_vertex(c[0] + R[0] - U[0], c[1] + R[1] - U[1], c[2] + R[2] - U[2]);
-    fx_tex(1, 1); fx_vertex(c[0] + R[0] + U[0], c[1] + R[1] + U[1], c[2] + R[2] + U[2]);
-    fx_tex(0, 1); fx_vertex(c[0] - R[0] + U[0], c[1] - R[1] + U[1], c[2] - R[2] + U[2]);
+    static const float WHITE[3] = { 1, 1, 1 };
+    puff_quad(c, size, WHITE, alpha);
+}
+
+// The fog the puffs are seen through, as the GL state has it; carried means the puffs
+// carry it in their colour and the fixed pipeline's fog is off for them.
+struct PuffFog {
+    int   carried;
+    float color[4];
+    float density;
+};
+
+// The white of a puff at c seen through the fog, as the fixed pipeline mixes it:
+// exponential-squared in the depth along the view axis (mv: the view).
+static void puff_fogged(const float c[3], const float mv[16], const PuffFog *fog, float rgb[3])
+{
+    double z = fabs((double)mv[2] * c[0] + (double)mv[6] * c[1] + (double)mv[10] * c[2] + (double)mv[14]);
+    double dz = (double)fog->density * z, f = exp(-dz * dz);
+    for (int i = 0; i < 3; i++) rgb[i] = (float)(fog->color[i] * (1.0 - f) + f);
 }
 
 // Whether a puff of half-width size at c is magnified on screen with room to spare: its
@@ -59,7 +76,7 @@ static int puff_magnified(const float c[3], float size, const float mv[16], floa
 
 // One puff into the batch, the batch drawn first when the puff needs the other texture.
 static void cloud_puff(const float c[3], float size, float alpha, const float mv[16], float focalPx,
-                       unsigned *bound)
+                       const PuffFog *fog, unsigned *bound)
 {
     unsigned tex = !renderPlain && texCloudNear && puff_magnified(c, size, mv, focalPx) ? texCloudNear : texCloud;
     if (tex != *bound) {
@@ -68,10 +85,16 @@ static void cloud_puff(const float c[3], float size, float alpha, const float mv
         *bound = tex;
         fx_begin(GL_QUADS, FX_TEX);
     }
-    cloud_quad(c, size, alpha);
+    if (!fog->carried) {
+        cloud_quad(c, size, alpha);
+        return;
+    }
+    float rgb[3];
+    puff_fogged(c, mv, fog, rgb);
+    puff_quad(c, size, rgb, alpha);
 }
 
-// The main puff and a smaller one up and to the right of it; fog stays on.
+// The main puff and a smaller one up and to the right of it, in the fog.
 void draw_clouds(void)
 {
     if (!setClouds) return;
@@ -82,9 +105,16 @@ void draw_clouds(void)
     glBindTexture(GL_TEXTURE_2D, texCloud);
     unsigned bound = texCloud;
     glDisable(GL_LIGHTING);
+    PuffFog fog = { 0, { 0, 0, 0, 0 }, 0 };
     if (!renderPlain) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, CLOUD_ALPHA_NOTHING);
+        GLint mode = 0;
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        fog.carried = glIsEnabled(GL_FOG) && mode == GL_EXP2;
+        glGetFloatv(GL_FOG_COLOR, fog.color);
+        glGetFloatv(GL_FOG_DENSITY, &fog.density);
+        if (fog.carried) glDisable(GL_FOG);
     }
     float mv[16], proj[16];
     int vp[4];
@@ -99,11 +129,12 @@ void draw_clouds(void)
         if (fade <= 0.0f) continue;
         float p2[3];
         for (int k = 0; k < 3; k++) p2[k] = c->pos[k] + 0.1f * c->size * camRt[k] + 0.12f * c->size * camUp[k];
-        cloud_puff(c->pos, c->size, c->opacity * fade, mv, focalPx, &bound);
-        cloud_puff(p2, 0.62f * c->size, 0.85f * c->opacity * fade, mv, focalPx, &bound);
+        cloud_puff(c->pos, c->size, c->opacity * fade, mv, focalPx, &fog, &bound);
+        cloud_puff(p2, 0.62f * c->size, 0.85f * c->opacity * fade, mv, focalPx, &fog, &bound);
     }
     fx_end();
     glDisable(GL_ALPHA_TEST);
+    if (fog.carried) glEnable(GL_FOG);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
