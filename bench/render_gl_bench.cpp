@@ -8,6 +8,7 @@
 // the post pass beside its arithmetic in one pass of 33 reads. The run repeats itself
 // with LP_NUM_THREADS=2, as on the smallest machine. The aircraft are the generated
 // pack's, drawn by size on screen; the airfield battle is also timed at full detail.
+// Last, the busy battle's effects are split by drawer.
 #include <benchmark/benchmark.h>
 #include "render/render_gl.h"
 #include "assets/assets_gl.h"
@@ -335,6 +336,68 @@ static void interleaved(int rounds, int perBlock)
             save_scene(s);
         }
 }
+
+// The busy battle's effects one drawer (or particle pass) at a time, drawn again over
+// each finished frame of the scene: what the call takes on this thread (arrays, vertex
+// work, binning), then until the rasteriser threads are done with it.
+enum { FX_RAIDS, FX_DEBRIS, FX_FIRES, FX_BOMBS, FX_MODELS, FX_MARKERS, FX_TRACERS, FX_SMOKE, FX_GLOW,
+       FX_RINGS, FX_CLOUDS, NUM_FX };
+static const struct { const char *name; void (*draw)(void); int kinds; } FX_SPLIT[] = {
+    { "streams",      draw_raids,           0 },
+    { "wreckage",     draw_debris,          0 },
+    { "fires",        draw_fires,           0 },
+    { "bombs",        draw_bombs,           0 },
+    { "ordnance",     draw_ordnance_models, 0 },
+    { "markers",      draw_plane_markers,   0 },
+    { "tracers",      draw_bullets,         0 },
+    { "smoke",        draw_parts,           1 << PK_SMOKE },
+    { "flame+sparks", draw_parts,           1 << PK_FLAME | 1 << PK_SPARK | 1 << PK_SPRAY },
+    { "rings",        draw_parts,           1 << PK_RING },
+    { "clouds",       draw_clouds,          0 },
+};
+static_assert(sizeof FX_SPLIT / sizeof FX_SPLIT[0] == NUM_FX, "one row per drawer");
+
+static void effects_split(int frames, const char *head)
+{
+    std::vector<double> app[NUM_FX], fill[NUM_FX];
+    static Particle all[MAX_PARTICLES];
+    scene_setup(S_BUSY);
+    for (int f = 0; f < frames; f++) {
+        scene_frame(S_BUSY);
+        memcpy(all, parts, sizeof parts);
+        for (int d = 0; d < NUM_FX; d++) {
+            if (FX_SPLIT[d].kinds)
+                for (int i = 0; i < MAX_PARTICLES; i++)
+                    parts[i].active = all[i].active && (FX_SPLIT[d].kinds >> all[i].kind & 1);
+            glViewport(0, 0, W, H);
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(projM);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(viewM);
+            frame_base_state();
+            glFinish();
+            double t0 = bench_now_ms();
+            FX_SPLIT[d].draw();
+            double t1 = bench_now_ms();
+            glFinish();
+            double t2 = bench_now_ms();
+            memcpy(parts, all, sizeof parts);
+            if (f < 2) continue;
+            app[d].push_back(t1 - t0);
+            fill[d].push_back(t2 - t1);
+        }
+    }
+    save_scene(S_BUSY);
+    printf("%s busy battle's effects drawn again, one at a time (this thread + until rasterised, ms):", head);
+    double sa = 0, sf = 0;
+    for (int d = 0; d < NUM_FX; d++) {
+        double a = bench_median(app[d]), fl = bench_median(fill[d]);
+        sa += a; sf += fl;
+        printf("%s %s %.2f+%.2f", d ? "," : "", FX_SPLIT[d].name, a, fl);
+    }
+    printf("; in all %.2f+%.2f\n", sa, sf);
+}
+
 // every scene's own benchmark, in the order they run
 static const struct { int scene; const char *name; } benches[] = {
     { S_MENU,        "BM_MenuOrbitFrame" },
@@ -413,6 +476,7 @@ int main(int argc, char **argv)
         printf("%s lumora on the post-pass floor: level 0 %.2f ms, 1 %.2f ms, 2 %.2f ms, 3 %.2f ms %s\n", head,
                med(S_LUMORA0), med(S_LUMORA1), med(S_LUMORA2), med(S_LUMORA3),
                floors_of({ med(S_LUMORA0), med(S_LUMORA1), med(S_LUMORA2), med(S_LUMORA3) }));
+    effects_split(12, head);
     fflush(stdout);
     glfwTerminate();
     return bench_again_on_two_threads(argv, lp);
