@@ -185,3 +185,33 @@ TEST_F(Grid, SeaIsHiddenOnlyUnderGroundHighAboveTheWater)
     EXPECT_EQ(sea_under_land(400, 400, 800, 800, cam), 1);
     EXPECT_EQ(sea_under_land(4000, 4000, 4400, 4400, cam), 0);
 }
+
+// A box is left out of the frame only when it lies wholly outside one side of the view:
+// the camera 100 m up at the origin looking north (-z) with a 90 degree field of view.
+TEST_F(Grid, BoxesWhollyOutsideTheViewAreLeftOut)
+{
+    const float eye[3] = { 0, 100, 0 }, at[3] = { 0, 100, -1000 };
+    float view[16], proj[16] = { 0 }, clip[16];
+    m_lookAt(view, eye, at);
+    proj[0] = proj[5] = 1.0f;               // 90 degrees both ways
+    proj[10] = -1.0000167f;
+    proj[11] = -1.0f;
+    proj[14] = -1.0000083f;
+    m_mul(clip, proj, view);
+    struct {
+        const char *what;
+        float lo[3], hi[3];
+        int shows;
+    } CASES[] = {
+        { "ahead",                        {  -200, 0, -1400 }, {  200, 0, -1000 }, 1 },
+        { "behind the camera",            {  -200, 0,   400 }, {  200, 0,   800 }, 0 },
+        { "under the camera, through the near plane", { -200, 0, -200 }, { 200, 0, 200 }, 1 },
+        { "beyond the left side",         { -1600, 0, -1400 }, { -1450, 0, -1000 }, 0 },
+        { "across the left side",         { -1600, 0, -1400 }, { -1300, 0, -1000 }, 1 },
+        { "under a metre past the right side", { 1001, 0, -1000 }, {  1100, 0,  -900 }, 1 },
+        { "ten metres past the right side", { 1011, 0, -1000 }, { 1100, 0,  -900 }, 0 },
+        { "below the bottom side",        {  -200, -2000, -1000 }, { 200, -1200, -900 }, 0 },
+        { "a tall box reaching into view", { -200, -2000, -1000 }, { 200, 0, -900 }, 1 },
+    };
+    for (auto &c : CASES) EXPECT_EQ(box_in_view(clip, c.lo, c.hi), c.shows) << c.what;
+}

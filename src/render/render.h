@@ -43,6 +43,7 @@ float look_frand(void);                     // look_rnd15() / 32767, 0..1
 void terrain_cache_invalidate(void);        // next frame rebuilds (biome or detail changed)
 int  terrain_grid_update(float camX, float camZ); // rebuilds when the cell or detail changed: 1
 int  sea_under_land(float x0, float z0, float x1, float z1, const float c[3]); // ground hides that sea: 1
+int  box_in_view(const float clip[16], const float lo[3], const float hi[3]); // 0: wholly outside the view
 void terrain_vertex(int a, int b, float x, float z, float nrmY, float out[9]); // one mesh vertex
 
 extern int   tIX, tIZ;                      // cell of the cached terrain grid, 99999 invalid

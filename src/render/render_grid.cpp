@@ -121,3 +121,23 @@ int sea_under_land(float x0, float z0, float x1, float z1, const float c[3])
             if (!(hgrid[j][i] >= need)) return 0;
     return 1;
 }
+
+// Whether any of the box lo..hi may show through clip (projection x view): 0 when all
+// eight corners lie more than a metre outside one plane of the view volume. What lies
+// wholly outside covers no sample of the frame; the metre is far beyond the rounding of
+// the corners' places in clip space.
+int box_in_view(const float clip[16], const float lo[3], const float hi[3])
+{
+    for (int i = 0; i < 6; i++) {
+        int row = i >> 1;
+        float sg = (i & 1) ? -1.0f : 1.0f, pl[4];
+        for (int k = 0; k < 4; k++) pl[k] = clip[3 + 4 * k] + sg * clip[row + 4 * k];
+        float len = sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        if (len < 1e-12f) continue;
+        // the corner furthest along the plane's normal decides
+        float far = pl[3];
+        for (int a = 0; a < 3; a++) far += pl[a] * (pl[a] > 0.0f ? hi[a] : lo[a]);
+        if (far < -len) return 0;
+    }
+    return 1;
+}

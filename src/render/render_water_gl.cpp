@@ -152,7 +152,9 @@ void draw_ocean(void)
         glDrawArrays(GL_TRIANGLES, 0, waterN);
     } else {
         // the software rasteriser shades a fragment before its depth test, so the quads
-        // the ground hides all over are left out: runs of the rest, row by row
+        // the ground hides all over are left out, and so are those wholly outside the
+        // view (their corners would still be shaded and clipped): runs of the rest, row
+        // by row
         static GLint first[SEA_SIDE * SEA_SIDE / 2 + SEA_SIDE];
         static GLsizei count[SEA_SIDE * SEA_SIDE / 2 + SEA_SIDE];
         int runs = 0;
@@ -160,7 +162,11 @@ void draw_ocean(void)
             for (int i = 0, open = 0; i < SEA_SIDE; i++) {
                 float x0 = centre[0] + SEA_STEP * (float)(i - SEA_SIDE / 2);
                 float z0 = centre[1] + SEA_STEP * (float)(j - SEA_SIDE / 2);
-                if (sea_under_land(x0, z0, x0 + SEA_STEP, z0 + SEA_STEP, camPos)) { open = 0; continue; }
+                float lo[3] = { x0, 0.0f, z0 }, hi[3] = { x0 + SEA_STEP, 0.0f, z0 + SEA_STEP };
+                if (!box_in_view(PV, lo, hi) || sea_under_land(x0, z0, x0 + SEA_STEP, z0 + SEA_STEP, camPos)) {
+                    open = 0;
+                    continue;
+                }
                 if (open) { count[runs - 1] += SEA_QV; continue; }
                 first[runs] = SEA_QV * (j * SEA_SIDE + i);
                 count[runs++] = SEA_QV;
