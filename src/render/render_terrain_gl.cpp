@@ -32,6 +32,7 @@ static float terrDraw[TERR_MAX_VERTS * TERR_FLOATS];
 static int   terrDrawN;                     // vertices in terrDraw
 static int   terrDryN;                      // of them, those of quads not wholly under water
 static float drownedTop[TERR_MAX_VERTS / 4]; // highest corner of each drowned quad, in order
+static float quadLo[TERR_MAX_VERTS / 4][3], quadHi[TERR_MAX_VERTS / 4][3]; // each drawn quad's box
 static int   terrPlain = -1;                // renderPlain at the upload
 static int   terrUnderSea = -1;             // whether the upload put the drowned quads last
 
@@ -79,6 +80,34 @@ static void terrain_order(int drowned)
         out += QUAD;
     }
     terrDrawN = terrDryN + 4 * n;
+    for (int k = 0; k < terrDrawN / 4; k++) {
+        const float *q = terrDraw + (size_t)k * QUAD;
+        for (int a = 0; a < 3; a++) {
+            quadLo[k][a] = fminf(fminf(q[a], q[a + TERR_FLOATS]), fminf(q[a + 2 * TERR_FLOATS], q[a + 3 * TERR_FLOATS]));
+            quadHi[k][a] = fmaxf(fmaxf(q[a], q[a + TERR_FLOATS]), fmaxf(q[a + 2 * TERR_FLOATS], q[a + 3 * TERR_FLOATS]));
+        }
+    }
+}
+
+// The first n vertices of the buffer less the quads wholly outside the view (their
+// corners would still be shaded and clipped on the way to nothing), in their order.
+// The rest go as triangle pairs split as the rasteriser splits a quad whose draw
+// reaches behind the camera, as the whole mesh's always does: a quad of the ground is
+// seldom flat, and the other diagonal would move its surface.
+static void terrain_draw_visible(int n)
+{
+    if (renderPlain) {
+        glDrawArrays(GL_QUADS, 0, n);
+        return;
+    }
+    static const int TRI[6] = { 0, 1, 3, 1, 2, 3 };
+    static unsigned short idx[TERR_MAX_VERTS / 4 * 6];
+    int m = 0;
+    for (int k = 0; k < n / 4; k++) {
+        if (!box_in_view(PV, quadLo[k], quadHi[k])) continue;
+        for (int c = 0; c < 6; c++) idx[m++] = (unsigned short)(4 * k + TRI[c]);
+    }
+    if (m) glDrawElements(GL_TRIANGLES, m, GL_UNSIGNED_SHORT, idx);
 }
 
 // Vertices of terrDraw to draw from this camera: the drowned quads whose highest
@@ -144,7 +173,7 @@ void draw_terrain(void)
         shadow_units_bind(tU_Shadow, tU_Cast);
         glBindVertexArray(terrVAO);
         int n = terrUnderSea ? drowned_drawn() : terrDrawN;
-        if (n) glDrawArrays(GL_QUADS, 0, n);
+        if (n) terrain_draw_visible(n);
         glBindVertexArray(0);
         glUseProgram(0);
         shadow_units_unbind();
