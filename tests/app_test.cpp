@@ -16,8 +16,10 @@ struct AppFixture : ::testing::Test {
     void SetUp() override
     {
         world_clear();
+        ordnance_clear();                   // no bomb or fire of an earlier test falls on this one
         msg_clear();
         memset(keys, 0, sizeof keys);
+        menuEscPrev = 0;                    // Esc let go since an earlier test's press
         memset(&g_app, 0, sizeof g_app);
         g_app.request_close = count_close;
         closeRequests = 0;
@@ -25,7 +27,7 @@ struct AppFixture : ::testing::Test {
         statT = resT = 10;                  // keep the slow ticks out of the way
         me.alive = 0;
         mouseLocked = 1;
-        mouseX = mouseY = 0;
+        input_cursor_restart();             // no cursor event of an earlier test counts
         fovBase = 66;
         viewMode = 0;
     }
@@ -318,7 +320,7 @@ TEST(App, ScrollChangesFieldOfViewOnlyWhilePlayingWithinLimits)
 TEST(App, CursorMovesOnlyWhileCapturedAndNeverOnTheFirstEvent)
 {
     mouseLocked = 1;
-    mouseX = mouseY = 0;
+    input_cursor_restart();                  // a fresh window: no cursor event seen yet
     input_cursor(900, 700);
     EXPECT_EQ(mouseX, 0);
     EXPECT_EQ(mouseY, 0);

@@ -2,43 +2,18 @@
 // splash at sea, and what a burst of each side damages -- ships, magazines, the enemy
 // bunker, one carrier at most, the player -- and napalm's fire zone.
 #include <gtest/gtest.h>
-#include "app/app.h"
-#include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "ordnance/ordnance.h"
-#include "render/render.h"
+#include "ordnance_fixture.h"
 #include <math.h>
 #include <string.h>
 
 static const float DT = 1.0f / 60.0f;
-
-// The Channel islands, playing, no fleet. The enemy bunker stands at (-3000, 2, 3200)
-// on its 1.5 m pad of flat land; the open sea lies beyond 6 km from the centre.
-static void fixture_field(void)
-{
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    memset(&g_app, 0, sizeof g_app);
-    gameState = 1;
-    biome = 0;
-    pearlLevel = 0;
-    pearlCalm = 0;
-    naf = 0;
-    hqs[0].pos[0] = 3000;  hqs[0].pos[1] = 2; hqs[0].pos[2] = 200;
-    hqs[1].pos[0] = -3000; hqs[1].pos[1] = 2; hqs[1].pos[2] = 3200;
-    hqs[0].hp = hqs[1].hp = hqs[0].hpMax = hqs[1].hpMax = 2500;
-    for (int i = 0; i < NUM_SHIPS; i++) memset(&ships[i], 0, sizeof ships[i]);
-    magHp[0] = magHp[1] = 0;
-    for (int c = 0; c < NUM_CARRIERS; c++) carrierDead[c] = 1;
-}
 
 static void ship_at(int i, float x, float z);
 
 // the harbour raid after the surprise, one battleship afloat far off, six carriers
 static void fixture_pearl(void)
 {
-    fixture_field();
+    ordnance_field();
     pearlLevel = 1;
     ship_at(7, -9000, -9000);
     for (int c = 0; c < NUM_CARRIERS; c++) {
@@ -107,7 +82,7 @@ static int said(const char *text)
 
 TEST(Bombs, FallFromTwoHundredMetresEndsAtGroundPlusOne)
 {
-    fixture_field();
+    ordnance_field();
     float x = -3000, z = 3300, g = terrain_h(x, z);
     ASSERT_EQ(g, 1.5f);                                     // the bunker's flat pad
     Bomb *b = drop(0, 0, x, g + 200, z, 20);
@@ -134,7 +109,7 @@ TEST(Bombs, FallFromTwoHundredMetresEndsAtGroundPlusOne)
 
 TEST(Bombs, OutOfLifeBurstsInTheAirWhereverItIs)
 {
-    fixture_field();
+    ordnance_field();
     Bomb *b = drop(1, 0, 100, 1500, 100, 0);
     EXPECT_EQ(fall(b), 1);
     float at[3];
@@ -143,7 +118,7 @@ TEST(Bombs, OutOfLifeBurstsInTheAirWhereverItIs)
     EXPECT_EQ(count_kind(PK_RING), 0);                      // no splash up there
 
     // the player's bombs get 20 s: released 6000 m up it bursts after 20 s, still high
-    fixture_field();
+    ordnance_field();
     b = drop(0, 0, 100, 6000, 100, 20);
     int f = fall(b);
     EXPECT_GE(f, 1199);
@@ -154,7 +129,7 @@ TEST(Bombs, OutOfLifeBurstsInTheAirWhereverItIs)
 
 TEST(Bombs, BurstAtSeaSplashesAndStillHitsShipsWithin150)
 {
-    fixture_field();
+    ordnance_field();
     float x = 0, z = 14000;
     ASSERT_LT(terrain_h(x, z), 0.3f);
     ship_at(0, x + 140, z);
@@ -169,7 +144,7 @@ TEST(Bombs, BurstAtSeaSplashesAndStillHitsShipsWithin150)
 
 TEST(Bombs, PlayersBurstHitsEveryShipInReachAndTheBunker)
 {
-    fixture_field();
+    ordnance_field();
     // the burst point on the pad, 155 m from the bunker; two ships 100 m away
     float x = -3000 + 155, z = 3200;
     ship_at(2, x, z + 100);
@@ -193,7 +168,7 @@ TEST(Bombs, PlayersBurstHitsEveryShipInReachAndTheBunker)
     EXPECT_TRUE(said("500kg 炸弹命中敌方总部地堡! 剩余 -50"));
 
     // at 165 m the bunker is out of reach; an enemy bomb never hurts it
-    fixture_field();
+    ordnance_field();
     fall(drop(0, 0, -3000 + 165, 2.0f, z, 20));
     fall(drop(1, 0, -3000, 2.0f, z, 20));
     EXPECT_EQ(hqs[1].hp, 2500.0f);
@@ -251,7 +226,7 @@ TEST(Bombs, CarrierOf800SinksAtTheFourthHitHitMessageFirst)
 
 TEST(Bombs, EnemyBurstOffTheHarbourRaidLeavesTheCarrierRecordsAlone)
 {
-    fixture_field();
+    ordnance_field();
     for (int c = 0; c < NUM_CARRIERS; c++) {    // left-overs of an earlier harbour raid
         carrierDead[c] = 0;
         carrierHp[c] = 800;
@@ -266,7 +241,7 @@ TEST(Bombs, EnemyBurstWithin60HurtsThePlayerBy35)
 {
     struct Case { float dist; float loss; } cases[] = { { 55, 35 }, { 65, 0 } };
     for (const Case &c : cases) {
-        fixture_field();
+        ordnance_field();
         me.spec = playerSpec = 0;
         plane_parts_init(&me);
         me.alive = 1;
@@ -281,7 +256,7 @@ TEST(Bombs, EnemyBurstWithin60HurtsThePlayerBy35)
 
 TEST(Bombs, NapalmLightsAFireAndDamagesNothing)
 {
-    fixture_field();
+    ordnance_field();
     ship_at(0, -3000, 3300);
     float x = -3000, z = 3250;
     Bomb *b = drop(0, 1, x, 40, z, 20);
@@ -299,7 +274,7 @@ TEST(Bombs, NapalmLightsAFireAndDamagesNothing)
 
 TEST(Bombs, TrailSmokeOnAboutThreeFramesInTen)
 {
-    fixture_field();
+    ordnance_field();
     Bomb *b = drop(0, 0, 0, 20000, 0, 30);
     for (int f = 0; f < 400; f++) update_bombs(DT);
     ASSERT_EQ(b->active, 1);

@@ -2,31 +2,18 @@
 // burn it deals to the player and the AI alike, and a tank fire's growth, the burning
 // fuselage and the explosion of each kind of aircraft.
 #include <gtest/gtest.h>
-#include "app/app.h"
-#include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "ordnance/ordnance.h"
-#include "render/render.h"
+#include "ordnance_fixture.h"
 #include <math.h>
 #include <string.h>
 
 static const float DT = 1.0f / 60.0f;
 
-// The Channel islands, playing; the enemy bunker's flat 1.5 m pad at (-3000, 3200).
+// the empty field, with no score, kills or damage flash from an earlier test
 static void fixture_fire(void)
 {
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    memset(&g_app, 0, sizeof g_app);
-    gameState = 1;
-    biome = 0;
-    pearlLevel = 0;
-    naf = 0;
+    ordnance_field();
     score = kills = killsInLevel = deaths = 0;
     dmgFlash = 0;
-    hqs[0].pos[0] = 3000;  hqs[0].pos[1] = 2; hqs[0].pos[2] = 200;
-    hqs[1].pos[0] = -3000; hqs[1].pos[1] = 2; hqs[1].pos[2] = 3200;
 }
 
 static const float ZONE[3] = { -3000, 40, 3200 };

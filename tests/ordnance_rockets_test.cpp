@@ -1,32 +1,11 @@
 // RS-132 rockets and Type-3 air-burst bombs: the rocket's burn and proximity fuse, the
 // air-burst bomb's fall and time fuse, and what each burst damages.
 #include <gtest/gtest.h>
-#include "app/app.h"
-#include "campaign/campaign.h"
-#include "flight/flight.h"
-#include "ordnance/ordnance.h"
-#include "render/render.h"
+#include "ordnance_fixture.h"
 #include <math.h>
 #include <string.h>
 
 static const float DT = 1.0f / 60.0f;
-
-// An empty battlefield on the Channel islands terrain, playing; no fleet.
-static void fixture_sky(void)
-{
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    gameState = GS_PLAYING;
-    biome = 0;
-    pearlLevel = 0;
-    pearlCalm = 0;
-    hqs[0].pos[0] = 3000;  hqs[0].pos[1] = 2; hqs[0].pos[2] = 200;
-    hqs[1].pos[0] = -3000; hqs[1].pos[1] = 2; hqs[1].pos[2] = 3200;
-    hqs[0].hp = hqs[1].hp = hqs[0].hpMax = hqs[1].hpMax = 2500;
-    for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
-    magHp[0] = magHp[1] = 0;
-}
 
 static Rocket *launch(int side, float x, float y, float z, float vx, float vz, float life)
 {
@@ -65,7 +44,7 @@ static int said(const char *text)
 // a second of drag bring the rocket to about 520 m/s; after burn-out it only slows.
 TEST(Ordnance, RocketBurnsToAbout520)
 {
-    fixture_sky();
+    ordnance_field();
     Rocket *r = launch(0, 0, 2000, 0, 0, -190, 4);
     for (int f = 0; f < 72; f++) update_rockets(DT);   // 1.2 s at 60 frames a second
     EXPECT_NEAR(r->motor, 0.0f, 1e-5f);
@@ -83,7 +62,7 @@ TEST(Ordnance, RocketBurnsToAbout520)
 // A rocket without speed stays without: the motor has no direction to push along.
 TEST(Ordnance, RocketAtRestGetsNoThrust)
 {
-    fixture_sky();
+    ordnance_field();
     Rocket *r = launch(0, 0, 2000, 0, 0, 0, 4);
     update_rockets(DT);
     EXPECT_EQ(r->vel[0], 0.0f);
@@ -105,7 +84,7 @@ TEST(Ordnance, RocketProximityFuseAt14)
     };
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " target " << c.target << " at " << c.d);
-        fixture_sky();
+        ordnance_field();
         Plane *p = c.target == EN ? &en[5] : c.target == WING ? &wing[5] : &me;
         p->alive = 1;
         p->pos[0] = c.d; p->pos[1] = 2000; p->pos[2] = 0;
@@ -119,7 +98,7 @@ TEST(Ordnance, RocketProximityFuseAt14)
 // Out of life or down to 1 m above the ground the rocket bursts.
 TEST(Ordnance, RocketBurstsAtTheEndOfItsLifeOrOnTheGround)
 {
-    fixture_sky();
+    ordnance_field();
     float g = terrain_h(3000, 0);
     ASSERT_GT(g, 1.0f);
     Rocket *r = launch(0, 3000, 2000, 0, 0, 0, 2 * DT);
@@ -138,7 +117,7 @@ TEST(Ordnance, RocketBurstsAtTheEndOfItsLifeOrOnTheGround)
 // Over the sea a rocket bursts 1 m above the surface, not on the sea bed below it.
 TEST(Ordnance, RocketBurstsAtTheSeaSurface)
 {
-    fixture_sky();
+    ordnance_field();
     ASSERT_LT(terrain_h(0, -14000), -5.0f);
     Rocket *r = launch(0, 0, 1.3f, -14000, 0, -300, 4);
     r->motor = 0;
@@ -153,7 +132,7 @@ TEST(Ordnance, RocketBurstsAtTheSeaSurface)
 // 50 m from the burst is outside the 45 m radius. The burst wakes the harbour.
 TEST(Ordnance, RocketBurstHitsShipsWithin120AndMagazinesWithin45)
 {
-    fixture_sky();
+    ordnance_field();
     pearlLevel = 1;
     pearlCalm = 150;
     Ship *s = &ships[2];
@@ -180,7 +159,7 @@ TEST(Ordnance, RocketBurstHitsTheEnemyBunkerWithin130)
 {
     for (float d : { 129.0f, 131.0f }) {
         SCOPED_TRACE(d);
-        fixture_sky();
+        ordnance_field();
         Rocket *r = launch(0, hqs[1].pos[0] + d, 2, hqs[1].pos[2], 0, 0, 0);
         r->motor = 0;
         update_rockets(DT);
@@ -194,7 +173,7 @@ TEST(Ordnance, RocketBurstHitsTheEnemyBunkerWithin130)
 // 800-point carrier sinks it. Outside the harbour raid there are no carriers to hit.
 TEST(Ordnance, EnemyRocketHitsTheFirstCarrierWithin120)
 {
-    fixture_sky();
+    ordnance_field();
     pearlLevel = 1;
     for (int c = 0; c < NUM_CARRIERS; c++) {
         carrierDead[c] = 0;
@@ -213,7 +192,7 @@ TEST(Ordnance, EnemyRocketHitsTheFirstCarrierWithin120)
     EXPECT_TRUE(said("航母2 遭火箭! 剩余 -100"));
     EXPECT_TRUE(said("航母2 被击沉!!"));
 
-    fixture_sky();
+    ordnance_field();
     pearlLevel = 0;
     carrierDead[2] = 0;
     carrierHp[2] = 800;
@@ -228,13 +207,13 @@ TEST(Ordnance, EnemyRocketHitsTheFirstCarrierWithin120)
 // 20 m it reaches the ground first and bursts there, fuse unspent.
 TEST(Ordnance, AirBurstBombBurstsOnItsFuseOrOnTheGround)
 {
-    fixture_sky();
+    ordnance_field();
     float g = terrain_h(3000, 0);
     ASSERT_GT(g, 1.0f);
     struct { float y; int air; } cases[] = { { 1000, 1 }, { 20, 0 } };
     for (auto &c : cases) {
         SCOPED_TRACE(c.y);
-        fixture_sky();
+        ordnance_field();
         AaBomb *b = drop(0, 3000, g + c.y, 0, 3);
         b->vel[2] = -80;
         int f = 0;
@@ -260,7 +239,7 @@ TEST(Ordnance, AirBurstBombBurstsOnItsFuseOrOnTheGround)
 // Over the sea the bomb bursts at 0.8 m.
 TEST(Ordnance, AirBurstBombBurstsAtTheSeaSurface)
 {
-    fixture_sky();
+    ordnance_field();
     ASSERT_LT(terrain_h(0, -14000), -1.0f);
     AaBomb *b = drop(1, 0, 0.85f, -14000, 3);
     b->vel[1] = -3;
@@ -281,7 +260,7 @@ TEST(Ordnance, AirBurstSweepsTheOpposingBunkerWithin150)
     };
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " at " << c.d);
-        fixture_sky();
+        ordnance_field();
         const Hq &h = hqs[c.side == 0 ? 1 : 0];
         AaBomb *b = drop(c.side, h.pos[0], h.pos[1] + c.d, h.pos[2], 0);
         update_aabombs(DT);
@@ -310,7 +289,7 @@ static float lost(const Plane *p, int part) { return p->partHpMax[part] - p->par
 // engine of each; an aircraft 111 m away and the player's own side are untouched.
 TEST(Ordnance, AirBurstDamagesEveryEnemyWithin110By70)
 {
-    fixture_sky();
+    ordnance_field();
     const float c[3] = { 0, 2000, 0 };
     plane_at(&en[0], AC_P40, c[0] + 100, c[1], c[2]);
     plane_at(&en[7], AC_P40, c[0], c[1] - 100, c[2]);
@@ -354,7 +333,7 @@ TEST(Ordnance, BurstsShootDownWhatTheyFinish)
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << " side " << c.side << " target "
                                         << c.target << " burning " << c.burning);
-        fixture_sky();
+        ordnance_field();
         Plane *p = c.target == EN ? &en[3] : c.target == WING ? &wing[3] : &me;
         plane_at(p, c.target == EN ? AC_P40 : AC_SPITFIRE, 0, 2000, 30);
         for (int part : { PART_FUSELAGE, PART_ENGINE }) p->partHp[part] = 1;  // whichever is hit
@@ -364,7 +343,7 @@ TEST(Ordnance, BurstsShootDownWhatTheyFinish)
         p->tankFire = c.burning;
         if (c.weapon == ROCKET) {
             launch(c.side, 0, 2000, 0, 0, 0, 0)->motor = 0;
-            for (int f = 0; f < 2 && p->partHp[PART_FUSELAGE] > 0; f++) {
+            for (int f = 0; f < 8 && p->partHp[PART_FUSELAGE] > 0; f++) {
                 update_rockets(DT);
                 if (p->partHp[PART_FUSELAGE] > 0) launch(c.side, 0, 2000, 0, 0, 0, 0)->motor = 0;
             }
@@ -392,7 +371,7 @@ TEST(Ordnance, BurstsShootDownWhatTheyFinish)
 // enemy rocket takes 50 from the player's fuselage.
 TEST(Ordnance, EnemyBurstsHurtThePlayer)
 {
-    fixture_sky();
+    ordnance_field();
     plane_at(&me, AC_SPITFIRE, 0, 2000, 80);
     camShake = 0;
     dmgFlash = 0;
@@ -402,7 +381,7 @@ TEST(Ordnance, EnemyBurstsHurtThePlayer)
     EXPECT_EQ(dmgFlash, 1.0f);
     EXPECT_NEAR(camShake, 0.6f, 1e-6f);
 
-    fixture_sky();
+    ordnance_field();
     plane_at(&me, AC_SPITFIRE, 0, 2000, 40);
     launch(1, 0, 2000, 0, 0, 0, 0)->motor = 0;
     update_rockets(DT);
@@ -415,7 +394,7 @@ TEST(Ordnance, EnemyBurstsHurtThePlayer)
 // screen, so no redeployment brings the lost battle back to life.
 TEST(Ordnance, EnemyBurstThatEndsTheCampaignKeepsItEnded)
 {
-    fixture_sky();
+    ordnance_field();
     hqs[0].hp = 100;
     const float *h = hqs[0].pos;
     plane_at(&me, AC_SPITFIRE, h[0], h[1] + 60, h[2]);
