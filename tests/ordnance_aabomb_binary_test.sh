@@ -70,7 +70,13 @@ n=$(log_line 10_release "三式对空弹释放! 延时 9 s 空爆")
   fail "the release message does not name the 9 s fuse"
 [ "$(bombs 10_release)" = 3 ] || fail "the HUD does not count the bomb gone"
 wait_log 11_burst "三式弹空爆! 半径110m" 120 || fail "no air burst after the release"
+# on a loaded machine the frame that brings the message can be the burst's first, its
+# flash still small: the brighter of it and one two frames on
 lit=$(brighter_scene 10_release.png 11_burst.png)
+frames_shown 2
+hud_shot 11_later
+later=$(brighter_scene 10_release.png 11_later.png)
+[ "$later" -gt "$lit" ] && lit=$later
 echo "air burst: $lit pixels round the aircraft brighter than at the release"
 [ "$lit" -ge 20000 ] || fail "the burst frame shows no burst round the aircraft"
 for k in 1 2 3; do hud_shot 12_after$k; done
