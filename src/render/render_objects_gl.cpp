@@ -8,6 +8,7 @@
 #include "assets/assets_gl.h"
 #include "platform/vecmath.h"
 #include <math.h>
+#include <string.h>
 
 static const float SIDE_COL[3][3] = {
 //     r      g      b
@@ -187,6 +188,32 @@ static void airfield_flags(float X, float Z, const float *c)
     glEnable(GL_LIGHTING);
 }
 
+// The box round everything an airfield draws: its runways, taxiway and buildings,
+// its parking pads, and the flag and banner turned to the camera (half-widths of 6
+// and 80 m about points 25.5 and 41.5 m up). Kept per airfield for the place it was
+// made for.
+static void airfield_box(int a, float lo[3], float hi[3])
+{
+    static float boxAt[MAX_AF][2], box[MAX_AF][2][3];
+    static int made[MAX_AF];
+    float X = afs[a].x, Z = afs[a].z;
+    if (!made[a] || boxAt[a][0] != X || boxAt[a][1] != Z) {
+        float l[3] = { X - 440, 0, Z - 800 }, h[3] = { X + 760, 130, Z + 800 };
+        for (int n = 0; n < 40; n++) {
+            float p[3];
+            park_spot(a, n, p);
+            l[0] = fminf(l[0], p[0] - 14); h[0] = fmaxf(h[0], p[0] + 14);
+            l[2] = fminf(l[2], p[2] - 14); h[2] = fmaxf(h[2], p[2] + 14);
+        }
+        for (int c = 0; c < 3; c++) { box[a][0][c] = l[c] - 90; box[a][1][c] = h[c] + 90; }
+        box[a][0][1] = 0;
+        boxAt[a][0] = X; boxAt[a][1] = Z;
+        made[a] = 1;
+    }
+    memcpy(lo, box[a][0], sizeof box[a][0]);
+    memcpy(hi, box[a][1], sizeof box[a][1]);
+}
+
 void draw_airfields(void)
 {
     static const float TOWER_SIDE[3] = { 0.55f, 0.53f, 0.5f },  TOWER_TOP[3] = { 0.3f, 0.3f, 0.32f };
@@ -195,6 +222,9 @@ void draw_airfields(void)
     for (int a = 0; a < naf; a++) {
         float X = afs[a].x, Z = afs[a].z;
         if (Z > CARRIER_AF_Z) continue;             // the carrier group has no ground
+        float lo[3], hi[3];                         // wholly outside the view: nothing shows
+        airfield_box(a, lo, hi);
+        if (!renderPlain && !box_in_view(PV, lo, hi)) continue;
         const float *c = owner_col(afs[a].owner);
 
         glDisable(GL_TEXTURE_2D);
