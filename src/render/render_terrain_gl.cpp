@@ -114,15 +114,15 @@ static void terrain_draw_visible(int n)
 // corner lies too near the surface for the depth buffer to keep the sea in front at
 // every sample. Along a ray that meets the sea d metres away from a camera h metres
 // up, ground D metres under it lies deeper in the depth buffer by at least
-// near * D / (d * (h + D)); sixty-four steps of the 24-bit buffer are far beyond
-// the rounding of the depths.
+// near * D / (d * (h + D)); sixteen steps of the 24-bit buffer are far beyond the
+// rounding of the depths (as for the sea that the ground hides).
 static int drowned_drawn(void)
 {
     float h = camPos[1];
     if (!(h > 0.0f)) return terrDrawN;
     float reach = TERR_CELL * (float)(terrLastN + 1);
     float d = sqrtf(2.0f * reach * reach + (h + 50.0f) * (h + 50.0f));
-    float q = 64.0f * d / (VIEW_NEAR * 16777216.0f);
+    float q = 16.0f * d / (VIEW_NEAR * 16777216.0f);
     if (q >= 1.0f) return terrDrawN;
     float depth = h * q / (1.0f - q);       // the deepest ground that could still show
     int n = terrDryN;
