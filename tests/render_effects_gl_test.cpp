@@ -196,6 +196,76 @@ TEST_F(EffectsGl, CloudsInThickFogShowItAsTheFixedPipelineMixesIt)
     EXPECT_GT(redder, 300);                 // the fog's colour shows
 }
 
+// Fire zones (flames and scorched ground), markers and a bomber stream in thick
+// coloured fog, ahead and off to the side: the fog shows, as the fixed pipeline
+// mixes it into each fragment.
+TEST_F(EffectsGl, BillboardsInThickFogShowItAsTheFixedPipelineMixesIt)
+{
+    static const float FOG[4] = { 0.2f, 0.5f, 0.9f, 1.0f };
+    struct Case {
+        const char *name;
+        float density, fov, eye[3], target[3];
+        void (*fill)(void);
+        void (*draw)(void);
+    } CASES[] = {
+        { "fires", 3e-3f, 60, { 0, 40, 250 }, { 0, 10, 0 },
+          [] {
+              const float at[3][2] = { { -60, 0 }, { 90, -150 }, { 20, 120 } };
+              for (int i = 0; i < 3; i++) {
+                  fires[i].active = 1;
+                  fires[i].life = 8;
+                  fires[i].pos[0] = at[i][0];
+                  fires[i].pos[2] = at[i][1];
+              }
+          }, draw_fires },
+        { "markers", 1e-2f, 20, { 0, 0, 0 }, { 0, 0, -1 },
+          [] {
+              const float at[3][2] = { { 0, -40 }, { 12, -90 }, { -8, -60 } };
+              for (int i = 0; i < 3; i++) {
+                  Plane *p = i == 1 ? &en[i] : &wing[i];
+                  p->alive = 1;
+                  p->aiState = 2;
+                  p->pos[0] = at[i][0];
+                  p->pos[2] = at[i][1];
+              }
+          }, draw_plane_markers },
+        { "stream", 4e-4f, 8, { 0, 0, 0 }, { 0, 0, -1 },
+          [] {
+              raids[0].side = 1;
+              raids[0].count = 36;
+              raids[0].dir[0] = 1;
+              raids[0].pos[0] = 100;
+              raids[0].pos[1] = -20;
+              raids[0].pos[2] = -1800;
+          }, draw_raids },
+    };
+    for (const Case &c : CASES) {
+        world_clear();
+        ordnance_clear();
+        c.fill();
+        std::vector<unsigned char> px[3];
+        for (int k = 0; k < 3; k++) {
+            look(c.eye[0], c.eye[1], c.eye[2], c.target[0], c.target[1], c.target[2], c.fov);
+            glFogfv(GL_FOG_COLOR, FOG);
+            glFogf(GL_FOG_DENSITY, k < 2 ? c.density : 0.0f);
+            renderPlain = k == 1;
+            c.draw();
+            renderPlain = 0;
+            px[k] = grab();
+            EXPECT_TRUE(glIsEnabled(GL_FOG)) << c.name;
+        }
+        save(px[0], (std::string(c.name) + "_in_thick_fog").c_str());
+        EXPECT_GT(lit(px[2]).n, 100) << c.name;
+        int worst = 0, fogged = 0;
+        for (size_t i = 0; i < px[0].size(); i += 4) {
+            for (int ch = 0; ch < 3; ch++) worst = std::max(worst, abs(px[0][i + ch] - px[1][i + ch]));
+            fogged += abs(px[0][i + 2] - px[2][i + 2]) > 10;
+        }
+        EXPECT_LE(worst, 1) << c.name;
+        EXPECT_GT(fogged, 50) << c.name;    // the fog's colour shows
+    }
+}
+
 // ---- particles ----------------------------------------------------------------------
 
 TEST_F(EffectsGl, ParticleSizeFollowsItsFade)

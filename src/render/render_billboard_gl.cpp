@@ -3,7 +3,10 @@
 // lines or triangles with their colours (and normals or texture coordinates where it
 // asks for them) into one client-side array and draws it with one call, in the order
 // given. On a software rasteriser every call and every immediate-mode vertex costs,
-// and a busy battle has thousands of them.
+// and a busy battle has thousands of them. A billboard faces the camera, so the fog of
+// each of its fragments (exponential-squared in the depth along the view axis, as the
+// fixed pipeline has it) is the same all over it: billboards can carry their fog in
+// their colour, mixed once each on the CPU, with the pipeline's fog off.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include <math.h>
@@ -136,4 +139,44 @@ void fx_lit_quad(const float a[3], const float b[3], const float c[3], const flo
     fx_vertex(b[0], b[1], b[2]);
     fx_vertex(c[0], c[1], c[2]);
     fx_vertex(d[0], d[1], d[2]);
+}
+
+// The frame's fog from the GL state; carried (fog on in exponential-squared mode, and
+// ours to carry: not renderPlain) turns the pipeline's fog off until fx_fog_end.
+void fx_fog_begin(FxFog *f)
+{
+    GLint mode = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    f->carried = !renderPlain && glIsEnabled(GL_FOG) && mode == GL_EXP2;
+    glGetFloatv(GL_FOG_COLOR, f->color);
+    glGetFloatv(GL_FOG_DENSITY, &f->density);
+    glGetFloatv(GL_MODELVIEW_MATRIX, f->view);
+    if (f->carried) glDisable(GL_FOG);
+}
+
+void fx_fog_end(const FxFog *f)
+{
+    if (f->carried) glEnable(GL_FOG);
+}
+
+// Colour rgb of a billboard at c as the fog leaves it; unchanged when not carried.
+void fx_fogged(const FxFog *f, const float c[3], const float rgb[3], float out[3])
+{
+    if (!f->carried) {
+        for (int i = 0; i < 3; i++) out[i] = rgb[i];
+        return;
+    }
+    const float *m = f->view;
+    double z = fabs((double)m[2] * c[0] + (double)m[6] * c[1] + (double)m[10] * c[2] + (double)m[14]);
+    double dz = (double)f->density * z, k = exp(-dz * dz);
+    for (int i = 0; i < 3; i++) out[i] = (float)(f->color[i] * (1.0 - k) + rgb[i] * k);
+}
+
+// fx_bb_quad in the fog.
+void fx_bb_quad_fogged(const FxFog *f, const float c[3], float hw, float hh, float r, float g, float b, float a)
+{
+    const float rgb[3] = { r, g, b };
+    float o[3];
+    fx_fogged(f, c, rgb, o);
+    fx_bb_quad(c, hw, hh, o[0], o[1], o[2], a);
 }

@@ -27,7 +27,7 @@ void build_cloud_tex(void)
     texCloudNear = make_texture(CLOUD_TEX, CLOUD_TEX, px);
 }
 
-// A puff in colour rgb: the texture's white times rgb.
+// A puff in colour rgb: the texture's white times rgb (the fog's mix of it).
 static void puff_quad(const float c[3], float size, const float rgb[3], float alpha)
 {
     float R[3], U[3];
@@ -46,23 +46,6 @@ void cloud_quad(const float c[3], float size, float alpha)
     puff_quad(c, size, WHITE, alpha);
 }
 
-// The fog the puffs are seen through, as the GL state has it; carried means the puffs
-// carry it in their colour and the fixed pipeline's fog is off for them.
-struct PuffFog {
-    int   carried;
-    float color[4];
-    float density;
-};
-
-// The white of a puff at c seen through the fog, as the fixed pipeline mixes it:
-// exponential-squared in the depth along the view axis (mv: the view).
-static void puff_fogged(const float c[3], const float mv[16], const PuffFog *fog, float rgb[3])
-{
-    double z = fabs((double)mv[2] * c[0] + (double)mv[6] * c[1] + (double)mv[10] * c[2] + (double)mv[14]);
-    double dz = (double)fog->density * z, f = exp(-dz * dz);
-    for (int i = 0; i < 3; i++) rgb[i] = (float)(fog->color[i] * (1.0 - f) + f);
-}
-
 // Whether a puff of half-width size at c is magnified on screen with room to spare: its
 // 128 texels of height (0.55 size either side) spanning 1.25 times as many pixels (mv:
 // the view, focalPx: pixels per unit at depth 1). A billboard faces the camera, so its
@@ -76,7 +59,7 @@ static int puff_magnified(const float c[3], float size, const float mv[16], floa
 
 // One puff into the batch, the batch drawn first when the puff needs the other texture.
 static void cloud_puff(const float c[3], float size, float alpha, const float mv[16], float focalPx,
-                       const PuffFog *fog, unsigned *bound)
+                       const FxFog *fog, unsigned *bound)
 {
     unsigned tex = !renderPlain && texCloudNear && puff_magnified(c, size, mv, focalPx) ? texCloudNear : texCloud;
     if (tex != *bound) {
@@ -85,12 +68,9 @@ static void cloud_puff(const float c[3], float size, float alpha, const float mv
         *bound = tex;
         fx_begin(GL_QUADS, FX_TEX);
     }
-    if (!fog->carried) {
-        cloud_quad(c, size, alpha);
-        return;
-    }
+    static const float WHITE[3] = { 1, 1, 1 };
     float rgb[3];
-    puff_fogged(c, mv, fog, rgb);
+    fx_fogged(fog, c, WHITE, rgb);
     puff_quad(c, size, rgb, alpha);
 }
 
@@ -105,17 +85,12 @@ void draw_clouds(void)
     glBindTexture(GL_TEXTURE_2D, texCloud);
     unsigned bound = texCloud;
     glDisable(GL_LIGHTING);
-    PuffFog fog = { 0, { 0, 0, 0, 0 }, 0 };
     if (!renderPlain) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, CLOUD_ALPHA_NOTHING);
-        GLint mode = 0;
-        glGetIntegerv(GL_FOG_MODE, &mode);
-        fog.carried = glIsEnabled(GL_FOG) && mode == GL_EXP2;
-        glGetFloatv(GL_FOG_COLOR, fog.color);
-        glGetFloatv(GL_FOG_DENSITY, &fog.density);
-        if (fog.carried) glDisable(GL_FOG);
     }
+    FxFog fog;
+    fx_fog_begin(&fog);
     float mv[16], proj[16];
     int vp[4];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
@@ -134,7 +109,7 @@ void draw_clouds(void)
     }
     fx_end();
     glDisable(GL_ALPHA_TEST);
-    if (fog.carried) glEnable(GL_FOG);
+    fx_fog_end(&fog);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);

@@ -1,7 +1,8 @@
 // render_effects_gl.cpp -- the translucent effects of a battle: particles in their three
 // blending passes, napalm fire zones, gun tracers with the model-less ordnance, the
 // markers over airborne AI aircraft and the distant bomber streams. All untextured and
-// unlit, depth writes off; each pass goes out as one batch in pool order.
+// unlit, depth writes off; each pass goes out as one batch in pool order. The
+// camera-facing ones in the fog carry it in their colour.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include "flight/flight.h"
@@ -82,7 +83,8 @@ void draw_parts(void)
 // Flicker of fire zone i at game time t: zones burn out of step, 2.1 rad apart.
 float fire_flicker(int i, float t) { return 0.8f + 0.25f * sinf(13.0f * t + 2.1f * i); }
 
-// Each zone: scorched ground, then three additive flame sheets; fog stays on.
+// Each zone: scorched ground, then three additive flame sheets, all in the fog (the
+// flames carry theirs, the ground lies along the view and is fogged as it is drawn).
 void draw_fires(void)
 {
     int any = 0;
@@ -90,6 +92,8 @@ void draw_fires(void)
     if (!any) return;
     static const float UX[3] = { 1, 0, 0 }, VZ[3] = { 0, 0, 1 }, UP[3] = { 0, 1, 0 };
     fx_translucent(1);
+    FxFog fog;
+    fx_fog_begin(&fog);
     for (int i = 0; i < MAX_FIRES; i++) {
         const FireZone *z = &fires[i];
         if (!z->active) continue;
@@ -99,16 +103,19 @@ void draw_fires(void)
         glColor4f(0.06f, 0.05f, 0.05f, 0.55f * f);
         glNormal3fv(UP);
         float ground[3] = { x, y + 0.25f, zz };
+        if (fog.carried) glEnable(GL_FOG);
         disc32(ground, UX, VZ, 30.0f);
+        if (fog.carried) glDisable(GL_FOG);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         float c1[3] = { x, y + 7.0f, zz }, c2[3] = { x, y + 10.0f, zz }, c3[3] = { x, y + 4.0f, zz };
         fx_begin(GL_QUADS, 0);
-        fx_bb_quad(c1, 26.0f * k, 16.0f * k, 1.0f, 0.3f, 0.05f, 0.8f * f);
-        fx_bb_quad(c2, 15.0f * k, 12.0f * k, 1.0f, 0.55f, 0.1f, 0.9f * f);
-        fx_bb_quad(c3, 8.0f * k, 7.0f * k, 1.0f, 0.85f, 0.3f, 0.9f * f);
+        fx_bb_quad_fogged(&fog, c1, 26.0f * k, 16.0f * k, 1.0f, 0.3f, 0.05f, 0.8f * f);
+        fx_bb_quad_fogged(&fog, c2, 15.0f * k, 12.0f * k, 1.0f, 0.55f, 0.1f, 0.9f * f);
+        fx_bb_quad_fogged(&fog, c3, 8.0f * k, 7.0f * k, 1.0f, 0.85f, 0.3f, 0.9f * f);
         fx_end();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
+    fx_fog_end(&fog);
     fx_opaque();
 }
 
@@ -160,10 +167,12 @@ void draw_bullets(void)
 }
 
 // A blue square over every airborne wing aircraft, then a red one over every airborne
-// enemy; parked and taxiing aircraft carry none.
+// enemy, in the fog; parked and taxiing aircraft carry none.
 void draw_plane_markers(void)
 {
     fx_translucent(1);
+    FxFog fog;
+    fx_fog_begin(&fog);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     fx_begin(GL_QUADS, 0);
     for (int side = 0; side < 2; side++) {
@@ -172,11 +181,12 @@ void draw_plane_markers(void)
             const Plane *p = &arr[i];
             if (!p->alive || p->aiState <= 1) continue;
             float c[3] = { p->pos[0] + 2.5f * camUp[0], p->pos[1] + 2.5f * camUp[1], p->pos[2] + 2.5f * camUp[2] };
-            if (side == SIDE_OWN) fx_bb_quad(c, 1.2f, 1.2f, 0.2f, 0.6f, 1.0f, 0.8f);
-            else fx_bb_quad(c, 1.2f, 1.2f, 1.0f, 0.2f, 0.2f, 0.8f);
+            if (side == SIDE_OWN) fx_bb_quad_fogged(&fog, c, 1.2f, 1.2f, 0.2f, 0.6f, 1.0f, 0.8f);
+            else fx_bb_quad_fogged(&fog, c, 1.2f, 1.2f, 1.0f, 0.2f, 0.2f, 0.8f);
         }
     }
     fx_end();
+    fx_fog_end(&fog);
     fx_opaque();
 }
 
@@ -195,10 +205,13 @@ void raid_slot(const Raid *r, int k, float out[3])
     out[2] += row;
 }
 
-// Each stream's aircraft as small squares in the side's colour, fading out by 9000 m.
+// Each stream's aircraft as small squares in the side's colour, fading out by 9000 m,
+// in the fog.
 void draw_raids(void)
 {
     fx_translucent(1);
+    FxFog fog;
+    fx_fog_begin(&fog);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     fx_begin(GL_QUADS, 0);
     for (int i = 0; i < NUM_RAIDS; i++) {
@@ -209,10 +222,11 @@ void draw_raids(void)
             float d = dist3(p, camPos);
             if (d > 9000.0f) continue;
             float a = 0.8f * (1.0f - d / 9000.0f);
-            if (r->side == SIDE_OWN) fx_bb_quad(p, 3.0f, 3.0f, 0.4f, 0.5f, 0.6f, a);
-            else fx_bb_quad(p, 3.0f, 3.0f, 0.5f, 0.3f, 0.3f, a);
+            if (r->side == SIDE_OWN) fx_bb_quad_fogged(&fog, p, 3.0f, 3.0f, 0.4f, 0.5f, 0.6f, a);
+            else fx_bb_quad_fogged(&fog, p, 3.0f, 3.0f, 0.5f, 0.3f, 0.3f, a);
         }
     }
     fx_end();
+    fx_fog_end(&fog);
     fx_opaque();
 }

@@ -141,6 +141,17 @@ void fx_end(void);                          // one draw call for what was collec
 void fx_bb_quad(const float c[3], float hw, float hh, float r, float g, float b, float a); // bb_quad, batched
 void fx_lit_quad(const float a[3], const float b[3], const float c[3], const float d[3], const float col[3]);
 
+struct FxFog {                              // the frame's fog, carried by billboards
+    int   carried;                          // 1: the pipeline's fog is off, colours carry it
+    float color[4];
+    float density;
+    float view[16];                         // the model-view at fx_fog_begin
+};
+void fx_fog_begin(FxFog *f);                // reads the fog; carried unless renderPlain
+void fx_fog_end(const FxFog *f);            // the pipeline's fog back on when carried
+void fx_fogged(const FxFog *f, const float c[3], const float rgb[3], float out[3]); // at c
+void fx_bb_quad_fogged(const FxFog *f, const float c[3], float hw, float hh, float r, float g, float b, float a);
+
 //
 // render_effects_gl.cpp (GL side: translucent effects)
 //
