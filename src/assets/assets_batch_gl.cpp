@@ -7,7 +7,10 @@
 // turning with each model, on the fixed-function path the normals as the model-view
 // stack would turn them. Levels closed and wound outward leave out their back faces,
 // which their front faces hide anyway: the rasteriser's cost goes by triangles. A
-// stream may also leave out the triangles that light no sample of the frame.
+// stream may also leave out the triangles that light no sample of the frame. A software
+// rasteriser sets triangles up on the calling thread and fills them on its own threads
+// only once what was drawn is flushed to it: a large stream hands its first half over
+// before it sets up the second, so that both run at once.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
 #include <meshoptimizer.h>
@@ -19,6 +22,7 @@
 #define BATCH_ITEMS   1024              // placed models one stream holds
 #define BATCH_SLOTS   64                // textures one stream holds, untextured (0) counted,
                                         // and each once more with back faces culled
+#define BATCH_HANDOVER 6000             // indices from which a stream is handed over in two halves
 
 struct BatchVert {
     float p[3];                         // world position
@@ -309,6 +313,16 @@ static void cull_faces(int on)
     }
 }
 
+// After a draw of n of the stream's all indices: once half of them are drawn, the
+// rasteriser takes them while the rest is set up.
+static void hand_over_half(int *sent, int n, int all, int *handed)
+{
+    *sent += n;
+    if (*handed || 2 * *sent < all) return;
+    glFlush();
+    *handed = 1;
+}
+
 void obj_batch_flush(void)
 {
     if (itemN == 0) { bTexN = needVerts = needIdx = 0; return; }
@@ -337,12 +351,14 @@ void obj_batch_flush(void)
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(at * sizeof(unsigned)), bIdx, GL_STREAM_DRAW);
+        int sent = 0, handed = at < BATCH_HANDOVER;
         for (int s = 0; s < bTexN; s++) {
             if (!bTexIdx[s]) continue;
             glUniform1i(uHasTex, bTex[s] != 0);
             if (bTex[s]) glBindTexture(GL_TEXTURE_2D, bTex[s]);
             cull_faces(bCull[s]);
             glDrawRangeElements(GL_TRIANGLES, 0, (GLuint)(vertN - 1), bTexIdx[s], GL_UNSIGNED_INT, (void *)offset[s]);
+            hand_over_half(&sent, bTexIdx[s], at, &handed);
         }
         glBindVertexArray(0);
         glUseProgram(0);
@@ -358,6 +374,7 @@ void obj_batch_flush(void)
         glNormalPointer(GL_FLOAT, sizeof(BatchVert), (void *)offsetof(BatchVert, n));
         glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVert), (void *)offsetof(BatchVert, uv));
         glColorPointer(3, GL_FLOAT, sizeof(BatchVert), (void *)offsetof(BatchVert, c));
+        int sent = 0, handed = at < BATCH_HANDOVER;
         for (int s = 0; s < bTexN; s++) {
             if (!bTexIdx[s]) continue;
             if (bTex[s]) {
@@ -368,6 +385,7 @@ void obj_batch_flush(void)
             }
             cull_faces(bCull[s]);
             glDrawRangeElements(GL_TRIANGLES, 0, (GLuint)(vertN - 1), bTexIdx[s], GL_UNSIGNED_INT, (void *)offset[s]);
+            hand_over_half(&sent, bTexIdx[s], at, &handed);
         }
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);

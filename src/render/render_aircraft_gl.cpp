@@ -131,6 +131,8 @@ void aircraft_pass_begin(void)
     glGetFloatv(GL_PROJECTION_MATRIX, pass.proj);
     m_mul(pass.clip, pass.proj, pass.view);
     obj_batch_begin(pass.view, pass.proj);
+    glFlush();                              // the rasteriser fills what the frame drew so far while
+                                            // the aircraft are placed and set up
     pass.open = 1;
 }
 
