@@ -197,8 +197,11 @@ TEST_F(BatchGl, ModelsTheStreamCannotTakeAreLeftToTheCaller)
 }
 
 // the depths a frame of casters leaves in an off-screen target, drawn alone each with
-// its own matrix or all through the caster stream
-static std::vector<float> caster_depths(bool stream, const float view[16], const float proj[16])
+// its own matrix or all through the caster stream (leaving out, with unseenOut, what
+// writes no texel), the casters `spread` times as far apart as at 1; *prims gets the
+// triangles submitted
+static std::vector<float> caster_depths(bool stream, const float view[16], const float proj[16], int unseenOut = 0,
+                                        float spread = 1.0f, GLuint *prims = NULL)
 {
     static GLuint fbo;
     if (!fbo) gl_target(WW, WH, &fbo);
@@ -211,19 +214,28 @@ static std::vector<float> caster_depths(bool stream, const float view[16], const
     float pv[16];
     m_mul(pv, proj, view);
     if (stream) obj_cast_begin(pv, dU_MVP);
+    GLuint q;
+    glGenQueries(1, &q);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, q);
     int k = 0;
     for (int spec : { 0, 7, 19 })
         for (int lv = 0; lv < MODEL_LODS; lv++, k++) {
             ModelSet *s = aircraft_set(spec, 0);
             float place[16], mvp[16];
-            pose((float)(k % 4 - 1.5f) * 14.0f, (float)(k / 4 - 1) * 10.0f, -60.0f - 3.0f * (float)k, place);
+            pose((float)(k % 4 - 1.5f) * 14.0f * spread, (float)(k / 4 - 1) * 10.0f * spread, -60.0f - 3.0f * (float)k,
+                 place);
             Model *m = lv == 3 && model_usable(&s->floats) ? &s->floats : &s->body;
-            if (stream && obj_cast_add(m, lv, place)) continue;
+            if (stream && obj_cast_add(m, lv, place, unseenOut)) continue;
             m_mul(mvp, pv, place);
             glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
             obj_draw_triangles(m, lv);
         }
     if (stream) obj_cast_flush();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint n = 0;
+    glGetQueryObjectuiv(q, GL_QUERY_RESULT, &n);
+    glDeleteQueries(1, &q);
+    if (prims) *prims = n;
     glUseProgram(0);
     std::vector<float> d((size_t)WW * WH);
     glReadPixels(0, 0, WW, WH, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
@@ -250,7 +262,51 @@ TEST_F(BatchGl, CasterStreamWritesTheDepthsOfEachCasterAlone)
     float place[16];
     pose(0, 0, -50, place);
     obj_cast_begin(place, -1);
-    EXPECT_EQ(obj_cast_add(&none, 1, place), 0) << "a model never built";
+    EXPECT_EQ(obj_cast_add(&none, 1, place, 0), 0) << "a model never built";
     obj_cast_flush();
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// Seen from an orthographic light, as the shadow map sees them, casters a few texels
+// wide leave out their triangles that fall between texel centres: every depth is the
+// one the whole stream writes, from far fewer triangles. Through a perspective view the
+// stream keeps them all.
+TEST_F(BatchGl, CasterStreamLeavesOutWhatWritesNoTexel)
+{
+    ASSERT_NE(pDepth, 0u);
+    begin();
+    // 4 m a texel, as the built-in shadow map over its 8000 m, and 1 m
+    float coarse[16], fine[16];
+    const float n = 1.0f, f = 200.0f;
+    for (int k = 0; k < 2; k++) {
+        float *light = k ? fine : coarse, texel = k ? 1.0f : 4.0f;
+        memset(light, 0, 16 * sizeof(float));
+        light[0] = 2.0f / (texel * WW);
+        light[5] = 2.0f / (texel * WH);
+        light[10] = -2.0f / (f - n);
+        light[14] = -(f + n) / (f - n);
+        light[15] = 1.0f;
+    }
+    struct { const float *proj; float spread; bool fewer; const char *what; } cases[] = {
+        {coarse, 1.0f, true, "4 m texels"},
+        {coarse, 6.0f, true, "4 m texels, apart"},
+        {fine, 1.0f, true, "1 m texels"},
+        {proj, 1.0f, false, "a perspective view"},
+    };
+    for (auto &c : cases) {
+        GLuint whole = 0, seen = 0;
+        std::vector<float> a = caster_depths(true, view, c.proj, 0, c.spread, &whole);
+        std::vector<float> b = caster_depths(true, view, c.proj, 1, c.spread, &seen);
+        int covered = 0, apart = 0;
+        for (size_t i = 0; i < a.size(); i++) {
+            covered += a[i] < 1.0f;
+            apart += a[i] != b[i];
+        }
+        EXPECT_GT(covered, 10) << c.what;
+        EXPECT_EQ(apart, 0) << c.what << ": " << apart << " of " << covered << " texels apart";
+        if (c.fewer) EXPECT_LT(seen, whole / 2) << c.what << ": " << seen << " of " << whole << " triangles";
+        else         EXPECT_EQ(seen, whole) << c.what;
+        printf("%-20s %6d texels covered, %6u of %6u triangles submitted\n", c.what, covered, seen, whole);
+    }
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }

@@ -48,7 +48,8 @@ extern unsigned pModelBatch;                // the stream's program (0: the stre
 // assets_cast_gl.cpp (GL side: the shadow casters of a pass, one stream)
 //
 void obj_cast_begin(const float mvp[16], int mvpLoc); // the light's matrix and its uniform
-int  obj_cast_add(Model *m, int level, const float place[16]); // 1 taken; 0: draw it alone
+int  obj_cast_add(Model *m, int level, const float place[16], int unseenOut); // 1 taken; 0: draw
+                                            // it alone; unseenOut: what writes no texel stays out
 void obj_cast_flush(void);                  // what was collected, with the current program
 
 //

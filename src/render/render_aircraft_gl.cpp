@@ -318,7 +318,7 @@ int draw_plane_caster(const Plane *p, int enemy, const float model[16], const fl
     int slot = aircraft_lod_slot(p);
     int lv = slot >= 0 && planeLod[slot] > 1 ? planeLod[slot] : 1;
     if (lv > 2) lv = 2;                     // a speck's free borders would let light through
-    if (obj_cast_add(&s->body, lv, model)) return 1;
+    if (obj_cast_add(&s->body, lv, model, !renderPlain)) return 1;
     glUniformMatrix4fv(dU_MVP, 1, GL_FALSE, mvp);
     return obj_draw_triangles(&s->body, lv);
 }
