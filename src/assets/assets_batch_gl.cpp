@@ -235,6 +235,21 @@ static const unsigned *soup_weld(const Model *m)
     return weldMap[w];
 }
 
+// Whether the triangle of corners t (a level's vertices at src, nv of them) may light a
+// sample of the frame: each corner goes to the screen once per placed model, and for a
+// model's own soup (weld) once per position.
+static int tri_lights_a_sample(const CoverView *cover, const float *src, int nv, const unsigned *weld, unsigned t[3])
+{
+    for (int c = 0; c < 3; c++) {
+        if (t[c] >= (unsigned)nv) t[c] = 0;
+        if (weld) t[c] = weld[t[c]];
+        if (cSeen[t[c]] == cStamp) continue;
+        cover_point(cover, src + (size_t)t[c] * MODEL_VERT_FLOATS, &cPt[t[c]]);
+        cSeen[t[c]] = cStamp;
+    }
+    return cover_tri(cover, &cPt[t[0]], &cPt[t[1]], &cPt[t[2]]);
+}
+
 // One collected model placed into the stream: its vertices, each group's own copies,
 // and its indices at the cursors of their textures.
 static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
@@ -274,14 +289,7 @@ static void place_item(const BatchItem *it, int *vertN, int cursor[BATCH_SLOTS])
             if (k >= (unsigned)nv) k = 0;
             if (bCovered && i % 3 == 0 && i + 2 < count) {  // a triangle that lights no sample stays out
                 unsigned t[3] = { k, ix ? ix[first + i + 1] : k + 1, ix ? ix[first + i + 2] : k + 2 };
-                for (int c = 0; c < 3; c++) {
-                    if (t[c] >= (unsigned)nv) t[c] = 0;
-                    if (weld) t[c] = weld[t[c]];
-                    if (cSeen[t[c]] == cStamp) continue;
-                    cover_point(&cover, src + (size_t)t[c] * MODEL_VERT_FLOATS, &cPt[t[c]]);
-                    cSeen[t[c]] = cStamp;
-                }
-                if (!cover_tri(&cover, &cPt[t[0]], &cPt[t[1]], &cPt[t[2]])) { i += 2; continue; }
+                if (!tri_lights_a_sample(&cover, src, nv, weld, t)) { i += 2; continue; }
             }
             if (bSeen[k] != bStamp) {
                 const float *v = src + (size_t)k * MODEL_VERT_FLOATS;
