@@ -114,6 +114,7 @@ int       modelset_pick(const char *(*folder)(int), int n, const char *want, int
 void      pick_sets(void);                  // setPlayer, setEnemy from the types and side
 int       aircraft_lod_pick(float radiusPx, int prev); // level 0..3 by size on screen, prev -1 none
 int       aircraft_lod_slot(const Plane *p); // planeLod index of a world aircraft, -1 otherwise
+float     clip_plane(const float m[16], int i, float pl[4]); // plane i of a clip matrix, its normal's length
 int       sphere_visible(const float clip[16], const float c[3], float r); // 0 wholly outside
 float     aircraft_radius(const ModelSet *s); // the body's bounding radius, m
 

@@ -96,15 +96,23 @@ int aircraft_lod_slot(const Plane *p)
     return -1;
 }
 
+// Plane i (0..5: left, right, bottom, top, near, far) of a clip matrix as
+// pl[0]x + pl[1]y + pl[2]z + pl[3] >= 0 inside; returns the length of its normal
+// (below 1e-12 for a plane the matrix does not bound).
+float clip_plane(const float m[16], int i, float pl[4])
+{
+    int row = i >> 1;
+    float sg = (i & 1) ? -1.0f : 1.0f;
+    for (int k = 0; k < 4; k++) pl[k] = m[3 + 4 * k] + sg * m[row + 4 * k];
+    return sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+}
+
 // A sphere of radius r about c against the six planes of a clip matrix (projection
 // times view, or the light's): 0 when it lies wholly outside one of them.
 int sphere_visible(const float m[16], const float c[3], float r)
 {
     for (int i = 0; i < 6; i++) {
-        int row = i >> 1;
-        float sg = (i & 1) ? -1.0f : 1.0f, pl[4];
-        for (int k = 0; k < 4; k++) pl[k] = m[3 + 4 * k] + sg * m[row + 4 * k];
-        float len = sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        float pl[4], len = clip_plane(m, i, pl);
         if (len < 1e-12f) continue;
         if (pl[0] * c[0] + pl[1] * c[1] + pl[2] * c[2] + pl[3] < -r * len) return 0;
     }

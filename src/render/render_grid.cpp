@@ -129,10 +129,7 @@ int sea_under_land(float x0, float z0, float x1, float z1, const float c[3])
 int box_in_view(const float clip[16], const float lo[3], const float hi[3])
 {
     for (int i = 0; i < 6; i++) {
-        int row = i >> 1;
-        float sg = (i & 1) ? -1.0f : 1.0f, pl[4];
-        for (int k = 0; k < 4; k++) pl[k] = clip[3 + 4 * k] + sg * clip[row + 4 * k];
-        float len = sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        float pl[4], len = clip_plane(clip, i, pl);
         if (len < 1e-12f) continue;
         // the corner furthest along the plane's normal decides
         float far = pl[3];

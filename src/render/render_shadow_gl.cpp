@@ -63,10 +63,7 @@ int shadow_caster_shows(const float c[3], float r)
     if (len < 0.0f) len = 0.0f;
     float e[3] = { c[0] - len * SUN_DIR_N[0], c[1] - len * SUN_DIR_N[1], c[2] - len * SUN_DIR_N[2] };
     for (int i = 0; i < 6; i++) {
-        int row = i >> 1;
-        float sg = (i & 1) ? -1.0f : 1.0f, pl[4];
-        for (int k = 0; k < 4; k++) pl[k] = PV[3 + 4 * k] + sg * PV[row + 4 * k];
-        float l = sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        float pl[4], l = clip_plane(PV, i, pl);
         if (l < 1e-12f) continue;
         float da = pl[0] * c[0] + pl[1] * c[1] + pl[2] * c[2] + pl[3];
         float db = pl[0] * e[0] + pl[1] * e[1] + pl[2] * e[2] + pl[3];
