@@ -435,3 +435,54 @@ TEST(Glb, ChunkWalkStopsAtAnOverrunningChunkAndLaterChunksWin)
     EXPECT_NE(m->scale, 5.5f);
     drop(m);
 }
+
+// a speck corner back in the file's space
+static void raw_speck(const Model *m, int i, float *out)
+{
+    const float *p = m->speck + i * 8, *o = m->orient;
+    for (int k = 0; k < 3; k++)
+        out[k] = m->center[k] + (o[k * 4 + 0] * p[0] + o[k * 4 + 1] * p[1] + o[k * 4 + 2] * p[2]) / m->scale;
+}
+
+// A node naming lower levels of detail (MSFT_lod) keeps its own mesh in the model; the
+// last level, in its place under the same parent with its own children, is the speck.
+// The levels are no roots of their own in a file without a scene, and a file without
+// levels has no speck.
+TEST(Glb, TheLowestLevelOfDetailIsTheSpeckAndNoPartOfTheModel)
+{
+    quiet();
+    const std::string nodes =
+        "\"nodes\":[{\"translation\":[10,0,0],\"children\":[1]},"
+        "{\"mesh\":0,\"extensions\":{\"MSFT_lod\":{\"ids\":[2,3]}}},"
+        "{\"mesh\":0,\"translation\":[0,100,0]},"
+        "{\"mesh\":0,\"translation\":[0,0,1],\"children\":[4]},"
+        "{\"mesh\":0,\"translation\":[0,3,0]}]";
+    struct { std::string scene; int verts, speck; const char *what; } cases[] = {
+        {"\"scenes\":[{\"nodes\":[0]}],", 3, 2, "in a scene"},
+        {"", 9, 5, "without a scene: every node a root (1 once more, 4 too) but the levels 2 and 3"},
+    };
+    for (auto &c : cases) {
+        Model *m = fresh();
+        load(m, tri_file(c.scene + nodes));
+        ASSERT_EQ(m->built, 1) << c.what;
+        EXPECT_EQ(m->vertCount, c.verts) << c.what;
+        ASSERT_EQ(m->speckTris, c.speck) << c.what;
+        float p[3];
+        raw_speck(m, 1, p);                     // corner (1,0,0) of node 3 under node 0
+        if (c.verts == 3) {
+            EXPECT_NEAR(p[0], 11, 1e-4) << c.what;
+            EXPECT_NEAR(p[1], 0, 1e-4) << c.what;
+            EXPECT_NEAR(p[2], 1, 1e-4) << c.what;
+            raw_speck(m, 5, p);                 // corner (0,2,0) of its child
+            EXPECT_NEAR(p[1], 5, 1e-4) << c.what;
+        }
+        model_speck_free(m);
+        drop(m);
+    }
+    Model *plain = fresh();
+    load(plain, tri_file("\"nodes\":[{\"mesh\":0,\"extensions\":{\"MSFT_lod\":{\"ids\":[\"x\"]}}}]"));
+    EXPECT_EQ(plain->built, 1);
+    EXPECT_EQ(plain->speck, nullptr);
+    EXPECT_EQ(plain->speckTris, 0);
+    drop(plain);
+}

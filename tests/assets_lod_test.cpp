@@ -25,6 +25,7 @@ static void load(Model *m, const std::string &path, const Model *host)
 static void drop(Model *m)
 {
     model_lod_free(m);
+    model_speck_free(m);
     free(m->verts);
     memset(m, 0, sizeof *m);
 }
@@ -219,6 +220,80 @@ TEST(Lod, OnlyAClosedSurfaceWoundOutwardMayDropItsBackFaces)
         // its own size about its centre, beside its reach from the model origin
         EXPECT_NEAR(m.lod->spread, sqrtf(3.0f), 1e-4f) << c.what;
         EXPECT_NEAR(m.lod->radius, sqrtf(16.0f + 4.0f + 9.0f), 1e-4f) << c.what;
+        drop(&m);
+    }
+}
+
+// The pack's bodies, and the seaplane's floats, carry a speck of their own: it becomes
+// the smallest level in place of the simplified one, a few dozen triangles that are
+// closed and wound outward, so their back faces go. It is taken once, at the build.
+TEST(Lod, ThePackSpecksAreTheirOwnClosedLevel)
+{
+    int specks = 0;
+    for (int i = 0; i < NUM_SPECS; i++) {
+        std::string f = SPEC_FOLDER[i], dir = models_dir() + "/" + f + "/";
+        Model body;
+        load(&body, dir + f + ".glb", NULL);
+        if (!body.built) continue;
+        Model floats;
+        load(&floats, dir + f + "-Floats.glb", &body);
+        Model *parts[2] = {&body, &floats};
+        for (Model *m : parts) {
+            if (!m->built) continue;
+            std::string what = f + (m == &floats ? " floats" : "");
+            ASSERT_GT(m->speckTris, 0) << what;
+            int levels = model_build_lods(m);
+            ASSERT_GE(levels, 3) << what;
+            printf("%-22s speck: %d triangles, %d vertices\n", what.c_str(), m->lod->tris[levels - 1],
+                   m->lod->levelVerts[levels - 1]);
+            EXPECT_EQ(m->speck, nullptr) << what;
+            EXPECT_EQ(m->lod->ownSpeck, 1) << what;
+            EXPECT_EQ(m->lod->closed[levels - 1], 1) << what;
+            EXPECT_EQ(model_level_closed(m, model_level(m, MODEL_LODS - 1)), 1) << what;
+            EXPECT_LE(m->lod->tris[levels - 1], 100) << what;
+            expect_sound_levels(*m, what);
+            specks++;
+        }
+        drop(&floats);
+        drop(&body);
+    }
+    EXPECT_GE(specks, 22);
+}
+
+// a box of n x n quads a face about the origin in the model's own frame, its triangles
+// handed over as a file's speck would be
+static void give_speck(Model *m, int n, bool inward)
+{
+    Model s;
+    const float at[3] = {0, 0, 0};
+    box_model(&s, n, inward, false, at);
+    int tris = s.vertCount / 3;
+    int *mat = (int *)calloc((size_t)tris, sizeof(int));
+    model_build_speck(m, s.verts, tris, mat);
+}
+
+TEST(Lod, AModelTakesItsOwnSpeckOnlyWhenItIsSmallAndCullsItOnlyWhenClosed)
+{
+    const float at[3] = {0, 0, 0};
+    struct { int n; bool inward; int own, closed; const char *what; } cases[] = {
+        {0, false, 0, 1, "no speck of its own: the simplified one"},
+        {1, false, 1, 1, "a closed box"},
+        {1, true, 1, 0, "a box turned inside out"},
+        {8, false, 0, 1, "as many triangles as the model: not worth a level"},
+    };
+    for (auto &c : cases) {
+        Model m;
+        box_model(&m, 8, false, false, at);
+        m.scale = 1;
+        m.orient[0] = m.orient[5] = m.orient[10] = m.orient[15] = 1;
+        if (c.n) give_speck(&m, c.n, c.inward);
+        ASSERT_GE(model_build_lods(&m), 3) << c.what;
+        expect_sound_levels(m, c.what);
+        EXPECT_EQ(m.speck, nullptr) << c.what;
+        EXPECT_EQ(m.lod->ownSpeck, c.own) << c.what;
+        int lv = m.lod->levels - 1;
+        if (c.own) { EXPECT_EQ(m.lod->tris[lv], 12) << c.what; }
+        EXPECT_EQ(model_level_closed(&m, lv), c.closed) << c.what;
         drop(&m);
     }
 }

@@ -66,6 +66,7 @@ struct ModelLod {
     int       outward;                      // 1: a closed surface wound outward: its back faces
                                             // hide behind its front faces
     int       closed[MODEL_LODS];           // 1: the level too (its back faces may go)
+    int       ownSpeck;                     // 1: the smallest level is the file's own speck
     unsigned  vbo, ebo, vao;                // GL names, made on first draw
     int       glReady;
 };
@@ -92,6 +93,9 @@ struct Model {
     unsigned   vao;                         // GL vertex array
     int        glReady;                     // 1 once vbo and vao exist
     ModelLod  *lod;                         // levels of detail (aircraft sets), or NULL
+    float     *speck;                       // the file's own smallest level, placed like verts,
+    int       *speckGroup;                  // ... its triangles' draw groups in ascending order,
+    int        speckTris;                   // ... until model_build_lods takes it (else NULL, 0)
     float      deckTop;                     // warship measurement, printed only
     float      keel;
     float      island;
@@ -151,6 +155,8 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
 //
 void  model_build(Model *m, float *verts, int tris, int *triMat, const Model *host, int hasUV);
 void  model_reset(Model *m, const Model *host); // loaders' common reset of the target
+void  model_build_speck(Model *m, float *verts, int tris, int *triMat); // a built model's own speck
+void  model_speck_free(Model *m);           // gives a speck not yet taken back
 void  model_lod_free(Model *m);              // gives the levels of detail back (GL names kept)
 char *read_file_all(const char *path);      // whole regular file plus a NUL, or null
 char *read_file_len(const char *path, int *len); // the same, with its length

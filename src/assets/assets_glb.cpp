@@ -1,9 +1,10 @@
 // assets_glb.cpp -- glTF binary models: the chunk walk, materials with their embedded
 // base-colour images, the node walk of the first scene and its triangle primitives,
-// flattened to world-space triangles for model_build. Every byte of a model file is
-// outside input: offsets, counts and indices are checked before any read, and the
-// node walk is bounded in depth, in visits and in JSON members read, so a cyclic or
-// self-multiplying graph cannot run away.
+// flattened to world-space triangles for model_build; a file whose nodes name lower
+// levels of detail (MSFT_lod) is walked once more for the coarsest, the model's speck.
+// Every byte of a model file is outside input: offsets, counts and indices are checked
+// before any read, and the node walk is bounded in depth, in visits and in JSON members
+// read, so a cyclic or self-multiplying graph cannot run away.
 #include "assets/assets.h"
 #include <math.h>
 #include <stdint.h>
@@ -35,6 +36,8 @@ struct GlbContext {
     size_t               mcap;
     int                  hasUV;
     int                  visits;
+    int                  lodSeen;           // a node names lower levels of detail (MSFT_lod)
+    int                  coarse;            // the walk takes each such node's lowest level instead
     Model               *m;
 };
 
@@ -284,6 +287,16 @@ static void node_matrix(const JsonValue *node, float *L)
     L[12] = t[0]; L[13] = t[1]; L[14] = t[2]; L[15] = 1;
 }
 
+// the last of a node's lower levels of detail (MSFT_lod "ids"), or null
+static JsonValue *lod_last(GlbContext *c, const JsonValue *node)
+{
+    JsonValue *ids = jget(jget(jget(node, "extensions"), "MSFT_lod"), "ids");
+    int n = jlen(ids);
+    c->work += n;
+    JsonValue *last = n > 0 ? jat(ids, n - 1) : 0;
+    return is_num(last) ? last : 0;
+}
+
 static void glb_node(GlbContext *c, int index, const float *P, int depth)
 {
     if (index < 0 || index >= c->nodeN) return;
@@ -292,6 +305,13 @@ static void glb_node(GlbContext *c, int index, const float *P, int depth)
     const JsonValue *node = c->nodes[index];
     c->work += 1 + members(node);
     if (node->kind != 0) return;
+    // a node with levels of detail (MSFT_lod: "ids" from finer to coarser) stands, in
+    // the coarse walk, for the last of them, which takes its place under the same parent
+    JsonValue *last = lod_last(c, node);
+    if (last) {
+        c->lodSeen = 1;
+        if (c->coarse) { glb_node(c, jtoi(last->number), P, depth + 1); return; }
+    }
     float L[16], W[16];
     node_matrix(node, L);
     m_mul(W, P, L);
@@ -310,6 +330,29 @@ static void glb_node(GlbContext *c, int index, const float *P, int depth)
     if (kids && kids->kind == 1)
         for (JsonValue *k = kids->firstChild; k; k = k->next)
             if (is_num(k)) glb_node(c, jtoi(k->number), W, depth + 1);
+}
+
+// the first scene's nodes, or every node of a file without a scene
+static void walk_scene(GlbContext *c, const JsonValue *sceneNodes)
+{
+    static const float I[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (jlen(sceneNodes) > 0) {
+        for (JsonValue *e = sceneNodes->firstChild; e; e = e->next)
+            if (is_num(e)) glb_node(c, jtoi(e->number), I, 0);
+        return;
+    }
+    // every node a root, but for those standing as another's lower level of detail
+    unsigned char *lower = (unsigned char *)calloc((size_t)c->nodeN + 1, 1);
+    for (int i = 0; lower && i < c->nodeN; i++) {
+        JsonValue *ids = jget(jget(jget(c->nodes[i], "extensions"), "MSFT_lod"), "ids");
+        c->work += jlen(ids);
+        if (ids && ids->kind == 1)
+            for (JsonValue *e = ids->firstChild; e; e = e->next)
+                if (is_num(e) && jtoi(e->number) >= 0 && jtoi(e->number) < c->nodeN) lower[jtoi(e->number)] = 1;
+    }
+    for (int i = 0; i < c->nodeN; i++)
+        if (!lower || !lower[i]) glb_node(c, i, I, 0);
+    free(lower);
 }
 
 // materials: a base colour each, and the embedded image of non-clear ones
@@ -397,14 +440,18 @@ void glb_load_mem(Model *m, const unsigned char *data, int len, const char *name
     c.views = index_array(jget(root, "bufferViews"), &c.viewN);
 
     read_materials(&c);
-    static const float I[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    JsonValue *scene = jat(jget(root, "scenes"), 0);
-    JsonValue *sn = jget(scene, "nodes");
-    if (jlen(sn) > 0) {
-        for (JsonValue *e = sn->firstChild; e; e = e->next)
-            if (is_num(e)) glb_node(&c, jtoi(e->number), I, 0);
-    } else {
-        for (int i = 0; i < c.nodeN; i++) glb_node(&c, i, I, 0);
+    JsonValue *sn = jget(jat(jget(root, "scenes"), 0), "nodes");
+    walk_scene(&c, sn);
+    // a file with levels of detail: its coarsest level is the model's speck
+    float *speck = 0;
+    int *speckMat = 0, speckTris = 0;
+    if (c.lodSeen && c.tris > 0) {
+        GlbContext f = c;
+        c.v = 0; c.mat = 0; c.tris = 0; c.vcap = c.mcap = 0; c.visits = 0;
+        c.coarse = 1;
+        walk_scene(&c, sn);
+        speck = c.v; speckMat = c.mat; speckTris = c.tris;
+        c.v = f.v; c.mat = f.mat; c.tris = f.tris; c.vcap = f.vcap; c.mcap = f.mcap; c.hasUV = f.hasUV;
     }
     if (glbSummaryMsgs < 4) {
         glbSummaryMsgs++;
@@ -418,6 +465,8 @@ void glb_load_mem(Model *m, const unsigned char *data, int len, const char *name
         free(c.v);
         free(c.mat);
     }
+    if (speckTris > 0 && m->built) model_build_speck(m, speck, speckTris, speckMat);
+    else { free(speck); free(speckMat); }
     if (m->darkPart)
         for (int i = 0; i < MODEL_MATS; i++) {
             if (m->mats[i].tex) tex_delete(m->mats[i].tex);

@@ -104,7 +104,65 @@ static int level_closed(double seams, int lv, float spread)
     return lv >= LOD_SEAMS_FROM ? seams <= LOD_SEAM_SHARE * spread : seams == 0.0;
 }
 
+// The file's own speck as the smallest level: in place of the simplified sixty-fourth,
+// or after the smallest level made, when it saves as much over the level before it as a
+// made one must. Its unique vertices go after the first `unique` of l->verts, its
+// indices to *out from that level's start. It is closed when its own surface is: it
+// stands alone, whatever the finer levels are. The level it became, or 0.
+static int take_speck(const Model *m, ModelLod *l, unsigned **out, size_t *cap, size_t *used, size_t unique,
+                      size_t *added)
+{
+    int lv = l->levels < MODEL_LODS ? l->levels : MODEL_LODS - 1;
+    size_t n = (size_t)m->speckTris * 3;
+    if (!m->speck || n < 3 || l->levels < 2 || (float)m->speckTris > LOD_MIN_GAIN * (float)l->tris[lv - 1])
+        return 0;
+    size_t base = lv < l->levels ? (size_t)l->levelFirst[lv] : *used;
+    unsigned *remap = (unsigned *)malloc(n * sizeof *remap), *shadow = (unsigned *)malloc(n * sizeof *shadow);
+    unsigned *pos = (unsigned *)calloc(n, sizeof *pos);
+    size_t su = remap ? meshopt_generateVertexRemap(remap, NULL, n, m->speck, n, MODEL_VERT_BYTES) : 0;
+    float *nv = su ? (float *)realloc(l->verts, (unique + su) * MODEL_VERT_BYTES) : NULL;
+    if (nv) l->verts = nv;
+    unsigned *o = nv && base + n > *cap ? (unsigned *)realloc(*out, (base + n) * sizeof **out) : *out;
+    if (!nv || !o || !shadow || !pos) { free(remap); free(shadow); free(pos); return 0; }
+    if (o != *out) { *out = o; *cap = base + n; }
+    float *own = nv + unique * MODEL_VERT_FLOATS;
+    meshopt_remapVertexBuffer(own, m->speck, n, MODEL_VERT_BYTES, remap);
+    meshopt_generateShadowIndexBuffer(shadow, remap, n, own, su, 3 * sizeof(float), MODEL_VERT_BYTES);
+    for (size_t i = 0; i < n; i++) pos[remap[i]] = shadow[i];
+    l->closed[lv] = level_closed(open_seams(remap, n, pos, own), lv, l->spread);
+    for (size_t i = 0; i < n; i++) o[base + i] = (unsigned)unique + remap[i];
+    free(remap);
+    free(shadow);
+    free(pos);
+    // the triangles come in the order of their groups
+    int t = 0;
+    for (int g = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
+        l->first[lv][g] = (int)base + 3 * t;
+        int k = t;
+        while (t < m->speckTris && m->speckGroup[t] == g) t++;
+        l->count[lv][g] = 3 * (t - k);
+    }
+    l->levelFirst[lv] = (int)base;
+    l->levelCount[lv] = (int)n;
+    l->tris[lv] = m->speckTris;
+    l->levels = lv + 1;
+    l->ownSpeck = 1;
+    *used = base + n;
+    *added = su;
+    return lv;
+}
+
+static int build_levels(Model *m);
+
+// The levels for a built model; a speck of the model's own file is taken once, here.
 int model_build_lods(Model *m)
+{
+    int levels = build_levels(m);
+    model_speck_free(m);
+    return levels;
+}
+
+static int build_levels(Model *m)
 {
     model_lod_free(m);
     if (!model_usable(m)) return 0;
@@ -169,6 +227,8 @@ int model_build_lods(Model *m)
         l->levels = lv + 1;
         prevTris = tris;
     }
+    size_t added = 0;
+    int speckLv = take_speck(m, l, &out, &cap, &used, unique, &added);
     // the same position is one corner for the winding test, whatever its normal and uv;
     // the model as a whole, then each level on its own (the speck's may open)
     unsigned *posOf = byPos ? (unsigned *)malloc(unique * sizeof *posOf) : NULL;
@@ -178,7 +238,7 @@ int model_build_lods(Model *m)
         l->outward = seams >= 0.0 && seams <= LOD_SEAM_SHARE * l->spread;
         l->closed[0] = l->outward && level_closed(seams, 0, l->spread);
         for (int lv = 1; lv < l->levels; lv++)
-            l->closed[lv] = l->outward && level_closed(open_seams(out + l->levelFirst[lv], (size_t)l->levelCount[lv],
+            if (lv != speckLv) l->closed[lv] = l->outward && level_closed(open_seams(out + l->levelFirst[lv], (size_t)l->levelCount[lv],
                                                                   posOf, l->verts), lv, l->spread);
         free(posOf);
     }
@@ -195,6 +255,7 @@ int model_build_lods(Model *m)
     // each level gets its own vertices in the order its triangles first use them, so a
     // draw of a small level touches only the vertices it needs (a software rasteriser
     // shades the whole index range of a draw)
+    unique += added;
     float *own = (float *)malloc(used * MODEL_VERT_BYTES);
     unsigned *fetch = (unsigned *)malloc(unique * sizeof *fetch);
     if (!own || !fetch) { free(own); free(fetch); free(out); l->levels = 1; return 1; }

@@ -66,9 +66,19 @@ void model_lod_free(Model *m)
 
 // The loaders' common start: an empty, unbuilt model with one grey material. rotDeg,
 // sizeFactor and autoOrient stay as the caller or loader sets them.
+void model_speck_free(Model *m)
+{
+    free(m->speck);
+    free(m->speckGroup);
+    m->speck = NULL;
+    m->speckGroup = NULL;
+    m->speckTris = 0;
+}
+
 void model_reset(Model *m, const Model *host)
 {
     model_lod_free(m);
+    model_speck_free(m);
     free(m->verts);
     m->verts = 0;
     m->vertCount = 0;
@@ -180,6 +190,32 @@ static void orient_auto(Model *m)
     m->orient[15] = 1;
 }
 
+// the model's frame on n vertices: centred, scaled and turned, normals turned, planar
+// uvs where the file had none; cs gets the sum of the placed positions
+static void place(const Model *m, float *verts, int n, int hasUV, float cs[3])
+{
+    cs[0] = cs[1] = cs[2] = 0;
+    for (int i = 0; i < n; i++) {
+        float *p = verts + (size_t)i * MODEL_VERT_FLOATS;
+        float q[3] = {(p[0] - m->center[0]) * m->scale, (p[1] - m->center[1]) * m->scale,
+                      (p[2] - m->center[2]) * m->scale};
+        m_dir(p, m->orient, q);
+        float nn[3] = {p[3], p[4], p[5]};
+        m_dir(p + 3, m->orient, nn);
+        if (!hasUV) {
+            float ax = fabsf(p[3]), ay = fabsf(p[4]), az = fabsf(p[5]);
+            if (ay >= ax && ay >= az) {
+                p[6] = p[0] / 12.0f + 0.5f;
+                p[7] = (p[2] / 12.0f + 0.5f) * 0.5f;
+            } else {
+                p[6] = p[2] / 12.0f + 0.5f;
+                p[7] = (p[1] / 12.0f + 0.5f) * 0.5f + 0.5f;
+            }
+        }
+        for (int k = 0; k < 3; k++) cs[k] += p[k];
+    }
+}
+
 void model_build(Model *m, float *verts, int tris, int *triMat, const Model *host, int hasUV)
 {
     if (!verts || !triMat || tris < 1) { free(verts); free(triMat); return; }
@@ -200,29 +236,52 @@ void model_build(Model *m, float *verts, int tris, int *triMat, const Model *hos
         else orient_fixed(m);
     }
 
-    int n = m->vertCount;
-    float cs[3] = {0, 0, 0};
-    for (int i = 0; i < n; i++) {
-        float *p = verts + (size_t)i * MODEL_VERT_FLOATS;
-        float q[3] = {(p[0] - m->center[0]) * m->scale, (p[1] - m->center[1]) * m->scale,
-                      (p[2] - m->center[2]) * m->scale};
-        m_dir(p, m->orient, q);
-        float nn[3] = {p[3], p[4], p[5]};
-        m_dir(p + 3, m->orient, nn);
-        if (!hasUV) {
-            float ax = fabsf(p[3]), ay = fabsf(p[4]), az = fabsf(p[5]);
-            if (ay >= ax && ay >= az) {
-                p[6] = p[0] / 12.0f + 0.5f;
-                p[7] = (p[2] / 12.0f + 0.5f) * 0.5f;
-            } else {
-                p[6] = p[2] / 12.0f + 0.5f;
-                p[7] = (p[1] / 12.0f + 0.5f) * 0.5f + 0.5f;
-            }
-        }
-        for (int k = 0; k < 3; k++) cs[k] += p[k];
-    }
+    float cs[3];
+    place(m, verts, m->vertCount, hasUV, cs);
     m->genUV = hasUV ? 0 : 1;
-    for (int k = 0; k < 3; k++) m->centroid[k] = cs[k] / (float)n;
+    for (int k = 0; k < 3; k++) m->centroid[k] = cs[k] / (float)m->vertCount;
     m->glReady = 0;
     m->built = 1;
+}
+
+// A built model's own speck from its file, placed as the model's vertices are: each
+// triangle goes to the first draw group of its material (none: it is left out), the
+// triangles in the order of their groups. Its vertex data counts toward the pack.
+void model_build_speck(Model *m, float *verts, int tris, int *triMat)
+{
+    model_speck_free(m);
+    int gn = m->groupCount < MODEL_GROUPS ? m->groupCount : MODEL_GROUPS;
+    int firstOf[MODEL_MATS], at[MODEL_GROUPS + 1] = {0};
+    for (int k = 0; k < MODEL_MATS; k++) firstOf[k] = -1;
+    for (int g = gn - 1; g >= 0; g--)
+        if (m->groups[g].mat >= 0 && m->groups[g].mat < MODEL_MATS) firstOf[m->groups[g].mat] = g;
+    int kept = 0;
+    if (m->built && verts && triMat && tris > 0)
+        for (int t = 0; t < tris; t++) {
+            int g = triMat[t] >= 0 && triMat[t] < MODEL_MATS ? firstOf[triMat[t]] : -1;
+            if (g >= 0) { at[g + 1]++; kept++; }
+        }
+    for (int g = 0; g < gn; g++) at[g + 1] += at[g];
+    float *out = kept ? (float *)malloc((size_t)kept * MODEL_TRI_BYTES) : NULL;
+    int *outGroup = kept ? (int *)malloc(sizeof(int) * (size_t)kept) : NULL;
+    if (out && outGroup && pack_fits((long)kept * MODEL_TRI_BYTES)) {
+        for (int t = 0; t < tris; t++) {
+            int g = triMat[t] >= 0 && triMat[t] < MODEL_MATS ? firstOf[triMat[t]] : -1;
+            if (g < 0) continue;
+            int k = at[g]++;
+            memcpy(out + (size_t)k * 3 * MODEL_VERT_FLOATS, verts + (size_t)t * 3 * MODEL_VERT_FLOATS, MODEL_TRI_BYTES);
+            outGroup[k] = g;
+        }
+        float cs[3];
+        place(m, out, 3 * kept, !m->genUV, cs);
+        pack_charge((long)kept * MODEL_TRI_BYTES);
+        m->speck = out;
+        m->speckGroup = outGroup;
+        m->speckTris = kept;
+    } else {
+        free(out);
+        free(outGroup);
+    }
+    free(verts);
+    free(triMat);
 }

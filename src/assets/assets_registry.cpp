@@ -96,6 +96,7 @@ int model_usable(const Model *m) { return m->built && m->verts && m->vertCount >
 static void model_drop(Model *m)
 {
     model_lod_free(m);
+    model_speck_free(m);
     free(m->verts);
     memset(m, 0, sizeof *m);
 }

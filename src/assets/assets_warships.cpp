@@ -80,6 +80,7 @@ int ws_collect(const char *folder, int depth, int k, int *counter, char *out)
 static void ws_drop(Model *m)
 {
     model_lod_free(m);
+    model_speck_free(m);
     free(m->verts);
     memset(m, 0, sizeof *m);
 }

@@ -10,6 +10,7 @@
 #define MG_TEX        512                   // livery texture edge, pixels
 #define MG_AIRCRAFT   21                    // model folders of the aircraft table
 #define MG_WARSHIPS   14                    // fleet slots
+#define GROUND_Y      -2.0f                 // wheel bottoms in model space: the game parks at ground + 2 m
 
 struct V3 { float x, y, z; };
 
@@ -77,7 +78,7 @@ void  mesh_tri(Mesh &m, V3 a, V3 b, V3 c, V3 na, V3 nb, V3 nc, int mat, int uvk)
 void  mesh_grid(Mesh &m, const std::vector<V3> &p, int rows, int cols, int wrap, int mat, int uvk);
 void  mesh_cap(Mesh &m, const std::vector<V3> &ring, int mat, int uvk);
 void  mesh_cap_from(Mesh &m, const std::vector<V3> &ring, V3 away, int mat, int uvk); // facing away from `away`
-void  mesh_uv(Mesh &m, const UvFrame &f);   // projected and swatch uvs
+void  mesh_uv(Mesh &m, const UvFrame &f, int byVertex = 0); // projected and swatch uvs
 void  mesh_box(Mesh &m, V3 c, V3 half, int mat, int uvk);
 void  mesh_rod(Mesh &m, V3 a, V3 b, float r, int sides, int mat, int uvk);
 void  mesh_wheel(Mesh &m, V3 c, float r, float w, int mat);
@@ -94,13 +95,54 @@ V3    to_body(const BuildFrame &b, V3 p);   // and back
 //
 // modelgen_glb.cpp
 //
-int  glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats);
+int  glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats,
+               const Mesh *speck = nullptr);  // speck: the node's smallest level of detail (MSFT_lod)
 int  glb_count_tris(const Mesh &m);
 
 //
-// modelgen_aircraft.cpp
+// modelgen_aircraft.cpp (the type table and its shapes, shared with modelgen_speck.cpp)
 //
-int  gen_aircraft(const char *outDir);      // all 21 folders; returns files written or -1
+enum { NOSE_INLINE, NOSE_RADIAL };
+enum { WING_TAPER, WING_ELLIPSE, WING_GULL };
+enum { LAY_SINGLE, LAY_TWINBOOM, LAY_FLOATS, LAY_BIPLANE };
+enum { GEAR_RETRACT, GEAR_SPATS, GEAR_FIXED, GEAR_TRICYCLE, GEAR_BEACHING };
+enum { SCOOP_NONE, SCOOP_BELLY, SCOOP_CHIN, SCOOP_WINGS };
+enum { MAT_AIRFRAME, MAT_CANOPY };
+
+struct AcType {
+    const char *folder;
+    int   scheme, marks;                    // livery and national markings
+    float span, lf, chord, taper, sweep;    // m, lengthFactor, root chord m, tip/root, straight line at this chord fraction
+    float fw, fh;                           // fuselage half width and half height, m
+    int   nose, wing, layout, gear;
+    float dih, wingY, wingZ;                // dihedral deg, root height (fraction of half height), root LE (fraction of length)
+    float canopy, finH;                     // canopy length (fraction of length; > 0.25 is a long glazing), fin height m
+    int   blades, scoop;
+    float propR, track;                     // propeller radius m, main wheels at this fraction of the half span
+};
+
+// the shape of one aircraft once its numbers are worked out
+struct Shape {
+    const AcType *t;
+    float L, z0, z1, semi;                  // fuselage length and ends, half span
+    float ex, ey, ez;                       // twin-boom: nacelle offset, height, front
+    float podEnd;                           // twin-boom: pod tail station (fraction)
+};
+
+// one airfoil section: leading edge, chord along +z, thickness along `up`
+struct Sec { V3 le; float chord, th; };
+
+int   gen_aircraft(const char *outDir);    // all 21 folders; returns files written or -1
+void  fus_at(const Shape &s, float t, float *w, float *h, float *c); // fuselage half width, half height, centre at t
+float fus_top(const Shape &s, float t);    // fuselage top height at t
+void  wing_at(const Shape &sh, float s, float semi, float rootY, float rootLE, float chord,
+              float *c, float *le, float *y); // main wing chord, leading edge and height at s of the half span
+
+//
+// modelgen_speck.cpp
+//
+void  build_speck(Mesh &m, const Shape &s);          // the body's own speck: a few dozen triangles, closed
+void  build_floats_speck(Mesh &m, const Shape &s, const BuildFrame &bf); // the seaplane floats' speck
 
 //
 // modelgen_paint.cpp

@@ -10,27 +10,9 @@
 #include <string.h>
 #include <algorithm>
 
-enum { NOSE_INLINE, NOSE_RADIAL };
-enum { WING_TAPER, WING_ELLIPSE, WING_GULL };
-enum { LAY_SINGLE, LAY_TWINBOOM, LAY_FLOATS, LAY_BIPLANE };
-enum { GEAR_RETRACT, GEAR_SPATS, GEAR_FIXED, GEAR_TRICYCLE, GEAR_BEACHING };
-enum { SCOOP_NONE, SCOOP_BELLY, SCOOP_CHIN, SCOOP_WINGS };
-enum { MAT_AIRFRAME, MAT_CANOPY };
 
-#define GROUND_Y   -2.0f                    // wheel bottoms in model space: the game parks at ground + 2 m
 #define WHEEL_R     0.34f                   // main wheel radius in model space
 
-struct AcType {
-    const char *folder;
-    int   scheme, marks;                    // livery and national markings
-    float span, lf, chord, taper, sweep;    // m, lengthFactor, root chord m, tip/root, straight line at this chord fraction
-    float fw, fh;                           // fuselage half width and half height, m
-    int   nose, wing, layout, gear;
-    float dih, wingY, wingZ;                // dihedral deg, root height (fraction of half height), root LE (fraction of length)
-    float canopy, finH;                     // canopy length (fraction of length; > 0.25 is a long glazing), fin height m
-    int   blades, scoop;
-    float propR, track;                     // propeller radius m, main wheels at this fraction of the half span
-};
 
 // folder             scheme marks   span   lf    chord taper sweep fw    fh    nose         wing          layout        gear           dih  wingY  wingZ canopy finH blades scoop        propR track
 static const AcType AC[MG_AIRCRAFT] = {
@@ -58,18 +40,11 @@ static const AcType AC[MG_AIRCRAFT] = {
 };
 static_assert(sizeof(AC) / sizeof(AC[0]) == MG_AIRCRAFT, "one row per model folder");
 
-// the shape of one aircraft once its numbers are worked out
-struct Shape {
-    const AcType *t;
-    float L, z0, z1, semi;                  // fuselage length and ends, half span
-    float ex, ey, ez;                       // twin-boom: nacelle offset, height, front
-    float podEnd;                           // twin-boom: pod tail station (fraction)
-};
 
 static float clampf(float v, float a, float b) { return v < a ? a : (v > b ? b : v); }
 
 // fuselage half width, half height and centre height at station t (0 nose, 1 tail)
-static void fus_at(const Shape &s, float t, float *w, float *h, float *c)
+void fus_at(const Shape &s, float t, float *w, float *h, float *c)
 {
     const AcType &a = *s.t;
     float nose = a.nose == NOSE_RADIAL ? 0.06f : 0.22f;
@@ -93,7 +68,7 @@ static void fus_at(const Shape &s, float t, float *w, float *h, float *c)
     *c = t > 0.45f && a.layout != LAY_TWINBOOM ? 0.28f * a.fh * powf((t - 0.45f) / 0.55f, 1.5f) : 0;
 }
 
-static float fus_top(const Shape &s, float t)
+float fus_top(const Shape &s, float t)
 {
     float w, h, c;
     fus_at(s, t, &w, &h, &c);
@@ -105,8 +80,6 @@ static float naca(float u, float th)
     return 5 * th * (0.2969f * sqrtf(u) - 0.126f * u - 0.3516f * u * u + 0.2843f * u * u * u - 0.1036f * u * u * u * u);
 }
 
-// one airfoil section: leading edge, chord along +z, thickness along `up`
-struct Sec { V3 le; float chord, th; };
 
 // a lofted surface through airfoil sections, closed at both ends
 static void panel(Mesh &m, const std::vector<Sec> &secs, V3 up, float camber, int mat)
@@ -137,7 +110,7 @@ static void panel(Mesh &m, const std::vector<Sec> &secs, V3 up, float camber, in
 }
 
 // main wing half: chord, leading edge and height at fraction s of the half span
-static void wing_at(const Shape &sh, float s, float semi, float rootY, float rootLE, float chord,
+void wing_at(const Shape &sh, float s, float semi, float rootY, float rootLE, float chord,
                     float *c, float *le, float *y)
 {
     const AcType &a = *sh.t;
@@ -540,14 +513,16 @@ static UvFrame frame_of(const Mesh &m)
     return f;
 }
 
+// one part's file, with its own speck when it has one
 static int write_part(const char *dir, const char *folder, const char *suffix, Mesh &m,
-                      const std::vector<MatDef> &mats, const UvFrame &f, int *tris)
+                      const std::vector<MatDef> &mats, const UvFrame &f, int *tris, Mesh *speck = nullptr)
 {
     char path[600];
     snprintf(path, sizeof path, "%s/%s%s.glb", dir, folder, suffix);
     mesh_uv(m, f);
+    if (speck) mesh_uv(*speck, f, 1);
     *tris += glb_count_tris(m);
-    return glb_write(path, m, mats);
+    return glb_write(path, m, mats, speck);
 }
 
 int gen_aircraft(const char *outDir)
@@ -557,7 +532,7 @@ int gen_aircraft(const char *outDir)
     const std::vector<MatDef> gearMats = {{"Gear", {0.3f, 0.3f, 0.32f, 1}}, {"Tyre", {0.08f, 0.08f, 0.08f, 1}}};
     const std::vector<MatDef> floatMats = {{"Floats", {0.55f, 0.57f, 0.5f, 1}}};
     const std::vector<MatDef> strutMats = {{"Struts", {0.5f, 0.52f, 0.46f, 1}}};
-    int files = 0, maxTris = 0, minTris = 1 << 30;
+    int files = 0, maxTris = 0, minTris = 1 << 30, maxSpeck = 0;
     for (int i = 0; i < MG_AIRCRAFT; i++) {
         const AcType &a = AC[i];
         Shape s = {};
@@ -595,7 +570,10 @@ int gen_aircraft(const char *outDir)
         snprintf(dir, sizeof dir, "%s/%s", outDir, a.folder);
         if (mk_dirs(dir)) return -1;
         int tris = 0;
-        if (write_part(dir, a.folder, "", body, bodyMats, f, &tris)) return -1;
+        Mesh speck;
+        build_speck(speck, s);
+        if (write_part(dir, a.folder, "", body, bodyMats, f, &tris, &speck)) return -1;
+        maxSpeck = std::max(maxSpeck, glb_count_tris(speck));
         int bodyTris = tris;
         files++;
         if (a.blades > 0) {
@@ -609,9 +587,10 @@ int gen_aircraft(const char *outDir)
         if (write_part(dir, a.folder, "-Gear", gear, gearMats, f, &tris)) return -1;
         files++;
         if (a.layout == LAY_FLOATS) {
-            Mesh fl, st;
+            Mesh fl, st, fs;
             build_floats(fl, st, s, bf);
-            if (write_part(dir, a.folder, "-Floats", fl, floatMats, f, &tris)) return -1;
+            build_floats_speck(fs, s, bf);
+            if (write_part(dir, a.folder, "-Floats", fl, floatMats, f, &tris, &fs)) return -1;
             if (write_part(dir, a.folder, "-Struts", st, strutMats, f, &tris)) return -1;
             files += 2;
         }
@@ -622,6 +601,7 @@ int gen_aircraft(const char *outDir)
         maxTris = std::max(maxTris, bodyTris);
         minTris = std::min(minTris, bodyTris);
     }
-    printf("[modelgen] %d aircraft folders, bodies %d..%d triangles\n", MG_AIRCRAFT, minTris, maxTris);
+    printf("[modelgen] %d aircraft folders, bodies %d..%d triangles, specks up to %d\n", MG_AIRCRAFT, minTris,
+           maxTris, maxSpeck);
     return files;
 }

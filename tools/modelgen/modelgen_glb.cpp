@@ -1,5 +1,6 @@
 // modelgen_glb.cpp -- a compact glTF 2.0 binary writer: one node, one mesh, one
-// indexed triangle primitive per material with POSITION, NORMAL and TEXCOORD_0.
+// indexed triangle primitive per material with POSITION, NORMAL and TEXCOORD_0, and
+// optionally the node's speck as its lower level of detail (MSFT_lod).
 // Corners are merged when all eight floats agree; output depends only on the
 // mesh, so the same mesh always gives the same bytes.
 #include "modelgen.h"
@@ -35,18 +36,28 @@ static std::string num(float f)
 
 int glb_count_tris(const Mesh &m) { return (int)m.mat.size(); }
 
-int glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats)
-{
+// the buffer, views and accessors one file's meshes fill
+struct GlbOut {
     std::vector<uint8_t> bin;
-    std::string views, accs, prims;
+    std::string views, accs;
     int nView = 0, nAcc = 0;
-    auto add_view = [&](size_t off, size_t len, int target) {
-        char s[160];
-        snprintf(s, sizeof s, "%s{\"buffer\":0,\"byteOffset\":%zu,\"byteLength\":%zu,\"target\":%d}",
-                 nView ? "," : "", off, len, target);
-        views += s;
-        return nView++;
-    };
+};
+
+static int add_view(GlbOut &o, size_t off, size_t len, int target)
+{
+    char s[160];
+    snprintf(s, sizeof s, "%s{\"buffer\":0,\"byteOffset\":%zu,\"byteLength\":%zu,\"target\":%d}",
+             o.nView ? "," : "", off, len, target);
+    o.views += s;
+    return o.nView++;
+}
+
+// one mesh's primitives, one per material that has triangles
+static std::string write_prims(GlbOut &o, const Mesh &m, const std::vector<MatDef> &mats)
+{
+    std::vector<uint8_t> &bin = o.bin;
+    std::string &accs = o.accs, prims;
+    int &nAcc = o.nAcc;
     for (int mi = 0; mi < (int)mats.size(); mi++) {
         std::map<std::array<uint32_t, 8>, uint32_t> seen;
         std::vector<Vtx> verts;
@@ -80,7 +91,7 @@ int glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats)
                 if (a == 1) for (int i = 0; i < 3; i++) put_f32(bin, v.n[i]);
                 if (a == 2) for (int i = 0; i < 2; i++) put_f32(bin, v.uv[i]);
             }
-            int view = add_view(off, bin.size() - off, 34962);
+            int view = add_view(o, off, bin.size() - off, 34962);
             char s[400];
             if (a == 0)
                 snprintf(s, sizeof s, "%s{\"bufferView\":%d,\"componentType\":5126,\"count\":%zu,\"type\":\"VEC3\","
@@ -101,7 +112,7 @@ int glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats)
         }
         size_t len = bin.size() - off;
         pad4(bin, 0);
-        int view = add_view(off, len, 34963);
+        int view = add_view(o, off, len, 34963);
         char s[300];
         snprintf(s, sizeof s, ",{\"bufferView\":%d,\"componentType\":%d,\"count\":%zu,\"type\":\"SCALAR\"}",
                  view, wide ? 5125 : 5123, idx.size());
@@ -112,7 +123,15 @@ int glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats)
                  attr[0], attr[1], attr[2], ia, mi);
         prims += s;
     }
+    return prims;
+}
+
+int glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats, const Mesh *speck)
+{
+    GlbOut o;
+    std::string prims = write_prims(o, m, mats), small = speck ? write_prims(o, *speck, mats) : "";
     if (prims.empty()) return -1;
+    std::vector<uint8_t> &bin = o.bin;
     std::string mjs;
     for (size_t i = 0; i < mats.size(); i++) {
         char s[300];
@@ -125,10 +144,18 @@ int glb_write(const char *path, const Mesh &m, const std::vector<MatDef> &mats)
     const char *base = strrchr(path, '/');
     std::string name = base ? base + 1 : path;
     if (name.size() > 4) name.resize(name.size() - 4);
-    std::string js = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"korva modelgen\"},\"scene\":0,"
-                     "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"" + name + "\",\"mesh\":0}],"
-                     "\"meshes\":[{\"name\":\"" + name + "\",\"primitives\":[" + prims + "]}],"
-                     "\"materials\":[" + mjs + "],\"accessors\":[" + accs + "],\"bufferViews\":[" + views +
+    // the speck is the node's lower level (MSFT_lod): a node of its own outside the scene
+    std::string nodes = "{\"name\":\"" + name + "\",\"mesh\":0}", meshes, used;
+    meshes = "{\"name\":\"" + name + "\",\"primitives\":[" + prims + "]}";
+    if (!small.empty()) {
+        nodes = "{\"name\":\"" + name + "\",\"mesh\":0,\"extensions\":{\"MSFT_lod\":{\"ids\":[1]}}},"
+                "{\"name\":\"" + name + "-speck\",\"mesh\":1}";
+        meshes += ",{\"name\":\"" + name + "-speck\",\"primitives\":[" + small + "]}";
+        used = "\"extensionsUsed\":[\"MSFT_lod\"],";
+    }
+    std::string js = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"korva modelgen\"}," + used + "\"scene\":0,"
+                     "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodes + "],\"meshes\":[" + meshes + "],"
+                     "\"materials\":[" + mjs + "],\"accessors\":[" + o.accs + "],\"bufferViews\":[" + o.views +
                      "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) + "}]}";
     std::vector<uint8_t> jb(js.begin(), js.end());
     pad4(jb, ' ');

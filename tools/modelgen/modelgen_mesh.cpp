@@ -210,8 +210,9 @@ void mesh_wheel(Mesh &m, V3 c, float r, float w, int mat)
 }
 
 // livery uvs: each triangle is projected from above, below or the side by its
-// face normal; swatch triangles take one texel colour
-void mesh_uv(Mesh &m, const UvFrame &f)
+// face normal (byVertex: each corner by its own normal, so corners of one position
+// keep one uv); swatch triangles take one texel colour
+void mesh_uv(Mesh &m, const UvFrame &f, int byVertex)
 {
     const float mg = 2.0f / MG_TEX;
     auto cl = [](float t) { return t < 0 ? 0.0f : (t > 1 ? 1.0f : t); };
@@ -224,8 +225,9 @@ void mesh_uv(Mesh &m, const UvFrame &f)
         }
         V3 a = vp(v[0]), b = vp(v[1]), c = vp(v[2]);
         V3 n = vcross(vsub(b, a), vsub(c, a));
-        int region = fabsf(n.y) >= fabsf(n.x) && fabsf(n.y) >= fabsf(n.z) ? (n.y >= 0 ? 0 : 1) : 2;
         for (int k = 0; k < 3; k++) {
+            if (byVertex) n = v3(v[k].n[0], v[k].n[1], v[k].n[2]);
+            int region = fabsf(n.y) >= fabsf(n.x) && fabsf(n.y) >= fabsf(n.z) ? (n.y >= 0 ? 0 : 1) : 2;
             float tx = cl((v[k].p[0] - f.x0) / (f.x1 - f.x0));
             float ty = cl((f.y1 - v[k].p[1]) / (f.y1 - f.y0));
             float tz = cl((v[k].p[2] - f.z0) / (f.z1 - f.z0));
