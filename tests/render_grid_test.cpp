@@ -151,7 +151,8 @@ TEST_F(Grid, SpeckleVariesWithTenMetrePatches)
 // The sea the ground hides from the camera is left out of the frame: the mesh (here a
 // plateau 20 m up, spanning -4800 .. 4800 m) must lie over the whole rectangle, and
 // near it, high enough above the water for the depth buffer at that distance, with
-// the camera clear above the ground round it.
+// the camera clear above the ground round it. A grid point sunk outside that reach
+// lowers the mesh over it only where its triangles are, all beyond the margin.
 TEST_F(Grid, SeaIsHiddenOnlyUnderGroundHighAboveTheWater)
 {
     terrain_grid_update(150.0f, 150.0f);
@@ -164,7 +165,8 @@ TEST_F(Grid, SeaIsHiddenOnlyUnderGroundHighAboveTheWater)
     } CASES[] = {
         { "under the plateau",           1000, 1000, 400, { 150, 170, 150 }, -1, -1, 1 },
         { "a low corner under it",       1000, 1000, 400, { 150, 170, 150 }, 20, 20, 0 },
-        { "a low corner in the margin",  1503,   10, 400, { 150, 170, 150 }, 20, 16, 0 },
+        { "a low corner in the margin",  1503,   10, 400, { 150, 170, 150 }, 21, 17, 0 },
+        { "a low corner of a cell the margin reaches", 1503, 10, 400, { 150, 170, 150 }, 20, 16, 1 },
         { "a low corner past the margin",1503,   10, 400, { 150, 170, 150 }, 19, 16, 1 },
         { "camera 3 m over the ground",   600,  600, 400, { 150, 23, 150 },  -1, -1, 1 },
         { "over the mesh's edge",        4500,    0, 400, { 150, 170, 150 }, -1, -1, 0 },
@@ -177,6 +179,13 @@ TEST_F(Grid, SeaIsHiddenOnlyUnderGroundHighAboveTheWater)
             for (int i = 0; i < terrTV; i++) hgrid[j][i] = 20.0f;
         if (c.dipI >= 0) hgrid[c.dipJ][c.dipI] = 0.5f;
         EXPECT_EQ(sea_under_land(c.x0, c.z0, c.x0 + c.size, c.z0 + c.size, c.cam), c.hidden) << c.what;
+    }
+    // a grid point 5 m beyond the margin: the slope of its triangles up to the plateau
+    // keeps a shallow dip out of the rectangle but not a hole 30 m deep
+    const float above[3] = { 150, 170, 150 };
+    for (float dip : { 0.5f, -30.0f }) {
+        hgrid[16][20] = dip;
+        EXPECT_EQ(sea_under_land(1210, 10, 1610, 410, above), dip > 0.0f) << dip;
     }
     // an airfield's pad 1.5 m up hides the sea near a camera 150 m over it, not 6 km out
     for (int j = 0; j < terrTV; j++)

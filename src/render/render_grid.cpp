@@ -83,6 +83,71 @@ int terrain_grid_update(float camX, float camZ)
     return 1;
 }
 
+// One triangle of the mesh (x, height, z per corner) cut down to the rectangle
+// x0..x1, z0..z1: whether all of what is left lies at least need above the water. The
+// triangle is flat, so its lowest point over the rectangle is a corner of the cut.
+static int triangle_above(const float (*t)[3], const float r[4], float need)
+{
+    float poly[2][7][3];
+    int n = 3, cur = 0;
+    for (int c = 0; c < 3; c++)
+        for (int a = 0; a < 3; a++) poly[0][c][a] = t[c][a];
+    // keep the side where s * (coordinate - edge) >= 0: x >= x0, x <= x1, z >= z0, z <= z1
+    static const int AXIS[4] = { 0, 0, 2, 2 };
+    static const float SIDE[4] = { 1.0f, -1.0f, 1.0f, -1.0f };
+    for (int e = 0; e < 4 && n > 0; e++, cur ^= 1) {
+        const float (*in)[3] = poly[cur];
+        float (*out)[3] = poly[cur ^ 1];
+        int m = 0, ax = AXIS[e];
+        for (int i = 0; i < n; i++) {
+            const float *p = in[i], *q = in[(i + 1) % n];
+            float dp = SIDE[e] * (p[ax] - r[e]), dq = SIDE[e] * (q[ax] - r[e]);
+            if (dp >= 0.0f) { for (int a = 0; a < 3; a++) out[m][a] = p[a]; m++; }
+            if ((dp >= 0.0f) != (dq >= 0.0f)) {
+                float f = dp / (dp - dq);
+                for (int a = 0; a < 3; a++) out[m][a] = p[a] + f * (q[a] - p[a]);
+                m++;
+            }
+        }
+        n = m;
+    }
+    for (int i = 0; i < n; i++)
+        if (!(poly[cur][i][1] >= need)) return 0;
+    return 1;
+}
+
+// Whether the mesh over the rectangle r (x0, x1, z0, z1) lies at least need above the
+// water everywhere, for the grid cells i0..i1, j0..j1 that it overlaps (origin ox, oz).
+// Each cell is drawn as the triangles of corners 0, 1, 3 and 1, 2, 3 (corners (i, j),
+// (i + 1, j), (i + 1, j + 1), (i, j + 1)); a cell whose corners all lie high enough is
+// high enough anywhere, and one wholly inside the rectangle no higher than its corners.
+static int mesh_above(const float r[4], float ox, float oz, int i0, int i1, int j0, int j1, float need)
+{
+    static const int CORNER[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    static const int TRI[2][3] = { { 0, 1, 3 }, { 1, 2, 3 } };
+    for (int j = j0; j <= j1; j++)
+        for (int i = i0; i <= i1; i++) {
+            float q[4][3];
+            int low = 0;
+            for (int c = 0; c < 4; c++) {
+                int a = i + CORNER[c][0], b = j + CORNER[c][1];
+                q[c][0] = ox + TERR_CELL * (float)a;
+                q[c][1] = hgrid[b][a];
+                q[c][2] = oz + TERR_CELL * (float)b;
+                low |= !(q[c][1] >= need);
+            }
+            if (!low) continue;
+            if (q[0][0] >= r[0] && q[2][0] <= r[1] && q[0][2] >= r[2] && q[2][2] <= r[3]) return 0;
+            for (int t = 0; t < 2; t++) {
+                const float tri[3][3] = { { q[TRI[t][0]][0], q[TRI[t][0]][1], q[TRI[t][0]][2] },
+                                          { q[TRI[t][1]][0], q[TRI[t][1]][1], q[TRI[t][1]][2] },
+                                          { q[TRI[t][2]][0], q[TRI[t][2]][1], q[TRI[t][2]][2] } };
+                if (!triangle_above(tri, r, need)) return 0;
+            }
+        }
+    return 1;
+}
+
 // Whether dry ground hides all of the sea's rectangle x0..x1, z0..z1 (y = 0) from the
 // camera at c. A ray from a camera clear above the ground down to a point of the sea
 // under land goes into the ground before it gets there, so the ground is in front at
@@ -92,7 +157,7 @@ int terrain_grid_update(float camX, float camZ)
 // front through the rounding: a ray from h metres up meeting the sea d metres away
 // meets ground D metres above the water at least near * D / (h * d) nearer in the
 // depth buffer; sixteen steps of the 24-bit buffer are far beyond the rounding of the
-// depths. D is at least the lowest corner of the mesh over the rectangle widened by
+// depths. D is at least the lowest point of the mesh over the rectangle widened by
 // a margin m, or, where the ray goes into the ground further out, h * m / f for f the
 // rectangle's farthest reach along the ground; m is chosen so that this is enough.
 int sea_under_land(float x0, float z0, float x1, float z1, const float c[3])
@@ -116,10 +181,8 @@ int sea_under_land(float x0, float z0, float x1, float z1, const float c[3])
     int i0 = (int)floorf((x0 - m - ox) / TERR_CELL), i1 = (int)floorf((x1 + m - ox) / TERR_CELL);
     int j0 = (int)floorf((z0 - m - oz) / TERR_CELL), j1 = (int)floorf((z1 + m - oz) / TERR_CELL);
     if (i0 < 0 || j0 < 0 || i1 > side - 1 || j1 > side - 1) return 0;
-    for (int j = j0; j <= j1 + 1; j++)
-        for (int i = i0; i <= i1 + 1; i++)
-            if (!(hgrid[j][i] >= need)) return 0;
-    return 1;
+    const float wide[4] = { x0 - m, x1 + m, z0 - m, z1 + m };
+    return mesh_above(wide, ox, oz, i0, i1, j0, j1, need);
 }
 
 // Whether any of the box lo..hi may show through clip (projection x view): 0 when all
