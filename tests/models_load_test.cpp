@@ -34,7 +34,9 @@ static Box box_of(const Model &m)
 
 static void load(Model *m, const std::string &path, const Model *host, float size = 1.0f)
 {
-    free(m->verts);                             // the record is reused: give its vertices back
+    model_lod_free(m);                          // the record is reused: give its levels,
+    model_speck_free(m);                        // its speck and its vertices back
+    free(m->verts);
     memset(m, 0, sizeof *m);
     m->sizeFactor = size;
     glb_load(m, path.c_str(), host);

@@ -244,7 +244,6 @@ void     wing_fill(uint8_t *px);            // the shared wing pattern, RGBA
 // assets_lod.cpp (headless: levels of detail made at load time)
 //
 int  model_build_lods(Model *m);            // the levels for a built model; levels made, 0 failed
-void model_lod_free(Model *m);              // gives the levels' memory back (GL names kept)
 long model_lod_bytes(const Model *m);       // memory the levels hold
 
 //
