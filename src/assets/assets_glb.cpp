@@ -287,10 +287,16 @@ static void node_matrix(const JsonValue *node, float *L)
     L[12] = t[0]; L[13] = t[1]; L[14] = t[2]; L[15] = 1;
 }
 
-// the last of a node's lower levels of detail (MSFT_lod "ids"), or null
+// a node's lower levels of detail, finer to coarser (MSFT_lod "ids"), or null
+static JsonValue *lod_ids(const JsonValue *node)
+{
+    return jget(jget(jget(node, "extensions"), "MSFT_lod"), "ids");
+}
+
+// the last of a node's lower levels of detail, or null
 static JsonValue *lod_last(GlbContext *c, const JsonValue *node)
 {
-    JsonValue *ids = jget(jget(jget(node, "extensions"), "MSFT_lod"), "ids");
+    JsonValue *ids = lod_ids(node);
     int n = jlen(ids);
     c->work += n;
     JsonValue *last = n > 0 ? jat(ids, n - 1) : 0;
@@ -344,7 +350,7 @@ static void walk_scene(GlbContext *c, const JsonValue *sceneNodes)
     // every node a root, but for those standing as another's lower level of detail
     unsigned char *lower = (unsigned char *)calloc((size_t)c->nodeN + 1, 1);
     for (int i = 0; lower && i < c->nodeN; i++) {
-        JsonValue *ids = jget(jget(jget(c->nodes[i], "extensions"), "MSFT_lod"), "ids");
+        JsonValue *ids = lod_ids(c->nodes[i]);
         c->work += jlen(ids);
         if (ids && ids->kind == 1)
             for (JsonValue *e = ids->firstChild; e; e = e->next)

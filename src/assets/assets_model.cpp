@@ -64,8 +64,7 @@ void model_lod_free(Model *m)
     m->lod = NULL;
 }
 
-// The loaders' common start: an empty, unbuilt model with one grey material. rotDeg,
-// sizeFactor and autoOrient stay as the caller or loader sets them.
+// a speck from the model's file that the levels of detail have not taken
 void model_speck_free(Model *m)
 {
     free(m->speck);
@@ -75,6 +74,8 @@ void model_speck_free(Model *m)
     m->speckTris = 0;
 }
 
+// The loaders' common start: an empty, unbuilt model with one grey material. rotDeg,
+// sizeFactor and autoOrient stay as the caller or loader sets them.
 void model_reset(Model *m, const Model *host)
 {
     model_lod_free(m);
@@ -247,6 +248,11 @@ void model_build(Model *m, float *verts, int tris, int *triMat, const Model *hos
 // A built model's own speck from its file, placed as the model's vertices are: each
 // triangle goes to the first draw group of its material (none: it is left out), the
 // triangles in the order of their groups. Its vertex data counts toward the pack.
+static int speck_group(const int firstOf[MODEL_MATS], int mat)
+{
+    return mat >= 0 && mat < MODEL_MATS ? firstOf[mat] : -1;
+}
+
 void model_build_speck(Model *m, float *verts, int tris, int *triMat)
 {
     model_speck_free(m);
@@ -258,7 +264,7 @@ void model_build_speck(Model *m, float *verts, int tris, int *triMat)
     int kept = 0;
     if (m->built && verts && triMat && tris > 0)
         for (int t = 0; t < tris; t++) {
-            int g = triMat[t] >= 0 && triMat[t] < MODEL_MATS ? firstOf[triMat[t]] : -1;
+            int g = speck_group(firstOf, triMat[t]);
             if (g >= 0) { at[g + 1]++; kept++; }
         }
     for (int g = 0; g < gn; g++) at[g + 1] += at[g];
@@ -266,7 +272,7 @@ void model_build_speck(Model *m, float *verts, int tris, int *triMat)
     int *outGroup = kept ? (int *)malloc(sizeof(int) * (size_t)kept) : NULL;
     if (out && outGroup && pack_fits((long)kept * MODEL_TRI_BYTES)) {
         for (int t = 0; t < tris; t++) {
-            int g = triMat[t] >= 0 && triMat[t] < MODEL_MATS ? firstOf[triMat[t]] : -1;
+            int g = speck_group(firstOf, triMat[t]);
             if (g < 0) continue;
             int k = at[g]++;
             memcpy(out + (size_t)k * 3 * MODEL_VERT_FLOATS, verts + (size_t)t * 3 * MODEL_VERT_FLOATS, MODEL_TRI_BYTES);
