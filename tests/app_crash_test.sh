@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The crash log of the real game: a fault replaces "crash.log" with the signal, the
-# address, the step and numbered stack lines; an abort appends its line and exits 3.
+# address, the step and numbered stack lines; an abort appends its line and exits 3;
+# a crash.log linked to another file is left alone.
 set -u
 KORVA=$1; OUT=$2
 mkdir -p "$OUT" && cd "$OUT" || exit 1
@@ -16,6 +17,17 @@ for i in 1 2; do
   [ $rc -eq 3 ] || fail "abort exit code $rc, not 3"
 done
 [ "$(grep -c $'^ABORT step=main_loop\r$' crash.log)" = 2 ] || fail "two ABORT lines expected"
+
+# a crash.log that is a hard link to another file is not written through: the report
+# goes to standard error and the other file keeps its text
+rm -f crash.log other.txt
+echo "keep me" > other.txt
+ln other.txt crash.log
+start
+kill -ABRT $pid; wait $pid
+[ "$(cat other.txt)" = "keep me" ] || fail "the hard-linked file was written through"
+grep -q "^ABORT step=main_loop" stdout.txt || fail "no ABORT line on standard error"
+rm -f crash.log other.txt
 
 # The fault is sent from outside, so it lands wherever the game happens to be. When that
 # is code generated at run time (the software GL driver's shaders), which belongs to no

@@ -432,6 +432,41 @@ TEST(Assets, ShipfixLinesTurnSlotsUntilTheFirstBadLine)
     EXPECT_EQ(ws_read_shipfix((d + "/absent.cfg").c_str()), 0);
 }
 
+// Numbers follow the settings files' rules: a slot does not wrap round from past the
+// range of int, and what is not a plain decimal stops the reading as a bad line does.
+TEST(Assets, ShipfixNumbersArePlainDecimals)
+{
+    std::string d = test_dir("shipfix_strict");
+    use_base(d);
+    struct Case { const char *text; int slot; float rot; } cases[] = {
+        { "4294967297 10 20\n",  1, 0.0f },    // would wrap to slot 1
+        { "-4294967295 10 20\n", 1, 0.0f },
+        { "1 0x10 20\n",         1, 0.0f },    // a hex float is no turn
+        { "0x1 10 20\n",         1, 0.0f },
+        { "1 1e5 20\n",          1, 0.0f },
+        { "1 inf 20\n",          1, 0.0f },
+        { "2 10 20 30\n",        2, 0.0f },    // a fourth number: not a triple
+        { "2.5 10 20\n",         2, 0.0f },
+        { "2 1e9 20\n",          2, 0.0f },
+        { "2 2000000 20\n",      2, 0.0f },    // a number, but no believable turn
+        { "2 -12.5 +20\n",       2, -12.5f },
+        { "  2\t.5 7.\r\n",     2, 0.5f },
+        { "4294967297 10 20\n2 3 4\n", 2, 3.0f }, // an ignored slot does not stop reading
+        { "1 0x10 20\n2 3 4\n",  2, 0.0f },   // a bad line does
+    };
+    for (const Case &c : cases) {
+        memset(gRot, 0, sizeof gRot);
+        memset(gYaw, 0, sizeof gYaw);
+        put_file(d + "/shipfix.cfg", c.text);
+        ASSERT_EQ(ws_read_shipfix((d + "/shipfix.cfg").c_str()), 1) << c.text;
+        EXPECT_EQ(gRot[c.slot], c.rot) << c.text;
+        for (int i = 0; i < NUM_SHIP_SLOTS; i++)
+            if (i != c.slot) {
+                EXPECT_EQ(gRot[i], 0.0f) << c.text << " slot " << i;
+            }
+    }
+}
+
 // ---- the generated fleet -------------------------------------------------------
 
 TEST(Assets, GeneratedFleetMeasuresUprightWithSensibleDecks)

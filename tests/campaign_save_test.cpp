@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include "app/app.h"
 #include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "platform/platform.h"
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -93,10 +97,10 @@ static std::vector<unsigned char> record(const int32_t v[SAVE_FIELDS])
 
 TEST_F(SaveFixture, WritesElevenLittleEndianValuesInTableOrder)
 {
-    score = 123456; kills = 31; deaths = -2; currentLevel = 7; playerSpec = 19; playerSide = 1;
+    score = 123456; kills = 31; deaths = 2; currentLevel = 7; playerSpec = 19; playerSide = 1;
     sensIdx = 4; fovIdx = 0; terrTN = 12; setClouds = 0; setFpsHud = 1;
     ASSERT_EQ(save_write(path.c_str()), 1);
-    const int32_t want[SAVE_FIELDS] = { 123456, 31, -2, 7, 19, 1, 4, 0, 12, 0, 1 };
+    const int32_t want[SAVE_FIELDS] = { 123456, 31, 2, 7, 19, 1, 4, 0, 12, 0, 1 };
     EXPECT_EQ(slurp(path), record(want));
     EXPECT_EQ(strays(), 0);
 
@@ -104,7 +108,7 @@ TEST_F(SaveFixture, WritesElevenLittleEndianValuesInTableOrder)
     ASSERT_EQ(save_read(path.c_str()), 1);
     EXPECT_EQ(score, 123456);
     EXPECT_EQ(kills, 31);
-    EXPECT_EQ(deaths, -2);
+    EXPECT_EQ(deaths, 2);
     EXPECT_EQ(currentLevel, 7);
     EXPECT_EQ(playerSpec, 19);
     EXPECT_EQ(playerSide, 1);
@@ -142,8 +146,13 @@ TEST_F(SaveFixture, EachFieldIsTakenOrKeptByItsOwnRule)
         { "campaign -3 keeps campaign 1",  3, -3,          1 },
         { "campaign 11 keeps campaign 1",  3, 11,          1 },
         { "campaign 10",                   3, 10,          10 },
-        { "score as it is",                0, -99999,      -99999 },
-        { "kills as they are",             1, 2147483647,  2147483647 },
+        { "score up to the top",           0, COUNT_MAX,   COUNT_MAX },
+        { "a negative score is no score",  0, -99999,      0 },
+        { "score past the top",            0, COUNT_MAX + 1, 0 },
+        { "kills INT_MAX would wrap",      1, 2147483647,  0 },
+        { "kills -1",                      1, -1,          0 },
+        { "deaths INT_MAX would wrap",     2, 2147483647,  0 },
+        { "deaths up to the top",          2, COUNT_MAX,   COUNT_MAX },
     };
     int32_t *vars[SAVE_FIELDS] = { &score, &kills, &deaths, &currentLevel, &playerSpec, &playerSide,
                                    &sensIdx, &fovIdx, &terrTN, &setClouds, &setFpsHud };
@@ -183,7 +192,7 @@ TEST_F(SaveFixture, AFileOfAnyOtherSizeIsIgnoredWhole)
     EXPECT_EQ(score, 0);
 }
 
-TEST_F(SaveFixture, SaveGameSpeaksOnlyWhenTheFileIsInPlace)
+TEST_F(SaveFixture, SaveGameSaysWhetherTheFileIsInPlace)
 {
     char here[1024];
     ASSERT_TRUE(getcwd(here, sizeof here));
@@ -196,11 +205,11 @@ TEST_F(SaveFixture, SaveGameSpeaksOnlyWhenTheFileIsInPlace)
     load_game();
     EXPECT_EQ(score, 42);
 
-    // a folder that cannot be written to: nothing written, nothing said
+    // a folder that cannot be written to: nothing written, and the player is told
     msg_clear();
     ASSERT_EQ(chdir("/proc"), 0);
     save_game();
-    EXPECT_EQ(g_log.msgs[0][0], 0);
+    EXPECT_STREQ(g_log.msgs[0], "保存失败: 无法写入 savegame.cfg, 原进度保留");
     ASSERT_EQ(chdir(here), 0);
     EXPECT_EQ(save_write((dir + "/no/such/folder/savegame.cfg").c_str()), 0);
 }
@@ -229,7 +238,8 @@ static int save_in_limited_child(const std::string &dir, int killed)
         msg_clear();
         score = 777;
         save_game();
-        _exit(g_log.msgs[0][0] ? 1 : 0);    // 0: nothing was said
+        // 0: the failure was said, and nothing else
+        _exit(strcmp(g_log.msgs[0], "保存失败: 无法写入 savegame.cfg, 原进度保留") ? 1 : 0);
     }
     int st = 0;
     waitpid(pid, &st, 0);
@@ -250,7 +260,7 @@ TEST_F(SaveFixture, ASaveCutShortLeavesThePreviousFileWhole)
 
     st = save_in_limited_child(dir, 0);
     ASSERT_TRUE(WIFEXITED(st)) << st;
-    EXPECT_EQ(WEXITSTATUS(st), 0);          // the failed write said nothing
+    EXPECT_EQ(WEXITSTATUS(st), 0);          // the failed write said so
     EXPECT_EQ(slurp(path), before);
     EXPECT_EQ(strays(), 1);                 // only the killed save's half file is left
 
@@ -258,4 +268,54 @@ TEST_F(SaveFixture, ASaveCutShortLeavesThePreviousFileWhole)
     ASSERT_EQ(save_read(path.c_str()), 1);  // and the old save still reads
     EXPECT_EQ(score, 31337);
     EXPECT_EQ(currentLevel, 3);
+}
+
+// A tally at the top stays there: the next kill, death or score neither wraps nor
+// leaves the range the saved file accepts.
+TEST(Save, TalliesStopAtTheTop)
+{
+    struct Case { int v, d, want; } cases[] = {
+        { 0, 1, 1 }, { COUNT_MAX - 1, 1, COUNT_MAX }, { COUNT_MAX, 1, COUNT_MAX },
+        { COUNT_MAX, 300, COUNT_MAX }, { 2147483647, 100, COUNT_MAX }, { 5, -10, 0 },
+    };
+    for (const Case &c : cases) EXPECT_EQ(count_add(c.v, c.d), c.want) << c.v << " + " << c.d;
+    deaths = COUNT_MAX;
+    gameState = GS_PLAYING;
+    player_die("test");
+    EXPECT_EQ(deaths, COUNT_MAX);
+}
+
+// What a killed save left beside the game's files goes at start-up, and nothing else:
+// not a younger temporary (another copy may be saving), not another name, not a folder
+// or a link of that pattern.
+TEST_F(SaveFixture, StaleTemporariesAreRemovedAtStart)
+{
+    auto old = [&](const std::string &name) {
+        spit(dir + "/" + name, (const unsigned char *)"x", 1);
+        struct timeval tv[2] = { { time(NULL) - 3600, 0 }, { time(NULL) - 3600, 0 } };
+        ASSERT_EQ(utimes((dir + "/" + name).c_str(), tv), 0);
+    };
+    old("savegame.cfg.aB3xY9");             // the killed save's half file
+    old("savegame.cfg.ZZZZZZ");
+    old("gfx.cfg.q1w2e3");
+    old("savegame.cfg.abc");                // not six letters
+    old("savegame.cfg.abcdefg");
+    old("savegame.cfg.ab-def");
+    old("mysave.cfg.aB3xY9");
+    old("keep.txt");
+    spit(dir + "/savegame.cfg.fresh1", (const unsigned char *)"x", 1);
+    ASSERT_EQ(mkdir((dir + "/savegame.cfg.folder").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((dir + "/keep.txt").c_str(), (dir + "/savegame.cfg.link01").c_str()), 0);
+    char here[1024];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    load_game();
+    ASSERT_EQ(chdir(here), 0);
+    for (const char *gone : { "savegame.cfg.aB3xY9", "savegame.cfg.ZZZZZZ", "gfx.cfg.q1w2e3" })
+        EXPECT_FALSE(sys_path_exists((dir + "/" + gone).c_str())) << gone;
+    for (const char *kept : { "savegame.cfg.abc", "savegame.cfg.abcdefg", "savegame.cfg.ab-def",
+                              "mysave.cfg.aB3xY9", "keep.txt", "savegame.cfg.fresh1",
+                              "savegame.cfg.folder", "savegame.cfg.link01" })
+        EXPECT_TRUE(sys_path_exists((dir + "/" + kept).c_str())) << kept;
+    EXPECT_EQ(sys_remove_stale_temps((dir + "/savegame.cfg").c_str()), 0);
 }

@@ -207,8 +207,8 @@ void frame_ship_collisions(void)
         damage_ship(s, 3.0f * p->speed, p->pos);
         boom(p->pos, 2.5f);
         p->alive = 0;
-        score += 50;
-        kills++;
+        score = count_add(score, 50);
+        kills = count_add(kills, 1);
         killsInLevel++;
         say("敌机撞舰坠毁!");
     }

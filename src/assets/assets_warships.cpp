@@ -252,9 +252,25 @@ void ws_fit(const float *v, int n, WsFit *r)
     r->yaw = (frontN && backN && backW / backN > frontW / frontN) ? 180.0f : 0.0f;
 }
 
-// Reads "slot rotation yaw" triples until the first that does not parse. Slots
-// outside 0..13 are ignored, and so are turns that are not finite numbers (a
-// "nan" or "inf" would make the ship vanish from the picture).
+// One plain decimal number as the settings files take them: an optional sign, digits
+// with at most one point, nothing else ("0x10", "1e5", "nan", "inf" are not numbers).
+static int plain_decimal(const char *t, double *v)
+{
+    const char *p = t + (*t == '-' || *t == '+');
+    int digits = 0, points = 0;
+    for (; *p; p++) {
+        if (*p >= '0' && *p <= '9') digits++;
+        else if (*p == '.' && !points) points++;
+        else return 0;
+    }
+    if (!digits) return 0;
+    *v = strtod(t, NULL);
+    return 1;
+}
+
+// Reads "slot rotation yaw" triples until the first line that is not three plain
+// decimal numbers. A slot outside 0..13 (4294967297 too: it does not wrap to 1) is
+// ignored, and so is a turn beyond a million degrees.
 int ws_read_shipfix(const char *path)
 {
     static char text[SMALL_FILE_MAX + 1];
@@ -262,8 +278,6 @@ int ws_read_shipfix(const char *path)
     if (n < 0) return 0;
     text[n] = 0;
     char line[256];
-    int i;
-    float rot, yaw;
     for (const char *p = text; *p;) {
         // one line as fgets gives it: up to 255 bytes, the rest of a longer line next
         int k = 0;
@@ -272,10 +286,15 @@ int ws_read_shipfix(const char *path)
         memcpy(line, p, (size_t)k);
         line[k] = 0;
         p += k;
-        if (sscanf(line, "%d %f %f", &i, &rot, &yaw) != 3) break;
-        if (i < 0 || i >= NUM_SHIP_SLOTS || !isfinite(rot) || !isfinite(yaw)) continue;
-        gRot[i] = rot;
-        gYaw[i] = yaw;
+        char *tok[4] = {};
+        int nt = 0;
+        for (char *t = strtok(line, " \t\r\n"); t && nt < 4; t = strtok(NULL, " \t\r\n")) tok[nt++] = t;
+        double slot, rot, yaw;
+        if (nt != 3 || !plain_decimal(tok[0], &slot) || strchr(tok[0], '.') ||
+            !plain_decimal(tok[1], &rot) || !plain_decimal(tok[2], &yaw)) break;
+        if (slot < 0 || slot >= NUM_SHIP_SLOTS || fabs(rot) > 1e6 || fabs(yaw) > 1e6) continue;
+        gRot[(int)slot] = (float)rot;
+        gYaw[(int)slot] = (float)yaw;
     }
     printf("[shipfix] shipfix.cfg loaded\n");
     return 1;

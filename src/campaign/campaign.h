@@ -109,6 +109,7 @@ int  plane_side(const Plane *p);            // 0 player's side, 1 enemy (rp coun
 int  plane_is_player(const Plane *p);
 void world_clear(void);                     // every record back to program start
 void af_set_name(Airfield *a, const char *name); // cut at 19 bytes on a character boundary
+int  count_add(int v, int d);               // v + d held to 0..COUNT_MAX (score, kills, deaths)
 
 extern Plane    me;                         // the player's aircraft
 extern Plane    wing[MAX_AI];               // AI aircraft of side 0
@@ -127,6 +128,7 @@ extern Raid     raids[NUM_RAIDS];
 extern int      reserve[2];                 // reinforcements still to come per side
 extern int      strength[2];                // aircraft in the air per side
 extern int      score, kills, deaths, killsInLevel;
+#define COUNT_MAX 1000000000               // score, kills and deaths stop here (saved as int32)
 extern int      campaignWon;                // 1 won, 0 lost
 extern int      currentLevel;               // campaign 1..10
 extern int      playerSide;                 // 0 Allies, 1 Axis

@@ -31,17 +31,19 @@ void save_pack(unsigned char out[SAVE_BYTES])
     for (int i = 0; i < SAVE_FIELDS; i++) put32(out + 4 * i, v[i]);
 }
 
-// Whole record or nothing; then field by field, a value outside its table keeps the
-// running value. A campaign number outside 1..10 is no campaign (0 or less would
-// index the campaign tables below their start), so campaign 1 stays.
+// Whole record or nothing; then field by field, a value outside its range keeps the
+// running value, as an absent setting would. A campaign number outside 1..10 is no
+// campaign (0 or less would index the campaign tables below their start), so
+// campaign 1 stays; a tally outside 0..COUNT_MAX (a hand-edited INT_MAX would wrap at
+// the next kill) stays at its start.
 int save_unpack(const unsigned char *b, size_t n)
 {
     if (n != SAVE_BYTES) return 0;
     int32_t v[SAVE_FIELDS];
     for (int i = 0; i < SAVE_FIELDS; i++) v[i] = get32(b + 4 * i);
-    score = v[0];
-    kills = v[1];
-    deaths = v[2];
+    if (v[0] >= 0 && v[0] <= COUNT_MAX) score = v[0];
+    if (v[1] >= 0 && v[1] <= COUNT_MAX) kills = v[1];
+    if (v[2] >= 0 && v[2] <= COUNT_MAX) deaths = v[2];
     if (v[3] >= 1 && v[3] <= NUM_CAMPAIGNS) currentLevel = v[3];
     if (v[4] >= 0 && v[4] < NUM_SPECS) playerSpec = v[4];
     playerSide = v[5] != 0;
@@ -71,10 +73,20 @@ int save_read(const char *path)
     return save_unpack(b, (size_t)n);
 }
 
-// Nothing is said unless the new file is in place.
+// The saved message only once the new file is in place; a save that could not be
+// written (a read-only folder, a full disk) says so, and the old file stays.
 void save_game(void)
 {
     if (save_write("savegame.cfg")) say("进度已保存到 savegame.cfg");
+    else say("保存失败: 无法写入 savegame.cfg, 原进度保留");
 }
 
-void load_game(void) { save_read("savegame.cfg"); }
+// At start-up: the saved game, after clearing what killed saves left beside the
+// game's files.
+void load_game(void)
+{
+    static const char *const written[] = { "savegame.cfg", "sound.cfg", "gfx.cfg" };
+    for (const char *f : written)
+        if (int n = sys_remove_stale_temps(f)) printf("[save] %d stale %s.* removed\n", n, f);
+    save_read("savegame.cfg");
+}

@@ -95,6 +95,14 @@ void world_clear(void)
     playerSide = playerSpec = g_enemySpec = biome = pearlLevel = 0;
 }
 
+// The career tallies only grow, and a long career (or a saved file near the top)
+// stops at COUNT_MAX instead of wrapping.
+int count_add(int v, int d)
+{
+    long long n = (long long)v + d;
+    return n < 0 ? 0 : n > COUNT_MAX ? COUNT_MAX : (int)n;
+}
+
 void af_set_name(Airfield *a, const char *name)
 {
     char tmp[64];                           // room to see the character at byte 19

@@ -19,8 +19,8 @@ static void crash(Plane *p, int side, const char *enemyMsg, const char *ownMsg)
 {
     ai_die(p);
     if (side == 1) {
-        score += 50;
-        kills++;
+        score = count_add(score, 50);
+        kills = count_add(kills, 1);
         killsInLevel++;
         say("%s", enemyMsg);
     } else {

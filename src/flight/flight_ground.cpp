@@ -11,7 +11,7 @@
 void player_die(const char *msg)
 {
     say("%s", msg);
-    deaths++;
+    deaths = count_add(deaths, 1);
     me.alive = 0;
     me.respawnT = 4.5f;
     if (gameState != GS_OVER) gameState = GS_SHOT_DOWN;
@@ -81,7 +81,7 @@ static void landing_test(const PlayerFrame *f, float G, int onDeck, float dt)
     float sink = (prevAlt - me.pos[1]) / fmaxf(dt, 0.0001f);
     if (f->v < 130.0f && fabsf(me.roll) < 0.7f && me.gearDown == 1 && sink < 25.0f) {
         meOnGround = 1;
-        score += 50;
+        score = count_add(score, 50);
         me.pitch = me.roll = 0;
         for (int i = 0; i < 3; i++) meVel[i] = f->v * f->F[i];
         me.pos[1] = G + 2.0f;
@@ -138,7 +138,7 @@ void player_air_contact(const PlayerFrame *f, float dt)
     if (h < 0.3f && pos[1] <= 2.65f) {
         if (f->v < 120.0f && fabsf(me.roll) < 0.6f) {
             pos[1] = 0.65f;
-            score += 50;
+            score = count_add(score, 50);
             meOnGround = 1;
             me.pitch = me.roll = 0;
             for (int i = 0; i < 3; i++) meVel[i] = f->v * f->F[i];

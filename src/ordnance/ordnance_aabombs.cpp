@@ -57,8 +57,8 @@ static void burst_side0(const float at[3])
         if (!down) continue;
         boom(p->pos, 1.6f);
         p->alive = 0;
-        score += 100;
-        kills++;
+        score = count_add(score, 100);
+        kills = count_add(kills, 1);
         killsInLevel++;
         say("爆云击落 %s!", SPECS[p->spec].name);
     }

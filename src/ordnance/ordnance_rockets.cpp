@@ -54,8 +54,8 @@ static void burst_side0(const float at[3])
         if (!rocket_hits_plane(p, at, 8)) continue;
         boom(p->pos, 1.6f);
         p->alive = 0;
-        score += 100;
-        kills++;
+        score = count_add(score, 100);
+        kills = count_add(kills, 1);
         killsInLevel++;
         say("火箭命中击落 %s!", SPECS[p->spec].name);
     }

@@ -217,7 +217,7 @@ void damage_ship(int i, float dmg, const float at[3])
     float fire[3] = { s->pos[0], s->pos[1] + 6.0f, s->pos[2] };
     fire_spawn(fire);
     say("战列舰 %s 被击沉!! 20米火球腾起!", s->name);
-    score += 300;
+    score = count_add(score, 300);
     check_win();
 }
 

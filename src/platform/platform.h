@@ -42,6 +42,10 @@ double sys_seconds(void);
 // content. 1 on success; 0 leaves path as it was (an existing path that may not be
 // written is refused).
 int  sys_write_file_atomic(const char *path, const void *data, size_t n);
+// Removes the temporary files sys_write_file_atomic left beside path when a save was
+// killed half way (regular files named path.XXXXXX, untouched for a minute); nothing
+// else. Called once at start-up for each file the game writes. Returns how many went.
+int  sys_remove_stale_temps(const char *path);
 
 // Reading a file by name never blocks and reads nothing but a regular file: the file
 // is opened without blocking (a FIFO or device named like a settings file is refused,

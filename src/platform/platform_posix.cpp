@@ -51,13 +51,14 @@ static void write_all(int fd, const char *p, int n)
 }
 
 // The report into "crash.log" (mode O_TRUNC replaces it, O_APPEND adds to it), but only
-// when that is a regular file: a symlink is not followed, a FIFO or device never blocks
-// the handler. Whenever the file cannot take the report it goes to standard error.
+// when that is a regular file of its own: a symlink is not followed, a hard link to
+// another file is not written through, a FIFO or device never blocks the handler.
+// Whenever the file cannot take the report it goes to standard error.
 static void crash_write(const char *buf, int len, int mode)
 {
     int fd = open("crash.log", O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)) {
         close(fd);
         fd = -1;
     }
@@ -289,6 +290,44 @@ int sys_parse_int(const char *text, int *v)
     if (*end) return 0;
     *v = (int)n;
     return 1;
+}
+
+// The temporary names sys_write_file_atomic makes: path, a dot, six of mkstemp's letters.
+static int is_temp_of(const char *name, const char *base)
+{
+    size_t n = strlen(base);
+    if (strncmp(name, base, n) != 0 || name[n] != '.' || strlen(name + n + 1) != 6) return 0;
+    for (const char *p = name + n + 1; *p; p++)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
+    return 1;
+}
+
+struct StaleScan { const char *dir, *base; int removed; };
+
+static void remove_if_stale(const char *name, int isDir, void *user)
+{
+    StaleScan *s = (StaleScan *)user;
+    if (isDir || !is_temp_of(name, s->base)) return;
+    char full[1024];
+    if (snprintf(full, sizeof full, "%s/%s", s->dir, name) >= (int)sizeof full) return;
+    struct stat st;
+    // a regular file of our own name, left for a minute (a save in another copy of the
+    // game holds its temporary for milliseconds)
+    if (lstat(full, &st) != 0 || !S_ISREG(st.st_mode) || time(NULL) - st.st_mtime < 60) return;
+    if (unlink(full) == 0) s->removed++;
+}
+
+int sys_remove_stale_temps(const char *path)
+{
+    char dir[1024];
+    const char *slash = strrchr(path, '/');
+    const char *base = slash ? slash + 1 : path;
+    if (!slash) snprintf(dir, sizeof dir, ".");
+    else if ((size_t)(slash - path) >= sizeof dir) return 0;
+    else snprintf(dir, sizeof dir, "%.*s", (int)(slash - path), path);
+    StaleScan s = { dir[0] ? dir : "/", base, 0 };
+    sys_list_dir(s.dir, remove_if_stale, &s);
+    return s.removed;
 }
 
 int sys_write_file_atomic(const char *path, const void *data, size_t n)
