@@ -34,7 +34,7 @@ void save_pack(unsigned char out[SAVE_BYTES])
 // Whole record or nothing; then field by field, a value outside its range keeps the
 // running value, as an absent setting would. A campaign number outside 1..10 is no
 // campaign (0 or less would index the campaign tables below their start), so
-// campaign 1 stays; a tally outside 0..COUNT_MAX (a hand-edited INT_MAX would wrap at
+// campaign 1 stays, and a side other than 0 or 1 keeps the running side; a tally outside 0..COUNT_MAX (a hand-edited INT_MAX would wrap at
 // the next kill) stays at its start.
 int save_unpack(const unsigned char *b, size_t n)
 {
@@ -46,7 +46,7 @@ int save_unpack(const unsigned char *b, size_t n)
     if (v[2] >= 0 && v[2] <= COUNT_MAX) deaths = v[2];
     if (v[3] >= 1 && v[3] <= NUM_CAMPAIGNS) currentLevel = v[3];
     if (v[4] >= 0 && v[4] < NUM_SPECS) playerSpec = v[4];
-    playerSide = v[5] != 0;
+    if (v[5] == 0 || v[5] == 1) playerSide = v[5];
     if (v[6] >= 0 && v[6] <= 4) sensIdx = v[6];
     if (v[7] >= 0 && v[7] <= 3) fovIdx = v[7];
     terrTN = v[8] == 12 ? 12 : 16;
