@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 
 SAN   ?= build-san
+PREFIX ?= /usr/local
 
-.PHONY: all setup build run test sanitize bench clean
+.PHONY: all setup build run test sanitize bench clean install uninstall
 all: build
 
 setup:
@@ -39,3 +40,15 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(SAN)
+
+# a Debian-style install under PREFIX (DESTDIR for staging): the launcher in
+# PREFIX/games, the game and plug-in in PREFIX/lib/games/korva, the model pack in
+# PREFIX/share/games/korva, the desktop entry and icon; uninstall removes what the last
+# install put (the build tree's install_manifest.txt)
+install: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target korva lumora korva_models korva_icon
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" bash scripts/install/uninstall.sh $(BUILD)/install_manifest.txt
