@@ -28,7 +28,7 @@ done
 n=$(find -L "$STAGE/usr/lib/games/korva/models/" -name '*.glb' | wc -l)
 [ "$n" -gt 20 ] || fail "only $n models reach the executable's folder"
 grep -qx "Exec=korva" "$STAGE/usr/share/applications/korva.desktop" || fail "desktop entry"
-file "$STAGE/usr/share/icons/hicolor/256x256/apps/korva.png" | grep -q "256 x 256" || fail "icon size"
+[ "$(identify -format %wx%h "$STAGE/usr/share/icons/hicolor/256x256/apps/korva.png")" = 256x256 ] || fail "icon size"
 
 # play: IN the folder the launcher gives, with models and plug-in from the install
 play() {
