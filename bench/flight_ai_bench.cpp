@@ -1,4 +1,4 @@
-// The playing frame of campaign 1 at full strength: the battle is flown headless until
+// The playing frame of every campaign at full strength: the battle is flown headless until
 // both sides have their squadrons up and fighting, then frames are timed one after
 // another as the fight goes on. Beside the time: the AI aircraft in the air and the
 // bullets, bombs, rockets and air-burst bombs in flight, on average over the timed frames.
@@ -19,15 +19,16 @@ static int in_flight(void)
     return n;
 }
 
-// campaign 1, the player flying its circle, warmed up for state.range(0) seconds and
-// played on past the campaign's end (the bombers take the bunker in under four minutes);
-// eight minutes in, about 150 aircraft are up
+// campaign state.range(0), the player flying its circle, warmed up for state.range(1)
+// seconds and played on past the campaign's end (in campaign 1 the bombers take the
+// bunker in under four minutes); eight minutes in, about 150 aircraft are up. One case
+// per campaign: the mainland landscapes ask the height field most.
 static void BM_FullStrengthFrame(benchmark::State &state)
 {
-    BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1, 1 };
+    BattleArgs a = { (int)state.range(0), 60.0f, PILOT_AUTO, 1, 1 };
     BattleTally t;
     battle_start(&a, &t);
-    while (t.frames < state.range(0) * 60 && battle_frame(&t)) {}
+    while (t.frames < state.range(1) * 60 && battle_frame(&t)) {}
     double up = 0, shots = 0;
     for (auto _ : state) {
         if (gameState == GS_OVER) gameState = GS_PLAYING;  // the bunker fell again: play on
@@ -39,8 +40,9 @@ static void BM_FullStrengthFrame(benchmark::State &state)
     state.counters["aircraft_up"] = benchmark::Counter(up, benchmark::Counter::kAvgIterations);
     state.counters["in_flight"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FullStrengthFrame)->Arg(480)->Iterations(3600)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullStrengthFrame)->ArgNames({ "campaign", "warm_s" })
+    ->ArgsProduct({ benchmark::CreateDenseRange(1, NUM_CAMPAIGNS, 1), { 480 } })
+    ->Iterations(3600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // the target search alone, as a fleet pass asks it: every airborne aircraft of the
 // player's side looks for the nearest enemy within 3 km

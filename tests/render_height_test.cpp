@@ -57,6 +57,47 @@ TEST_F(Render, ReliefFollowsTheHeightFormulaOnEveryBiome)
     }
 }
 
+// steps 1 to 4 as the single-precision library functions give them
+static float relief_libm(int b, float x, float z)
+{
+    auto cl = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
+    float r = sqrtf(x * x + z * z), h;
+    if (!BIOMES[b].islands) {
+        float c = cl((r - 4200.0f) / 2500.0f), s = cl((r - 800.0f) / 200.0f);
+        float n = 110.0f * sinf(0.00023f * x + 1.3f) * cosf(0.00019f * z - 0.6f)
+                + 55.0f * sinf(0.00046f * x - 2.1f) * sinf(0.00053f * z + 0.8f)
+                + 22.0f * sinf(0.0012f * x + 0.5f) * cosf(0.0011f * z + 2.3f)
+                + 7.0f * sinf(0.0042f * x + 1.0f) * sinf(0.0038f * z);
+        h = (n + 80.0f * c + 260.0f * c * fabsf(sinf(2.0f * atan2f(z, x) + 1.0f))) * s + 0.5f * (1.0f - s);
+    } else {
+        float u = cl((r - 800.0f) / 1700.0f), S = u * u * (3.0f - 2.0f * u);
+        h = S * (18.0f * sinf(0.0009f * x + 2.0f) * sinf(0.0011f * z - 1.0f) - 25.0f) + 0.5f * (1.0f - S);
+    }
+    return h + BIOMES[b].heightBias * cl((r - 900.0f) / 600.0f);
+}
+
+// the relief's own sines (and the rim's bearing without an angle) give every height
+// within a tenth of a millimetre (two steps of a float on the peaks above 512 m,
+// where one step is 6e-5 m) of the library's single-precision functions or of the
+// exact formula: the library's bearing, atan2f then a sine of 2a + 1, is alone off by
+// up to 2e-4 m on the 260 m rim. Out past the rim, where the arguments are largest.
+TEST_F(Render, ReliefKeepsTheLibraryHeightsToATenthOfAMillimetre)
+{
+    for (int b : ALL_BIOMES) {
+        biome = b;
+        int far = 0;
+        for (float x = -24000; x <= 24000; x += 97.3f)
+            for (float z = -24000; z <= 24000; z += 101.9f) {
+                float h = terrain_h(x, z), libm = relief_libm(b, x, z);
+                float step = nextafterf(fabsf(libm), INFINITY) - fabsf(libm);
+                double exact = relief_ref(b, x, z);
+                float tol = fmaxf(1e-4f, 2.0f * step);
+                far += fabsf(h - libm) > tol && fabs(h - exact) > tol;
+            }
+        EXPECT_EQ(far, 0) << "biome " << b;
+    }
+}
+
 TEST_F(Render, CentrePlateauIsHalfAMetreOnEveryBiome)
 {
     const float pts[][2] = { {0, 0}, {500, -300}, {0, 800}, {-565, 565}, {799, 0} };

@@ -124,6 +124,7 @@ void damage_player(float n)
 
 struct SideGrid {
     const Plane *arr;
+    int built;                              // 0 until this frame's first bullet asks
     int head[GRID_BUCKETS];                 // first entry of each bucket, -1 none
     int next[MAX_AI * 4];                   // entry chain; entry e stands for plane e / 4
 };
@@ -147,6 +148,7 @@ static int grid_bucket(int cx, int cz)
 static void grid_build(SideGrid *g, const Plane *arr)
 {
     g->arr = arr;
+    g->built = 1;
     memset(g->head, -1, sizeof g->head);
     for (int i = MAX_AI - 1; i >= 0; i--) {
         if (!arr[i].alive) continue;
@@ -167,8 +169,9 @@ static void grid_build(SideGrid *g, const Plane *arr)
 }
 
 // Lowest-index live aircraft of the side within r (at most GRID_REACH) of p, or -1.
-static int grid_first(const SideGrid *g, const float p[3], float r)
+static int grid_first(SideGrid *g, const Plane *arr, const float p[3], float r)
 {
+    if (!g->built) grid_build(g, arr);
     int b = grid_bucket(grid_cell(p[0]), grid_cell(p[2]));
     for (int e = g->head[b]; e >= 0; e = g->next[e]) {
         const Plane *q = &g->arr[e / 4];
@@ -203,7 +206,7 @@ static int own_bullet_hits(Bullet *b)
         check_win();
         return 1;
     }
-    int k = grid_first(&gridEn, b->pos, 5.5f);
+    int k = grid_first(&gridEn, en, b->pos, 5.5f);
     if (k >= 0) {
         Plane *q = &en[k];
         float before[3];
@@ -247,7 +250,7 @@ static int enemy_bullet_hits(Bullet *b)
         if (me.partDead[PART_FUSELAGE] && !me.tankFire && me.alive) player_shot_down(b->pos);
         return 1;
     }
-    int k = grid_first(&gridWing, b->pos, 4.8f);
+    int k = grid_first(&gridWing, wing, b->pos, 4.8f);
     if (k >= 0) {                           // a wing plane without a fuselage flies on
         Plane *q = &wing[k];
         float before[3];
@@ -263,8 +266,7 @@ static int enemy_bullet_hits(Bullet *b)
 // ceiling is never below 0.9 m), so the height is only looked up below it.
 void update_bullets(float dt)
 {
-    grid_build(&gridEn, en);
-    grid_build(&gridWing, wing);
+    gridEn.built = gridWing.built = 0;
     float ceiling = terrain_ceiling();
     for (int i = 0; i < MAX_BULLETS; i++) {
         Bullet *b = &bullets[i];

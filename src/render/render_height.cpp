@@ -52,6 +52,39 @@ static inline float pad(float h, float x, float z, float px, float pz, float in,
     return h;
 }
 
+// The continental noise: four products of a wave along x and one along z, the eight
+// sines side by side so that they run at once: the nearest quarter turn k taken off in
+// three parts of pi/2 (exact products for |k| < 2^10, beyond any map), then the Taylor
+// series of sin and cos on the remaining +-pi/4, error below 1e-7 like sinf's rounding.
+// A cosine is the sine a quarter turn on.
+static inline float relief_noise(float x, float z)
+{
+    const float arg[8] = { 0.00023f * x + 1.3f, 0.00019f * z - 0.6f, 0.00046f * x - 2.1f, 0.00053f * z + 0.8f,
+                           0.0012f * x + 0.5f, 0.0011f * z + 2.3f, 0.0042f * x + 1.0f, 0.0038f * z };
+    static const int QUARTER[8] = { 0, 1, 0, 0, 0, 1, 0, 0 };  // cosines of z in the first and third
+    const float TWO_OVER_PI = 0.636619772f, ROUND = 12582912.0f;  // 1.5 * 2^23: adding it rounds to an integer
+    const float P1 = 1.5703125f, P2 = 4.83751297e-4f, P3 = 7.54978995e-8f;  // pi/2 in three parts
+    float w[8];
+    for (int i = 0; i < 8; i++) {
+        float k = (arg[i] * TWO_OVER_PI + ROUND) - ROUND;
+        float r = ((arg[i] - k * P1) - k * P2) - k * P3, r2 = r * r;
+        float s = r + r * r2 * (-1.6666667e-1f + r2 * (8.3333338e-3f + r2 * (-1.9841270e-4f + r2 * 2.7557319e-6f)));
+        float c = 1.0f + r2 * (-0.5f + r2 * (4.1666668e-2f + r2 * (-1.3888889e-3f + r2 * 2.4801587e-5f)));
+        int q = (int)k + QUARTER[i], sign = 1 - (q & 2);     // sin(r + q pi/2), no branch:
+        w[i] = s * (float)((~q & 1) * sign) + c * (float)((q & 1) * sign);  // one weight is 0, one +-1
+    }
+    return 110.0f * w[0] * w[1] + 55.0f * w[2] * w[3] + 22.0f * w[4] * w[5] + 7.0f * w[6] * w[7];
+}
+
+// |sin(2a + 1)| for the bearing a of (x, z), without the angle: sin 2a = 2xz / r^2,
+// cos 2a = (x^2 - z^2) / r^2.
+static inline float rim_shape(float x, float z)
+{
+    const double SIN1 = 0.8414709848078965, COS1 = 0.5403023058681398;
+    double dx = x, dz = z, r2 = dx * dx + dz * dz;
+    return (float)fabs((2.0 * dx * dz * COS1 + (dx * dx - dz * dz) * SIN1) / r2);
+}
+
 float terrain_h(float x, float z)
 {
     const Biome *b = cur_biome();
@@ -66,15 +99,8 @@ float terrain_h(float x, float z)
         if (s == 0.0f) {
             h = 0.5f;
         } else {
-            float n = 110.0f * sinf(0.00023f * x + 1.3f) * cosf(0.00019f * z - 0.6f)
-                    + 55.0f * sinf(0.00046f * x - 2.1f) * sinf(0.00053f * z + 0.8f)
-                    + 22.0f * sinf(0.0012f * x + 0.5f) * cosf(0.0011f * z + 2.3f)
-                    + 7.0f * sinf(0.0042f * x + 1.0f) * sinf(0.0038f * z);
-            float rim = 0.0f;
-            if (c > 0.0f) {
-                float a = atan2f(z, x);
-                rim = 260.0f * c * fabsf(sinf(2.0f * a + 1.0f));
-            }
+            float n = relief_noise(x, z);
+            float rim = c > 0.0f ? 260.0f * c * rim_shape(x, z) : 0.0f;
             h = (n + 80.0f * c + rim) * s + 0.5f * (1.0f - s);
         }
     } else {
