@@ -9,6 +9,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -155,6 +157,46 @@ TEST(Lod, ASingleTriangleKeepsItsFullLevelOnly)
     memset(&empty, 0, sizeof empty);
     EXPECT_EQ(model_build_lods(&empty), 0);
     EXPECT_EQ(empty.lod, nullptr);
+}
+
+// A file that repeats one face (or gives faces with a corner twice) is simplified from
+// its distinct triangles: 300,000 copies once held the start-up for minutes, so the
+// levels are made in a child that an alarm stops after half a minute (a generous
+// deadline for what takes well under a second), and they hold what the grid
+// and the one repeated face make.
+TEST(Lod, RepeatedAndDegenerateFacesAreSimplifiedOnce)
+{
+    const int copies = 300000, flat = 1000;
+    Model grid;
+    grid_model(&grid, 8, 1);                // 128 triangles
+    const int own = grid.vertCount / 3, tris = own + copies + flat;
+    Model m = grid;
+    m.verts = (float *)calloc((size_t)tris * 3 * 8, sizeof(float));
+    memcpy(m.verts, grid.verts, (size_t)own * 3 * 8 * sizeof(float));
+    for (int t = own; t < tris; t++)
+        for (int k = 0; k < 3; k++) {
+            float *p = m.verts + ((size_t)t * 3 + k) * 8;
+            const float *src = grid.verts + (t < own + copies ? k : 0) * 8;   // the first face, or its first corner thrice
+            memcpy(p, src, 8 * sizeof(float));
+        }
+    free(grid.verts);
+    m.vertCount = tris * 3;
+    m.groups[0] = {0, 0, tris * 3};
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(30);                          // a second or less; minutes before
+        _exit(model_build_lods(&m) >= 2 ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st)) << "the levels took minutes (signal " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0) << ")";
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    ASSERT_GE(model_build_lods(&m), 2);
+    expect_sound_levels(m, "repeated faces");
+    EXPECT_LE(m.lod->tris[1], own);         // the grid and the face, each once at most
+    EXPECT_EQ(m.lod->tris[0], tris);        // the full level draws the file as it is
+    drop(&m);
 }
 
 // a cube of side 2 about c made of n x n quads a face, wound outward (or turned inside

@@ -174,6 +174,8 @@ int  pack_fits(long bytes);                 // the current load may grow to byte
 void pack_charge(long bytes);               // the current load now holds bytes more
 long pack_end(const char *what);            // bytes kept, or -1 (and one "[scan]" line) when over
 long tex_kept_bytes(int w, int h);          // a texture's texels after the size cap, with its mips
+int  load_stopping(int always);             // 1 once a close was asked during loading (polled 20 times a second, or now)
+void load_stop_clear(void);                 // a new loading: no close seen yet
 
 extern long packUsed;                       // bytes the kept loads hold
 extern long packBudget;                     // PACK_BUDGET_BYTES (tests set a smaller one)

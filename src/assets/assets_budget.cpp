@@ -4,6 +4,7 @@
 // before they build, and a load that would pass the budget is refused as a whole, so
 // a hostile pack costs at most the budget and a few seconds, never the machine.
 #include "assets/assets.h"
+#include "platform/platform.h"
 #include <limits.h>
 #include <stdio.h>
 
@@ -54,4 +55,28 @@ long tex_kept_bytes(int w, int h)
         h = h / 2 > 1 ? h / 2 : 1;
     }
     return (long)w * h * 4 * 4 / 3;         // the level and its mip chain
+}
+
+// Long loads look here between their steps (every few thousand lines of a file, every
+// primitive, every group of the levels of detail: polled at most every 50 ms) and
+// between models (always polled): a close request ends the start-up's loading within
+// a fraction of a second whatever is being loaded. Once seen it stays seen, so the
+// rest of the loading is skipped too.
+static int    loadStop;
+static double loadPolled = -1.0;
+
+int load_stopping(int always)
+{
+    if (loadStop || !g_app.close_requested) return loadStop;
+    double now = sys_seconds();
+    if (!always && loadPolled >= 0.0 && now - loadPolled < 0.05) return 0;
+    loadPolled = now;
+    loadStop = g_app.close_requested() != 0;
+    return loadStop;
+}
+
+void load_stop_clear(void)
+{
+    loadStop = 0;
+    loadPolled = -1.0;
 }

@@ -175,6 +175,7 @@ static void read_primitive(GlbContext *c, const JsonValue *prim, const float *W)
 {
     if (!prim || prim->kind != 0) return;
     if (c->work >= GLB_MAX_WORK) return;
+    if (load_stopping(0)) { c->tris = 0; c->work = GLB_MAX_WORK; return; }   // closed meanwhile
     JsonValue *attr = jget(prim, "attributes");
     c->work += 1 + members(prim) + members(attr);
     if (!attr) return;

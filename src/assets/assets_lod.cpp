@@ -20,6 +20,8 @@ static const float LOD_MIN_GAIN = 0.6f;     // a level keeps at most 60 % of the
 static const float LOD_SEAM_SHARE = 0.25f; // open seams a closed surface may have, their length
                                             // over the model's size about its centre ...
 static const int   LOD_SEAMS_FROM = 2;      // ... at the levels from the sixteenth on
+static const size_t LOD_CAREFUL_MAX = 3 * 200000; // indices of a group simplified with care;
+                                            // a larger one clusters (linear time) instead
 
 long model_lod_bytes(const Model *m)
 {
@@ -152,6 +154,48 @@ static int take_speck(const Model *m, ModelLod *l, unsigned **out, size_t *cap, 
     return lv;
 }
 
+struct Corner3 { unsigned v[3], at; };     // a triangle's corners, least first; its place
+
+static int cmp_corner3(const void *a, const void *b)
+{
+    const Corner3 *x = (const Corner3 *)a, *y = (const Corner3 *)b;
+    for (int i = 0; i < 3; i++)
+        if (x->v[i] != y->v[i]) return x->v[i] < y->v[i] ? -1 : 1;
+    return x->at < y->at ? -1 : x->at > y->at;
+}
+
+// A group's triangles as the simplifier is to see them, into out, in their order:
+// each once, without those that have one vertex twice (no area) or repeat an earlier
+// one (the same corners in the same turn; its mirror stays). The simplifier's work
+// grows with the triangles that meet at an edge, so a file repeating one face 100,000
+// times would hold the start-up for half a minute. A clean group comes out as it went
+// in, so its levels are the same. Returns the indices kept, 0 when out of memory.
+static size_t group_clean(const unsigned *idx, size_t n, unsigned *out)
+{
+    size_t tris = n / 3, k = 0;
+    Corner3 *t = (Corner3 *)malloc((tris + 1) * sizeof *t);
+    unsigned char *keep = (unsigned char *)calloc(tris + 1, 1);
+    if (!t || !keep) { free(t); free(keep); return 0; }
+    for (size_t i = 0; i < tris; i++) {
+        unsigned a = idx[3 * i], b = idx[3 * i + 1], c = idx[3 * i + 2];
+        if (a == b || b == c || c == a) continue;
+        // turned so the least index leads: one spelling for each triangle and turn
+        if (b < a && b < c) { unsigned x = a; a = b; b = c; c = x; }
+        else if (c < a && c < b) { unsigned x = c; c = b; b = a; a = x; }
+        t[k++] = { { a, b, c }, (unsigned)i };
+    }
+    qsort(t, k, sizeof *t, cmp_corner3);
+    for (size_t i = 0; i < k; i++)          // the first of each run of equals stays
+        if (!i || t[i - 1].v[0] != t[i].v[0] || t[i - 1].v[1] != t[i].v[1] || t[i - 1].v[2] != t[i].v[2])
+            keep[t[i].at] = 1;
+    size_t u = 0;
+    for (size_t i = 0; i < tris; i++)
+        if (keep[i]) { memcpy(out + u, idx + 3 * i, 3 * sizeof *out); u += 3; }
+    free(t);
+    free(keep);
+    return u;
+}
+
 static int build_levels(Model *m);
 
 // The levels for a built model; a speck of the model's own file is taken once, here.
@@ -193,6 +237,18 @@ static int build_levels(Model *m)
     if (byPos) meshopt_generateShadowIndexBuffer(byPos, soup, n, l->verts, unique, 3 * sizeof(float),
                                                  MODEL_VERT_BYTES);
 
+    // each group's triangles cleaned once, for every level
+    unsigned *clean = (unsigned *)malloc(n * sizeof *clean);
+    int cleanFirst[MODEL_GROUPS] = {}, cleanCount[MODEL_GROUPS] = {};
+    if (!clean) { free(remap); free(soup); free(out); free(byPos); return 1; }
+    for (int g = 0, at = 0; g < m->groupCount && g < MODEL_GROUPS; g++) {
+        int first, count;
+        cleanFirst[g] = at;
+        if (!group_range(m, g, &first, &count) || count < 3) continue;
+        cleanCount[g] = (int)group_clean(soup + first, (size_t)(count - count % 3), clean + at);
+        at += cleanCount[g];
+    }
+
     size_t used = 0, cap = (MODEL_LODS - 1) * n;
     int prevTris = l->tris[0];
     for (int lv = 1; lv < MODEL_LODS; lv++) {
@@ -202,6 +258,7 @@ static int build_levels(Model *m)
             l->first[lv][g] = (int)used;
             l->count[lv][g] = 0;
             if (!group_range(m, g, &first, &count) || count < 3) continue;
+            if (load_stopping(0)) break;     // the window closed: the levels made so far
             count -= count % 3;
             size_t target = (size_t)((float)count * LOD_SHARE[lv]);
             target -= target % 3;
@@ -209,11 +266,19 @@ static int build_levels(Model *m)
             if (used + (size_t)count > cap) break;
             float err = 0.0f;
             size_t got;
+            const unsigned *own = clean + cleanFirst[g];
+            size_t ownCount = (size_t)cleanCount[g];
             if (lv == MODEL_LODS - 1 && byPos)  // a speck: cluster by position, seams and all
                 got = meshopt_simplifySloppy(out + used, byPos + first, (size_t)count, l->verts,
                                              unique, MODEL_VERT_BYTES, target, LOD_ERROR[lv], &err);
+            else if (ownCount <= target) {  // cleaning alone brought it there
+                memcpy(out + used, own, ownCount * sizeof *out);
+                got = ownCount;
+            } else if (ownCount > LOD_CAREFUL_MAX) // too many to simplify with care in time
+                got = meshopt_simplifySloppy(out + used, own, ownCount, l->verts, unique, MODEL_VERT_BYTES,
+                                             target, LOD_ERROR[lv], &err);
             else
-                got = meshopt_simplify(out + used, soup + first, (size_t)count, l->verts, unique,
+                got = meshopt_simplify(out + used, own, ownCount, l->verts, unique,
                                        MODEL_VERT_BYTES, target, LOD_ERROR[lv], meshopt_SimplifyLockBorder,
                                        &err);
             l->count[lv][g] = (int)got;
@@ -227,6 +292,7 @@ static int build_levels(Model *m)
         l->levels = lv + 1;
         prevTris = tris;
     }
+    if (load_stopping(0)) l->levels = 1;     // levels cut short are not drawn
     size_t added = 0;
     int speckLv = take_speck(m, l, &out, &cap, &used, unique, &added);
     // the same position is one corner for the winding test, whatever its normal and uv;
@@ -245,6 +311,7 @@ static int build_levels(Model *m)
     free(remap);
     free(soup);
     free(byPos);
+    free(clean);
     if (l->levels == 1) {                   // keeps its full level only
         free(out);
         free(l->verts);

@@ -273,7 +273,8 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
     char lib[128] = "";
     int mat = 0;
     char *at = buf, *line;
-    while (!a.failed && !a.capped && (line = next_line(&at))) {
+    for (int lines = 0; !a.failed && !a.capped && (line = next_line(&at)); lines++) {
+        if ((lines & 4095) == 4095 && load_stopping(0)) { a.failed = 1; break; }   // closed meanwhile
         float f[3];
         if (line[0] == 'v' && line[1] == ' ') {
             if (!read_floats(line + 2, f, 3)) continue;

@@ -203,15 +203,16 @@ static int load_set(ModelSet *s, const char *folder, int allied, const char *bod
 // holds this folder's built set is only counted, so a second campaign start loads
 // nothing again, while a folder whose body failed before is tried once more.
 // Each set is one load of the pack budget: a set that would pass it is dropped whole
-// (its aircraft are drawn with the built-in shapes). A close request between two sets
-// ends the loading.
+// (its aircraft are drawn with the built-in shapes). A close request ends the loading
+// (the loaders look for it between their steps too).
 static long setBytes[MAX_SETS];             // what each slot's set holds of the budget
 
 int ensure_models(void)
 {
     int slot = 0;
+    load_stop_clear();
     for (int f = 0; f < MODEL_FOLDER_COUNT && slot < MAX_SETS; f++) {
-        if (g_app.close_requested && g_app.close_requested()) break;
+        if (load_stopping(1)) break;
         const char *folder = MODEL_FOLDERS[f];
         char body[SCAN_PATH];
         int glb = scan_glb(folder, KIND_BODY, body);

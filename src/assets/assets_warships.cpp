@@ -154,7 +154,7 @@ int load_warships(void)
         snprintf(folder, sizeof folder, "%s", path);
         char *cut = strrchr(folder, '/');
         if (cut) cut[1] = 0; else folder[0] = 0;
-        if (g_app.close_requested && g_app.close_requested()) break;
+        if (load_stopping(1)) break;
         if (pack_begin()) {
             if (ends_with(path, ".glb")) glb_load(&s->body, path, NULL);
             else                         obj_load(&s->body, path, folder, NULL);
