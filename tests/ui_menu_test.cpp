@@ -171,7 +171,7 @@ TEST_F(Menu, EveryPageHasItsButtonsAndTheirLabelsStayWholeCharacters)
         { MENU_HANGAR,    ALLIES, 12, "[格斗机] Spitfire-MkI",    "返回主菜单" },
         { MENU_HANGAR,    AXIS,   12, "[格斗机] Bf-109-G",        "返回主菜单" },
         { MENU_LOBBY,     ALLIES, 3,  "刷新列表",                 "返回主菜单" },
-        { MENU_SETTINGS,  ALLIES, 8,  "当前阵营: 同盟国 (点击切换)", "返回主菜单" },
+        { MENU_SETTINGS,  ALLIES, 9,  "当前阵营: 同盟国 (点击切换)", "返回主菜单" },
         { MENU_CAMPAIGNS, ALLIES, 11, "",                         "返回主菜单" },
         { MENU_EMPTY,     ALLIES, 0,  NULL,                       NULL },
         { MENU_ROOM,      ALLIES, 9,  "创建房主房间: ",           "返回" },
@@ -255,7 +255,7 @@ TEST_F(Menu, SensitivityAndFieldOfViewCycleBack)
     EXPECT_EQ(label(2), "基础视野 FOV: 66 度 (点击切换)");
 }
 
-TEST_F(Menu, SettingsTogglesAndSoundFile)
+TEST_F(Menu, SettingsTogglesAndTheirFiles)
 {
     char dir[] = "/tmp/korva_menu_sound_XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
@@ -283,9 +283,25 @@ TEST_F(Menu, SettingsTogglesAndSoundFile)
     EXPECT_EQ(g_log.msgs[0][0], 0);         // the sound button says nothing
     EXPECT_EQ(label(4), "云层: 关 (点击切换)");
     EXPECT_EQ(label(6), "音效: 关 (点击切换/F12)");
+    // the campaign length: kept in its own file, the bunkers' strength from the next start
+    campaignLength = LENGTH_STANDARD;
+    EXPECT_EQ(label(7), "战役长度: 标准 (点击切换)");
     click(7);
+    EXPECT_EQ(campaignLength, LENGTH_LONG);
+    EXPECT_EQ(label(7), "战役长度: 持久 (双方总部三倍耐久) (点击切换)");
+    EXPECT_TRUE(read_int_file("length.cfg", &v));
+    EXPECT_EQ(v, LENGTH_LONG);
+    setup_campaign(1);
+    EXPECT_FLOAT_EQ(hqs[0].hpMax, 3 * HQ_HP);
+    EXPECT_FLOAT_EQ(hqs[1].hp, 3 * HQ_HP);
+    click(7);
+    EXPECT_EQ(campaignLength, LENGTH_STANDARD);
+    setup_campaign(1);
+    EXPECT_FLOAT_EQ(hqs[1].hpMax, HQ_HP);
+    click(8);
     EXPECT_EQ(menuPage, MENU_MAIN);
     unlink("sound.cfg");
+    unlink("length.cfg");
     EXPECT_EQ(chdir(old), 0);
     rmdir(dir);
 }

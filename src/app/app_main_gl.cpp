@@ -104,6 +104,8 @@ int main(int argc, char **argv)
     lvl_load();
     lvl_sort();
     load_game();
+    int len;
+    if (read_int_file("length.cfg", &len) && len >= 0 && len < NUM_LENGTHS) campaignLength = len;
     g_enemySpec = enemySpecForLevel((currentLevel - 1) % 10);
     setstep("setup");
     setup_campaign(currentLevel);

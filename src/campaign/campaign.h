@@ -140,12 +140,18 @@ extern int      pearlLevel;                 // 1 while Pearl Harbor runs
 //
 // campaign_setup.cpp
 //
+#define HQ_HP          2500.0f              // a headquarters bunker's hit points
+#define HQ_LONG_FACTOR 3.0f                 // the long battle's bunkers: a third of the damage each
+enum { LENGTH_STANDARD, LENGTH_LONG, NUM_LENGTHS };  // the campaign-length setting
+
 void setup_campaign(int level);             // airfields, headquarters, reserves, streams
 void gen_ai(Plane *p, int side, int squad, int slot, int homeAf, int spot);
 void park_spot(int af, int spot, float out[3]);  // apron grid, or a deck on the carrier group
 void find_water_spot(float out[3]);         // open water on the 4200 m ring, height 0.8
 void find_land_near_v6(const float p[3], float out[3]); // p on land, or the nearest dry ring point
 int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
+
+extern int campaignLength;                  // LENGTH_: "length.cfg", the runner's --length
 
 //
 // app/app_start.cpp -- the start sequence resets every subsystem, so it sits on top;

@@ -85,7 +85,7 @@ void save_game(void)
 // game's files.
 void load_game(void)
 {
-    static const char *const written[] = { "savegame.cfg", "sound.cfg", "gfx.cfg" };
+    static const char *const written[] = { "savegame.cfg", "sound.cfg", "gfx.cfg", "length.cfg" };
     for (const char *f : written)
         if (int n = sys_remove_stale_temps(f)) printf("[save] %d stale %s.* removed\n", n, f);
     save_read("savegame.cfg");

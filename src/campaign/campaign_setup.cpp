@@ -6,6 +6,8 @@
 #include <math.h>
 #include <stdlib.h>
 
+int campaignLength = LENGTH_STANDARD;
+
 #define HQ_AF_OFFSET   950.0f           // headquarters airfield to its bunker, m
 
 // The airfields, the two bunkers, the reserves and the streams of campaign `level`
@@ -32,7 +34,8 @@ void setup_campaign(int level)
         hqs[s].pos[0] = p[0];
         hqs[s].pos[1] = 2.0f;
         hqs[s].pos[2] = p[1];
-        hqs[s].hp = hqs[s].hpMax = 2500.0f;
+        // the long battle's bunkers stand three times the blows: each takes a third
+        hqs[s].hp = hqs[s].hpMax = campaignLength == LENGTH_LONG ? HQ_HP * HQ_LONG_FACTOR : HQ_HP;
     }
 
     reserve[0] = reserve[1] = 200 + 10 * level;

@@ -98,6 +98,8 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
         label(labels[n++], "云层: %s (点击切换)", on_off(setClouds));
         label(labels[n++], "FPS 显示: %s (点击切换)", on_off(setFpsHud));
         label(labels[n++], "音效: %s (点击切换/F12)", on_off(sndOn));
+        label(labels[n++], "战役长度: %s (点击切换)",
+              campaignLength == LENGTH_LONG ? "持久 (双方总部三倍耐久)" : "标准");
         label(labels[n++], "返回主菜单");
         break;
     case MENU_CAMPAIGNS:
@@ -165,7 +167,11 @@ static void settings_click(int i)
     case 4: setClouds = !setClouds; break;
     case 5: setFpsHud = !setFpsHud; break;
     case 6: sndOn = sndOn == 1 ? 0 : 1; write_int_file("sound.cfg", sndOn); break;
-    case 7: menuPage = MENU_MAIN; break;
+    case 7:                                 // from the next campaign start on
+        campaignLength = campaignLength == LENGTH_LONG ? LENGTH_STANDARD : LENGTH_LONG;
+        write_int_file("length.cfg", campaignLength);
+        break;
+    case 8: menuPage = MENU_MAIN; break;
     }
 }
 

@@ -13,6 +13,7 @@ struct BattleArgs {
     int      pilot;                         // PILOT_PARKED or PILOT_AUTO
     unsigned seed;                          // the random sequence; 1 is a fresh process's
     int      playOn;                        // 1: play on after the campaign's end (soak runs)
+    int      length;                        // LENGTH_STANDARD or LENGTH_LONG (--length)
 };
 
 // what happened so far; index 0 the player's side, 1 the enemy

@@ -18,9 +18,10 @@ static void progress(const BattleTally *t)
 
 static void summary(const BattleArgs *a, const BattleTally *t)
 {
-    printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u%s\n", a->campaign,
+    printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u%s%s\n", a->campaign,
            campaignNames[a->campaign - 1], t->frames / 3600.0f,
-           a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed, a->playOn ? ", playing on" : "");
+           a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed, a->playOn ? ", playing on" : "",
+           a->length == LENGTH_LONG ? ", long battle" : "");
     printf("                       own  enemy\n");
     printf("take-offs          %7d %6d\n", t->takeoffs[0], t->takeoffs[1]);
     printf("landings           %7d %6d\n", t->landings[0], t->landings[1]);

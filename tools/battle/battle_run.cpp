@@ -16,7 +16,8 @@
 static const float FRAME = 1.0f / 60.0f;
 
 const char *BATTLE_USAGE =
-    "usage: battle --campaign K --minutes M [--player parked|autopilot] [--seed S] [--play-on]";
+    "usage: battle --campaign K --minutes M [--player parked|autopilot] [--seed S] [--play-on]"
+    " [--length standard|long]";
 
 // the records as the previous frame left them
 static struct {
@@ -45,6 +46,7 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
     a->pilot = PILOT_PARKED;
     a->seed = 1;
     a->playOn = 0;
+    a->length = LENGTH_STANDARD;
     for (int i = 1; i < argc; i++) {
         const char *k = argv[i], *v = i + 1 < argc ? argv[i + 1] : 0;
         if (!strcmp(k, "--play-on")) {
@@ -64,6 +66,10 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
         } else if (!strcmp(k, "--player")) {
             if (!strcmp(v, "parked")) a->pilot = PILOT_PARKED;
             else if (!strcmp(v, "autopilot")) a->pilot = PILOT_AUTO;
+            else return 2;
+        } else if (!strcmp(k, "--length")) {
+            if (!strcmp(v, "standard")) a->length = LENGTH_STANDARD;
+            else if (!strcmp(v, "long")) a->length = LENGTH_LONG;
             else return 2;
         } else if (!strcmp(k, "--seed")) {
             unsigned long s = strtoul(v, &end, 10);
@@ -114,6 +120,7 @@ void battle_start(const BattleArgs *a, BattleTally *t)
     lvl_sort();
     playerSide = 0;
     playerSpec = 0;
+    campaignLength = a->length;
     start_campaign(a->campaign - 1);
     gPilot = a->pilot;
     gPlayOn = a->playOn;
