@@ -4,8 +4,9 @@ JOBS  ?= $(shell nproc)
 
 SAN   ?= build-san
 PREFIX ?= /usr/local
+WIN   ?= build-win
 
-.PHONY: all setup build run test sanitize bench clean install uninstall
+.PHONY: all setup build run test sanitize bench clean install uninstall windows windows-test
 all: build
 
 setup:
@@ -38,8 +39,27 @@ sanitize: setup
 bench: build
 	@bash scripts/bench.sh $(BUILD)
 
+# The Windows build, cross-compiled with MinGW-w64 into $(WIN): its own set-up (the cross
+# compiler, Wine, the libraries' Debian source packages), the libraries built static,
+# the game and the plug-in, and dist/korva-windows.zip. The model pack comes from the
+# Linux build's generator.
+windows: setup
+	@bash scripts/setup_windows.sh $(WIN)/src
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target korva_models
+	@JOBS=$(JOBS) bash scripts/windows_deps.sh $(WIN)
+	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKORVA_WIN_DEPS=$(CURDIR)/$(WIN)/deps -DKORVA_MODELS_FROM=$(CURDIR)/$(BUILD)/models -DKORVA_BENCH=OFF >/dev/null
+	@cmake --build $(WIN) -j $(JOBS) --target korva lumora korva_models
+	@bash scripts/windows_zip.sh $(WIN)
+
+# the Windows build's tests under Wine (scripts/windows_test.sh), after the Linux build
+windows-test: windows build
+	@cmake --build $(WIN) -j $(JOBS)
+	@bash scripts/windows_test.sh $(WIN) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(WIN) dist
 
 # a Debian-style install under PREFIX (DESTDIR for staging): the launcher in
 # PREFIX/games, the game and plug-in in PREFIX/lib/games/korva, the model pack in

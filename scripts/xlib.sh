@@ -1,7 +1,7 @@
 # Shell helpers shared by the test runner and the tests of the real binary (sourced).
 
-# start_xvfb FIRST LAST: a virtual display on the first free number in FIRST..LAST;
-# sets DISPLAY and XPID. The number is ours once the server's lock file names our
+# start_xvfb FIRST LAST: a virtual display (XVFB_SCREEN, 1280x800x24 unless set) on the
+# first free number in FIRST..LAST; sets DISPLAY and XPID. The number is ours once the server's lock file names our
 # server: a run that started a server on the same number at the same moment may have
 # won it, and the loser's server can linger for seconds, so its being alive and the
 # display answering prove nothing. A number another run took is passed over.
@@ -10,7 +10,7 @@ start_xvfb() {
   XPID=""
   for n in $(seq "$1" "$2"); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb :$n -screen 0 "${XVFB_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
     XPID=$!
     export DISPLAY=:$n
     for _ in $(seq 200); do

@@ -2,6 +2,7 @@
 // kinds from names, sub-parts in the body's frame, textures and the generated
 // livery, the restart rule of repeated calls, the scan lines and the ordnance.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -125,10 +126,11 @@ protected:
     {
         base = testing::TempDir() + "assets_catalog_test_" +
                testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-        std::string cmd = "rm -rf '" + base + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
-        mkdir(base.c_str(), 0755);
-        mkdir((base + "models").c_str(), 0755);
+        std::error_code ec;
+        std::filesystem::remove_all(base, ec);
+        ASSERT_FALSE(ec) << base;
+        std::filesystem::create_directory(base);
+        std::filesystem::create_directory(base + "models");
         snprintf(g_exeDir, sizeof g_exeDir, "%s", base.c_str());
         made.clear();
         g_app.tex_make = fake_tex;
@@ -142,14 +144,16 @@ protected:
         packBudget = PACK_BUDGET_BYTES;
         g_app.tex_make = nullptr;
         g_app.tex_delete = nullptr;
-        std::string cmd = "rm -rf '" + base + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
+        std::error_code ec;
+        std::filesystem::remove_all(base, ec);
+        EXPECT_FALSE(ec) << base;
     }
     std::string folder(const char *name)
     {
         std::string d = base + "models/" + name + "/";
-        std::string cmd = "mkdir -p '" + d + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
+        std::error_code ec;
+        std::filesystem::create_directories(d, ec);
+        EXPECT_FALSE(ec) << d;
         return d;
     }
 };

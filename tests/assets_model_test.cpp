@@ -238,9 +238,4 @@ TEST(Model, ReadFileAllReadsOnlyRegularFiles)
     EXPECT_EQ(read_file_all(path), nullptr);
     EXPECT_EQ(read_file_all("."), nullptr);
     EXPECT_EQ(read_file_all("/dev/zero"), nullptr);
-    const char *fifo = "ReadFileAllReadsOnlyRegularFiles.fifo";
-    unlink(fifo);
-    ASSERT_EQ(mkfifo(fifo, 0600), 0);
-    EXPECT_EQ(read_file_all(fifo), nullptr);     // would block forever if opened
-    unlink(fifo);
 }

@@ -3,6 +3,7 @@
 // folder named after it.
 #include "assets/assets.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,9 +22,9 @@
 static std::string folder_for(const char *test)
 {
     std::string f = std::string("obj_") + test + "/";
-    std::string cmd = "rm -rf " + f;
-    if (system(cmd.c_str())) {}
-    mkdir(f.c_str(), 0755);
+    std::error_code ec;
+    std::filesystem::remove_all(f, ec);
+    std::filesystem::create_directory(f);
     return f;
 }
 

@@ -3,6 +3,7 @@
 // warships folders; shipfix.cfg; a missing folder and a short fleet; and the fleet
 // the build generates, which must float upright with decks where aircraft can land.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -80,9 +81,10 @@ static void turn(const float *m, const P3 &q, float out[3])
 static std::string test_dir(const char *name)
 {
     std::string d = std::string("assets_warships_") + name;
-    std::string cmd = "rm -rf '" + d + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    mkdir(d.c_str(), 0755);
+    std::error_code ec;
+    std::filesystem::remove_all(d, ec);
+    if (ec) ADD_FAILURE() << d;
+    std::filesystem::create_directory(d);
     return d;
 }
 
@@ -284,9 +286,9 @@ TEST(Assets, WarshipFilesCountedFolderFirstThenSubfolders)
     put_file(d + "/m1.glb", "");
     put_file(d + "/m3_Prop.glb", "");       // not a body
     put_file(d + "/notes.txt", "");
-    mkdir((d + "/a").c_str(), 0755);
-    mkdir((d + "/b").c_str(), 0755);
-    mkdir((d + "/b/deeper").c_str(), 0755);
+    std::filesystem::create_directory(d + "/a");
+    std::filesystem::create_directory(d + "/b");
+    std::filesystem::create_directory(d + "/b/deeper");
     put_file(d + "/a/s1.OBJ", "");
     put_file(d + "/b/s2.glb", "");
     put_file(d + "/b/deeper/d.glb", "");    // subfolders of subfolders are not searched
@@ -338,7 +340,7 @@ TEST(Assets, WarshipsFewerThanFourteenFiles)
 {
     std::string d = test_dir("three");
     use_base(d);
-    mkdir((d + "/warships").c_str(), 0755);
+    std::filesystem::create_directory(d + "/warships");
     write_obj(d + "/warships/a_hull.obj", hull(true));
     put_file(d + "/warships/b_broken.glb", "not a model");
     static const int SIDE[3] = { 0, 2, 1 };  // lying on its side, length along x
@@ -377,10 +379,10 @@ TEST(Assets, WarshipsOnlyFourteenOfFifteenFilesAndBaseFolderFirst)
 {
     std::string d = test_dir("fifteen");
     use_base(d);
-    mkdir((d + "/models").c_str(), 0755);
-    mkdir((d + "/models/warships").c_str(), 0755);
+    std::filesystem::create_directory(d + "/models");
+    std::filesystem::create_directory(d + "/models/warships");
     // slot i comes from warships/ when that has an i-th file: here slots 0 and 1
-    mkdir((d + "/warships").c_str(), 0755);
+    std::filesystem::create_directory(d + "/warships");
     write_obj(d + "/warships/x0.obj", hull(false));
     write_obj(d + "/warships/x1.obj", hull(false));
     for (int i = 0; i < 15; i++) {
@@ -475,8 +477,15 @@ TEST(Assets, GeneratedFleetMeasuresUprightWithSensibleDecks)
     if (stat(KORVA_BIN_DIR "/models/warships", &st) != 0) GTEST_SKIP() << "no generated fleet";
     std::string d = test_dir("fleet");      // no shipfix.cfg here
     use_base(d);
-    std::string cmd = "ln -s '" KORVA_BIN_DIR "/models' '" + d + "/models'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    // a link to the pack where the system allows one, a copy where it does not
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(KORVA_BIN_DIR "/models", d + "/models", ec);
+    if (ec) {
+        std::filesystem::create_directory(d + "/models");
+        std::filesystem::copy(KORVA_BIN_DIR "/models/warships", d + "/models/warships",
+                              std::filesystem::copy_options::recursive, ec);
+    }
+    ASSERT_FALSE(ec) << ec.message();
     testing::internal::CaptureStdout();
     int n = load_warships();
     std::string out = testing::internal::GetCapturedStdout();

@@ -1,10 +1,13 @@
 // platform.h -- everything korva asks of the operating system. One implementation
-// file per system (platform_posix.cpp here); game code includes only this header.
+// file per system (platform_posix.cpp on Linux, platform_win32.cpp on Windows, with
+// their _posix/_win32 companions); game code includes only this header.
 #pragma once
 #include <stddef.h>
 
 // Crash hooks. Called first thing in main: installs the fault handlers (segfault, bus
 // error, arithmetic and illegal instruction write "crash.log"; abort appends to it).
+// On Windows the unhandled-exception filter takes the faults, and the console is set
+// to UTF-8 output here too.
 void sys_install_crash_handlers(void);
 
 //
@@ -12,6 +15,8 @@ void sys_install_crash_handlers(void);
 //
 void setstep(const char *s);                // the current start-up or menu step
 void cathex(char *buf, int *len, unsigned long long v); // v in hex onto buf, no allocation
+void catstr(char *buf, int *len, const char *s);       // s onto buf, no allocation
+void catdec(char *buf, int *len, unsigned v);          // v in decimal onto buf
 
 extern char g_step[96];                     // last start-up or menu step
 
@@ -33,6 +38,7 @@ int  sys_list_dir(const char *dir, sys_dir_fn fn, void *user);
 void *sys_lib_open(const char *path);
 void *sys_lib_sym(void *lib, const char *name);
 void  sys_lib_close(void *lib);             // a plug-in refused after loading
+const char *sys_lib_ext(void);              // ".so" or ".dll": the plug-in's file name
 
 // Monotonic seconds since some fixed point (tests and tools; the game uses GLFW's timer).
 double sys_seconds(void);

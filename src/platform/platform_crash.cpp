@@ -1,5 +1,5 @@
 // platform_crash.cpp -- the step marker that the crash log names, and the allocation-free
-// hex formatter the crash handlers use.
+// text, decimal and hex formatters the crash handlers of every system use.
 #include "platform/platform.h"
 #include <string.h>
 
@@ -23,4 +23,21 @@ void cathex(char *buf, int *len, unsigned long long v)
         n--;
     }
     if (*len < 2048) buf[*len] = 0;
+}
+
+// Appends s; the text stops at byte 2046.
+void catstr(char *buf, int *len, const char *s)
+{
+    while (*s && *len < 2046) buf[(*len)++] = *s++;
+    buf[*len] = 0;
+}
+
+// Appends v in decimal; the text stops at byte 2046.
+void catdec(char *buf, int *len, unsigned v)
+{
+    char tmp[12];
+    int n = 0;
+    do { tmp[n++] = (char)('0' + v % 10); v /= 10; } while (v);
+    while (n > 0 && *len < 2046) buf[(*len)++] = tmp[--n];
+    buf[*len] = 0;
 }

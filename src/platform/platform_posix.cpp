@@ -1,6 +1,7 @@
 // platform_posix.cpp -- the operating-system layer on Linux and other POSIX systems:
-// crash handlers, executable path, folders, shared libraries, clock.
+// crash handlers, executable path, folders, shared libraries, clock, small files.
 #include "platform/platform.h"
+#include "platform/platform_files.h"
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
@@ -23,21 +24,6 @@
 static char g_exePathC[512];                // /proc/self/exe, read before any fault
 static char g_altStack[64 * 1024];
 static void *g_selfBase;                   // load address of the executable
-
-static void cat_str(char *buf, int *len, const char *s)
-{
-    while (*s && *len < 2046) buf[(*len)++] = *s++;
-    buf[*len] = 0;
-}
-
-static void cat_dec(char *buf, int *len, unsigned v)
-{
-    char tmp[12];
-    int n = 0;
-    do { tmp[n++] = (char)('0' + v % 10); v /= 10; } while (v);
-    while (n > 0 && *len < 2046) buf[(*len)++] = tmp[--n];
-    buf[*len] = 0;
-}
 
 static void write_all(int fd, const char *p, int n)
 {
@@ -82,22 +68,22 @@ static void crash_signal(int sig, siginfo_t *si, void *uctx)
     int  len = 0;
     buf[0] = 0;
     if (!si) {
-        cat_str(buf, &len, "CRASH: null exception pointers\r\n");
+        catstr(buf, &len, "CRASH: null exception pointers\r\n");
     } else {
-        cat_str(buf, &len, "CRASH code=0x");
+        catstr(buf, &len, "CRASH code=0x");
         cathex(buf, &len, (unsigned long long)sig);
-        cat_str(buf, &len, " addr=0x");
+        catstr(buf, &len, " addr=0x");
         cathex(buf, &len, (unsigned long long)(uintptr_t)si->si_addr);
-        if (g_step[0]) { cat_str(buf, &len, " step="); cat_str(buf, &len, g_step); }
-        cat_str(buf, &len, "\r\n");
+        if (g_step[0]) { catstr(buf, &len, " step="); catstr(buf, &len, g_step); }
+        catstr(buf, &len, "\r\n");
         void *frames[16];
         int n = backtrace(frames, 16);
         for (int i = 0; i < n && len <= 1792; i++) {
             Dl_info info;
             uintptr_t a = (uintptr_t)frames[i];
-            cat_str(buf, &len, "#");
-            cat_dec(buf, &len, (unsigned)i);
-            cat_str(buf, &len, "  ");
+            catstr(buf, &len, "#");
+            catdec(buf, &len, (unsigned)i);
+            catstr(buf, &len, "  ");
             if (dladdr(frames[i], &info) && info.dli_fbase) {
                 const char *path = info.dli_fname ? info.dli_fname : "";
                 // the executable is named as it was started; give its full path
@@ -105,12 +91,12 @@ static void crash_signal(int sig, siginfo_t *si, void *uctx)
                 char mod[261];
                 strncpy(mod, path, 260);
                 mod[260] = 0;
-                cat_str(buf, &len, mod);
+                catstr(buf, &len, mod);
                 a -= (uintptr_t)info.dli_fbase;
             }
-            cat_str(buf, &len, "+0x");
+            catstr(buf, &len, "+0x");
             cathex(buf, &len, (unsigned long long)a);
-            cat_str(buf, &len, "\r\n");
+            catstr(buf, &len, "\r\n");
         }
     }
     crash_write(buf, len, O_TRUNC);
@@ -122,9 +108,9 @@ static void abrt_handler(int sig)
     char buf[2048];
     int  len = 0;
     buf[0] = 0;
-    cat_str(buf, &len, "ABORT step=");
-    cat_str(buf, &len, g_step);
-    cat_str(buf, &len, "\r\n");
+    catstr(buf, &len, "ABORT step=");
+    catstr(buf, &len, g_step);
+    catstr(buf, &len, "\r\n");
     crash_write(buf, len, O_APPEND);
     _exit(3);
 }
@@ -215,6 +201,7 @@ int sys_list_dir(const char *dir, sys_dir_fn fn, void *user)
 void *sys_lib_open(const char *path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
 void *sys_lib_sym(void *lib, const char *name) { return lib ? dlsym(lib, name) : NULL; }
 void  sys_lib_close(void *lib) { if (lib) dlclose(lib); }
+const char *sys_lib_ext(void) { return ".so"; }
 
 double sys_seconds(void)
 {
@@ -259,75 +246,13 @@ int sys_open_regular(const char *path, long maxBytes, long *size)
     return fd;
 }
 
-int sys_read_small_file(const char *path, void *buf, int cap)
+// A leftover temporary of a killed save: a regular file of its own, untouched for a
+// minute (a save in another copy of the game holds its temporary for milliseconds).
+int sys_remove_if_stale(const char *full)
 {
-    long size;
-    int fd = sys_open_regular(path, SMALL_FILE_MAX, &size);
-    if (fd < 0) return -1;
-    int got = 0;
-    while (got < cap) {
-        ssize_t r = read(fd, (char *)buf + got, (size_t)(cap - got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) { close(fd); return -1; }
-        if (r == 0) break;
-        got += (int)r;
-    }
-    close(fd);
-    return got;
-}
-
-int sys_parse_int(const char *text, int *v)
-{
-    const char *p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') p++;
-    const char *digits = (*p == '-' || *p == '+') ? p + 1 : p;
-    if (*digits < '0' || *digits > '9') return 0;
-    errno = 0;
-    char *end;
-    long long n = strtoll(p, &end, 10);
-    if (errno == ERANGE || n < INT32_MIN || n > INT32_MAX) return 0;
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') end++;
-    if (*end) return 0;
-    *v = (int)n;
-    return 1;
-}
-
-// The temporary names sys_write_file_atomic makes: path, a dot, six of mkstemp's letters.
-static int is_temp_of(const char *name, const char *base)
-{
-    size_t n = strlen(base);
-    if (strncmp(name, base, n) != 0 || name[n] != '.' || strlen(name + n + 1) != 6) return 0;
-    for (const char *p = name + n + 1; *p; p++)
-        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return 0;
-    return 1;
-}
-
-struct StaleScan { const char *dir, *base; int removed; };
-
-static void remove_if_stale(const char *name, int isDir, void *user)
-{
-    StaleScan *s = (StaleScan *)user;
-    if (isDir || !is_temp_of(name, s->base)) return;
-    char full[1024];
-    if (snprintf(full, sizeof full, "%s/%s", s->dir, name) >= (int)sizeof full) return;
     struct stat st;
-    // a regular file of our own name, left for a minute (a save in another copy of the
-    // game holds its temporary for milliseconds)
-    if (lstat(full, &st) != 0 || !S_ISREG(st.st_mode) || time(NULL) - st.st_mtime < 60) return;
-    if (unlink(full) == 0) s->removed++;
-}
-
-int sys_remove_stale_temps(const char *path)
-{
-    char dir[1024];
-    const char *slash = strrchr(path, '/');
-    const char *base = slash ? slash + 1 : path;
-    if (!slash) snprintf(dir, sizeof dir, ".");
-    else if ((size_t)(slash - path) >= sizeof dir) return 0;
-    else snprintf(dir, sizeof dir, "%.*s", (int)(slash - path), path);
-    StaleScan s = { dir[0] ? dir : "/", base, 0 };
-    sys_list_dir(s.dir, remove_if_stale, &s);
-    return s.removed;
+    if (lstat(full, &st) != 0 || !S_ISREG(st.st_mode) || time(NULL) - st.st_mtime < 60) return 0;
+    return unlink(full) == 0;
 }
 
 int sys_write_file_atomic(const char *path, const void *data, size_t n)

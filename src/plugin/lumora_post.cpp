@@ -4,7 +4,7 @@
 // level, lays a drifting cloud layer and a haze over the picture.
 #include "plugin/lumora_gl.h"
 #include "shaders_embed.h"
-#include <GL/glx.h>
+#include "platform/platform_glproc.h"
 #include <stdio.h>
 
 int quality = 2;
@@ -124,7 +124,7 @@ int gfx_init(void)
 {
     int missing = 0;
     for (const GlEntry &e : GL_ENTRIES) {
-        *e.slot = (void *)glXGetProcAddress((const GLubyte *)e.name);
+        *e.slot = sys_gl_proc(e.name);
         if (!*e.slot) missing = 1;
     }
     if (missing) { say_gfx("wglGetProcAddress missing modern GL funcs"); return 0; }

@@ -249,7 +249,7 @@ void gfx_load(void)
     sys_exe_path(exe, sizeof exe);
     char *slash = strrchr(exe, '/');
     if (slash) slash[1] = 0; else exe[0] = 0;
-    snprintf(path, sizeof path, "%slumora.so", exe);
+    snprintf(path, sizeof path, "%slumora%s", exe, sys_lib_ext());
     gfx_load_path(path);
 }
 
