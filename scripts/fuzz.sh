@@ -24,7 +24,7 @@ FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address
 # sooner, so every target runs well over a thousand inputs a second
 FLAGS="$FLAGS -DGLB_MAX_TRIS=1024 -DGLB_MAX_VISITS=256 -DGLB_MAX_WORK=16384 -DTEX_DECODE_MAX=512"
 # the sources each target links, beside its own file under tests/fuzz
-PLATFORM_SRC="platform/platform_posix platform/platform_crash"
+PLATFORM_SRC="platform/platform_posix platform/platform_crash platform/platform_files"
 MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image assets/assets_budget $PLATFORM_SRC"
 CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables $PLATFORM_SRC"
 srcs_of() {

@@ -17,6 +17,7 @@ void setstep(const char *s);                // the current start-up or menu step
 void cathex(char *buf, int *len, unsigned long long v); // v in hex onto buf, no allocation
 void catstr(char *buf, int *len, const char *s);       // s onto buf, no allocation
 void catdec(char *buf, int *len, unsigned v);          // v in decimal onto buf
+int  abort_text(char *buf);                 // "ABORT step=<g_step>\r\n" into 2048 bytes; its length
 
 extern char g_step[96];                     // last start-up or menu step
 

@@ -41,3 +41,14 @@ void catdec(char *buf, int *len, unsigned v)
     while (n > 0 && *len < 2046) buf[(*len)++] = tmp[--n];
     buf[*len] = 0;
 }
+
+// The abort handlers' line, "ABORT step=<step>\r\n", into buf (2048 bytes); its length.
+int abort_text(char *buf)
+{
+    int len = 0;
+    buf[0] = 0;
+    catstr(buf, &len, "ABORT step=");
+    catstr(buf, &len, g_step);
+    catstr(buf, &len, "\r\n");
+    return len;
+}

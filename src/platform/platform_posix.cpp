@@ -106,11 +106,7 @@ static void crash_signal(int sig, siginfo_t *si, void *uctx)
 static void abrt_handler(int sig)
 {
     char buf[2048];
-    int  len = 0;
-    buf[0] = 0;
-    catstr(buf, &len, "ABORT step=");
-    catstr(buf, &len, g_step);
-    catstr(buf, &len, "\r\n");
+    int len = abort_text(buf);
     crash_write(buf, len, O_APPEND);
     _exit(3);
 }

@@ -117,11 +117,7 @@ static LONG WINAPI crash_filter(EXCEPTION_POINTERS *ep)
 static void abrt_handler(int sig)
 {
     char buf[2048];
-    int  len = 0;
-    buf[0] = 0;
-    catstr(buf, &len, "ABORT step=");
-    catstr(buf, &len, g_step);
-    catstr(buf, &len, "\r\n");
+    int len = abort_text(buf);
     crash_write(buf, len, 0);
     _exit(3);
 }
