@@ -9,9 +9,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -161,9 +162,9 @@ TEST(Lod, ASingleTriangleKeepsItsFullLevelOnly)
 
 // A file that repeats one face (or gives faces with a corner twice) is simplified from
 // its distinct triangles: 300,000 copies once held the start-up for minutes, so the
-// levels are made in a child that an alarm stops after half a minute (a generous
-// deadline for what takes well under a second), and they hold what the grid
-// and the one repeated face make.
+// levels are made on a thread of their own, and a build still going after half a
+// minute (a generous deadline for what takes well under a second) ends the run; they
+// hold what the grid and the one repeated face make.
 TEST(Lod, RepeatedAndDegenerateFacesAreSimplifiedOnce)
 {
     const int copies = 300000, flat = 1000;
@@ -182,17 +183,13 @@ TEST(Lod, RepeatedAndDegenerateFacesAreSimplifiedOnce)
     free(grid.verts);
     m.vertCount = tris * 3;
     m.groups[0] = {0, 0, tris * 3};
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        alarm(30);                          // a second or less; minutes before
-        _exit(model_build_lods(&m) >= 2 ? 0 : 1);
+    std::future<int> levels = std::async(std::launch::async, [&m] { return model_build_lods(&m); });
+    if (levels.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the levels took minutes";
+        fflush(stdout);
+        std::_Exit(1);
     }
-    int st = 0;
-    ASSERT_EQ(waitpid(pid, &st, 0), pid);
-    ASSERT_TRUE(WIFEXITED(st)) << "the levels took minutes (signal " << (WIFSIGNALED(st) ? WTERMSIG(st) : 0) << ")";
-    EXPECT_EQ(WEXITSTATUS(st), 0);
-    ASSERT_GE(model_build_lods(&m), 2);
+    ASSERT_GE(levels.get(), 2);
     expect_sound_levels(m, "repeated faces");
     EXPECT_LE(m.lod->tris[1], own);         // the grid and the face, each once at most
     EXPECT_EQ(m.lod->tris[0], tris);        // the full level draws the file as it is
