@@ -2,7 +2,7 @@
 # Builds the fuzz targets of the file readers (model files, textures, the saved game
 # and the campaign table) with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a while.
-#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image|save|levels ...]
+#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image|save|levels|replay ...]
 # Targets run side by side. New inputs go to build-fuzz/corpus/<target>; the seeds in
 # tests/fuzz/corpus/<target> are only read. A crash leaves build-fuzz/artifacts/ and
 # a non-zero exit.
@@ -12,13 +12,18 @@ set -u
 cd "$(dirname "$0")/.."
 SECS=${1:-20}
 shift || true
-TARGETS=${*:-json glb obj image save levels}
+TARGETS=${*:-json glb obj image save levels replay}
 OUT=${FUZZ_OUT:-build-fuzz}
 CXX=${FUZZ_CXX:-clang++}
 mkdir -p "$OUT/obj" "$OUT/artifacts"
 STB=/usr/include/stb
 [ -f "$STB/stb_image.h" ] || STB=/usr/include
-FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# the recordings' reader compares the build's commit: here always "fuzz", which the
+# seeds in tests/fuzz/corpus/replay carry
+mkdir -p "$OUT/gen"
+REV='#define KORVA_BUILD_REV "fuzz"'
+[ "$(cat "$OUT/gen/korva_rev.h" 2>/dev/null)" = "$REV" ] || echo "$REV" > "$OUT/gen/korva_rev.h"
+FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$OUT/gen -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # smaller per-file limits (triangles, node visits, JSON members read, image side) keep
 # the sanitised runs of huge meshes, node graphs and images short: the same refusals,
 # sooner, so every target runs well over a thousand inputs a second
@@ -27,15 +32,17 @@ FLAGS="$FLAGS -DGLB_MAX_TRIS=1024 -DGLB_MAX_VISITS=256 -DGLB_MAX_WORK=16384 -DTE
 PLATFORM_SRC="platform/platform_posix platform/platform_crash platform/platform_files"
 MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image assets/assets_budget $PLATFORM_SRC"
 CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables $PLATFORM_SRC"
+REPLAY_SRC="app/app_replay_read campaign/campaign_levels campaign/campaign_tables $PLATFORM_SRC"
 srcs_of() {
   case $1 in
     save|levels) echo "$CAMPAIGN_SRC" ;;
+    replay) echo "$REPLAY_SRC" ;;
     *) echo "$MODEL_SRC" ;;
   esac
 }
 shim_of() {
   case $1 in
-    save|levels) echo tests/fuzz/fuzz_campaign_world.cpp ;;
+    save|levels|replay) echo tests/fuzz/fuzz_campaign_world.cpp ;;
     *) echo tests/fuzz/fuzz_platform.cpp ;;
   esac
 }

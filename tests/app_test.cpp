@@ -349,10 +349,18 @@ TEST(App, MouseButtonsClickOutsidePlayAndFireOrSwitchViewInPlay)
     EXPECT_EQ(uiClick, 0);
     input_button(0, 0);
     EXPECT_EQ(mouseFire, 0.0f);
-    input_button(1, 1);
-    EXPECT_EQ(viewMode, 1);
+    input_button(1, 1);                     // the view changes in the next frame, as V does
+    EXPECT_EQ(viewMode, 0);
     input_button(1, 0);
+    frame_playing(0.02f);
     EXPECT_EQ(viewMode, 1);
+    EXPECT_STREQ(g_log.msgs[0], "座舱视角");
+    input_button(1, 1);
+    input_button(1, 0);
+    input_button(1, 1);                     // two clicks within a frame: two changes
+    frame_playing(0.02f);
+    EXPECT_EQ(viewMode, 1);
+    EXPECT_STREQ(g_log.msgs[1], "追尾视角");
 }
 
 // Holding the trigger into the pause (or a shot-down) screen and letting go there must

@@ -76,7 +76,9 @@ static void toggle_keys(void)
         me.gearDown = !me.gearDown;
         say("%s", me.gearDown ? "起落架 放下" : "起落架 收起");
     }
-    if (key_pressed(K_V, &prevV)) {
+    int views = key_pressed(K_V, &prevV) + viewToggles;
+    viewToggles = 0;
+    for (int i = 0; i < views; i++) {
         viewMode = (viewMode == 1) ? 0 : 1;
         say("%s", viewMode == 1 ? "座舱视角" : "追尾视角");
     }
@@ -87,6 +89,13 @@ static void toggle_keys(void)
         menuHover = -1;
         uiClick = 0;
     }
+}
+
+// A battle starts with every toggle key up, whatever the previous battle left.
+void toggle_keys_reset(void)
+{
+    prevF11 = prevF12 = prevG = prevV = prevM = 0;
+    viewToggles = 0;
 }
 
 static int count_airborne(const Plane *arr)
@@ -348,6 +357,7 @@ void frame_update(float dt)
 
 void exit_to_menu(void)
 {
+    replay_record_end();                    // the battle left: its recording ends as it stood
     gameState = GS_MENU;
     menuPage = 0;
     helpShown = 0;

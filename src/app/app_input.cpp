@@ -10,6 +10,7 @@ double     mouseX, mouseY;
 float      mouseFire;
 int        mouseLocked;
 int        viewMode;
+int        viewToggles;
 int        sndOn = 1, gfxQuality = 2, sensIdx = 2, fovIdx = 1, terrTN = 16;
 int        setClouds = 1, setFpsHud = 1;
 float      mouseSens = 0.0025f, fovBase = 66.0f;
@@ -22,12 +23,20 @@ static int cursorSeen;                      // the first cursor event only recor
 
 void input_key(int key, int action)
 {
+    if (g_rview.on) { replay_view_key(key, action); return; }  // the battle sees the recording
     if (key < 0 || key >= NUM_KEYS) return;
     keys[key] = (action != 0) ? 1 : 0;      // 0 release, 1 press, 2 repeat
 }
 
 void input_cursor(double x, double y)
 {
+    if (g_rview.on) {
+        if (cursorSeen) replay_view_mouse(x - g_cursorX, y - g_cursorY);
+        cursorSeen = 1;
+        g_cursorX = x;
+        g_cursorY = y;
+        return;
+    }
     if (cursorSeen && mouseLocked) {
         mouseX += x - g_cursorX;
         mouseY += y - g_cursorY;
@@ -45,6 +54,7 @@ void input_cursor_restart(void)
 
 void input_button(int button, int action)
 {
+    if (g_rview.on) return;
     if (gameState != GS_PLAYING) {
         if (action == 1) uiClick = 1;
         if (button == 0 && action == 0) mouseFire = 0.0f;  // let go on a screen: guns stop
@@ -52,18 +62,37 @@ void input_button(int button, int action)
     }
     if (button == 0) {
         mouseFire = (action == 1) ? 1.0f : 0.0f;
-    } else if (button == 1 && action == 1) {
-        viewMode = (viewMode == 1) ? 0 : 1;
-        say("%s", viewMode == 1 ? "座舱视角" : "追尾视角");
+    } else if (button == 1 && action == 1 && viewToggles < 255) {
+        viewToggles++;                      // the frame changes the view, as V does
     }
 }
 
 void input_scroll(double dy)
 {
+    if (g_rview.on) return;
     if (gameState != GS_PLAYING) return;
     fovBase -= 4.0f * (float)dy;
     if (fovBase < 30.0f) fovBase = 30.0f;
     if (fovBase > 95.0f) fovBase = 95.0f;
+}
+
+void input_capture(FrameInput *f)
+{
+    memset(f, 0, sizeof *f);
+    memcpy(f->keys, keys, sizeof f->keys);
+    f->viewToggles = (unsigned char)viewToggles;
+    f->deployIdx = deployIdx;
+    f->mouseFire = mouseFire;
+    f->fovBase = fovBase;
+}
+
+void input_apply(const FrameInput *f)
+{
+    memcpy(keys, f->keys, sizeof keys);
+    viewToggles = f->viewToggles;
+    deployIdx = f->deployIdx;
+    mouseFire = f->mouseFire;
+    fovBase = f->fovBase;
 }
 
 int key_pressed(int key, int *prev)
@@ -77,6 +106,7 @@ int key_pressed(int key, int *prev)
 // Replaced whole (a FIFO or symlink of that name is replaced too, never written into).
 void write_int_file(const char *name, int v)
 {
+    if (replay_playing()) return;           // a replay never touches the settings files
     char buf[16];
     int n = snprintf(buf, sizeof buf, "%d", v);
     sys_write_file_atomic(name, buf, (size_t)n);

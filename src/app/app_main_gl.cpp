@@ -6,6 +6,7 @@
 #include "app/app_gl.h"
 #include "campaign/campaign.h"
 #include "render/render_gl.h"
+#include "render/render.h"
 
 #include "assets/assets_gl.h"
 #include "ui/ui.h"
@@ -53,6 +54,75 @@ void find_models_dir(void)
     printf("WARNING: models dir NOT found under exe/cwd/parent!\n");
 }
 
+// A recording's frames for this drawn frame of real length real, at the chosen speed;
+// the end (or a departure from the recording) is said once on the console.
+static void replay_window_frames(float real)
+{
+    static float lastDt = 1.0f / 60.0f;
+    static int said;
+    int n = replay_view_due(real, lastDt);
+    for (int i = 0; i < n; i++) {
+        float d;
+        if (!replay_next(&d)) break;
+        lastDt = d;
+        dt = d;
+        gtime += d;
+        frame_update(d);
+        char why[256];
+        if (!replay_after(why, sizeof why)) {
+            printf("[replay] %s\n", why);
+            fflush(stdout);
+            replay_stop();
+            said = 1;
+            break;
+        }
+    }
+    if (!said && replay_frame_at() >= replay_frames()) {
+        said = 1;
+        printf("[replay] played to the end: %u frames, hash %016llx\n", replay_frame_at(), world_hash());
+        fflush(stdout);
+    }
+}
+
+// The frame drawn from the replay's camera when it has one of its own (the battle's
+// camera records are put back afterwards), with the status line over it.
+static void replay_window_draw(float real)
+{
+    float eye[3], tgt[3];
+    float keep[3][3], keepM[16], keepB[3][3];
+    int keepView = viewMode;
+    int own = replay_view_camera(real, eye, tgt);
+    memcpy(keep[0], camPos, sizeof keep[0]);
+    memcpy(keep[1], camLook, sizeof keep[1]);
+    memcpy(keep[2], camEye, sizeof keep[2]);
+    memcpy(keepM, viewM, sizeof keepM);
+    memcpy(keepB[0], camFw, sizeof keepB[0]);
+    memcpy(keepB[1], camRt, sizeof keepB[1]);
+    memcpy(keepB[2], camUp, sizeof keepB[2]);
+    if (own) {
+        memcpy(camPos, eye, sizeof camPos);
+        memcpy(camLook, tgt, sizeof camLook);
+        memcpy(camEye, eye, sizeof camEye);
+        m_lookAt(viewM, eye, tgt);
+        camera_basis(eye, tgt);
+        viewMode = 0;                       // the player's aircraft is seen from outside
+    }
+    draw_frame();
+    char line[160];
+    replay_view_status(line, sizeof line);
+    ui_begin_2d();
+    glColor3f(1.0f, 0.95f, 0.6f);
+    hud_printf_c(W / 2.0f, (float)H - 64, "%s", line);
+    viewMode = keepView;
+    memcpy(camPos, keep[0], sizeof camPos);
+    memcpy(camLook, keep[1], sizeof camLook);
+    memcpy(camEye, keep[2], sizeof camEye);
+    memcpy(viewM, keepM, sizeof viewM);
+    memcpy(camFw, keepB[0], sizeof camFw);
+    memcpy(camRt, keepB[1], sizeof camRt);
+    memcpy(camUp, keepB[2], sizeof camUp);
+}
+
 int main(int argc, char **argv)
 {
     sys_install_crash_handlers();
@@ -60,6 +130,16 @@ int main(int argc, char **argv)
     fflush(stdout);
     setstep("boot");
 
+    const char *replayFile = argc >= 3 && !strcmp(argv[1], "--replay") ? argv[2] : NULL;
+    if (replayFile) {                       // checked whole before the window opens
+        char why[256];
+        if (!replay_load(replayFile, why, sizeof why)) {
+            printf("%s\n", why);
+            return 1;
+        }
+    } else {
+        replay_record_enable(1);            // every battle goes to replays/
+    }
     if (argc >= 2 && !strcmp(argv[1], "-host")) net_init(1, NULL, 0);
     else if (argc >= 3 && !strcmp(argv[1], "-join")) net_init(0, argv[2], 0);
 
@@ -124,6 +204,17 @@ int main(int argc, char **argv)
 
     app_init_world();
     init_clouds();
+    if (replayFile) {
+        char why[256];
+        if (!replay_start(why, sizeof why)) {
+            printf("%s\n", why);
+            glfwTerminate();
+            return 1;
+        }
+        replay_view_begin();
+        printf("[replay] playing %s: campaign %d, %u frames\n", replayFile, replay_header()->campaign,
+               replay_frames());
+    }
 
     setstep("main_loop");
     printf("[TRACE] main loop\n");
@@ -132,6 +223,7 @@ int main(int argc, char **argv)
     int firstFrame = 1;
     for (;;) {
         if (glfwWindowShouldClose(win)) {
+            replay_record_end();            // a battle left by closing the window
             net_close();
             snd_shutdown();
             glfwTerminate();
@@ -146,10 +238,18 @@ int main(int argc, char **argv)
         }
         dt = d;
         glfwPollEvents();
-        frame_quit_check();
-        gtime += dt;
-        frame_update(dt);
-        draw_frame();
+        if (g_rview.on) {
+            if (g_rview.quit) glfwSetWindowShouldClose(win, 1);
+            replay_window_frames((float)(now - prev));
+            replay_window_draw(d);
+        } else {
+            frame_quit_check();
+            replay_record_frame(dt);        // what reaches the simulation this frame
+            gtime += dt;
+            frame_update(dt);
+            replay_record_after();
+            draw_frame();
+        }
         snd_update(now);                    // what this frame sounds like, never waiting
         if (gameState == GS_PAUSED || gameState == GS_SHOT_DOWN) uiClick = 0;  // the HUD had its turn
         if (firstFrame) { gfx_load(); firstFrame = 0; }

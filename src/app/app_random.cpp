@@ -6,3 +6,4 @@
 
 int   rnd15(void) { return rand() & 0x7FFF; }
 float frand(void) { return (float)rnd15() / 32767.0f; }
+void  rnd_seed(unsigned s) { srand(s); }

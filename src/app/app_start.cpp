@@ -94,6 +94,11 @@ static void init_world(void)
         park_spot(af_index_owned(0), 39, p);
         yaw = (float)M_PI / 2;
     }
+    // every battle starts from the same records, whatever the menu or the last one left
+    memset(&me, 0, sizeof me);
+    memset(wing, 0, sizeof wing);
+    memset(en, 0, sizeof en);
+    memset(&rp, 0, sizeof rp);
     memcpy(me.pos, p, sizeof me.pos);
     me.yaw = yaw;
     me.spec = playerSpec;
@@ -230,6 +235,9 @@ int start_campaign(int k)
     }
 
     setstep("menu_start_lvl");
+    replay_battle_begin();                  // a recorded battle seeds its own sequence
+    toggle_keys_reset();
+    player_keys_reset();
     setstep("start_level_enter");
     // the log is cleared here rather than with the rest of the world below, so the
     // lines said on the way (the Pearl Harbor notes, a forced type change) survive
@@ -262,7 +270,7 @@ int start_campaign(int k)
         say("珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");
     } else {
         // no fleet outside the harbour raid: an earlier raid's ships and magazines go
-        for (int i = 0; i < NUM_SHIPS; i++) ships[i].alive = 0;
+        memset(ships, 0, sizeof ships);
         magHp[0] = magHp[1] = 0;
     }
 
@@ -303,5 +311,6 @@ int start_campaign(int k)
     setstep("glfinish");
     call_hook(g_app.gl_finish);
     setstep("enter_play");
+    replay_battle_started();
     return 1;
 }

@@ -373,7 +373,8 @@ void fleet_measure_defaults(void);          // every slot's measurements and the
 // app/app_random.cpp
 //
 int   rnd15(void);                          // 0..32767, the same sequence every run
-float frand(void);                          // rnd15() / 32767, 0..1
+float frand(void);
+void  rnd_seed(unsigned s);                 // the sequence from seed s (1 is a fresh run's)                          // rnd15() / 32767, 0..1
 
 //
 // app/app_input.cpp -- input state, settings and the message log
@@ -385,7 +386,7 @@ float frand(void);                          // rnd15() / 32767, 0..1
 // GLFW key codes the game logic reads (same values as GLFW's, so the simulation
 // needs no window header)
 enum {
-    K_SPACE = 32, K_0 = 48, K_1 = 49, K_2 = 50, K_3 = 51, K_9 = 57,
+    K_SPACE = 32, K_PERIOD = 46, K_0 = 48, K_1 = 49, K_2 = 50, K_3 = 51, K_9 = 57,
     K_A = 65, K_B = 66, K_C = 67, K_D = 68, K_E = 69, K_F = 70, K_G = 71, K_H = 72,
     K_L = 76, K_M = 77, K_N = 78, K_P = 80, K_Q = 81, K_R = 82, K_S = 83, K_T = 84, K_V = 86,
     K_W = 87, K_X = 88, K_Z = 90,

@@ -5,6 +5,7 @@
 #include "campaign/campaign.h"
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
 int campaignLength = LENGTH_STANDARD;
 
@@ -18,6 +19,7 @@ void setup_campaign(int level)
     if (k < 0) k += NUM_CAMPAIGNS;
     int pearl = k == PEARL_CAMPAIGN;
 
+    memset(afs, 0, sizeof afs);             // nothing of an earlier battle's fields stays
     for (int i = 0; i < AFL_PER_CAMPAIGN; i++) {
         const AfLayout &l = AFL[k][i];
         Airfield *a = &afs[i];

@@ -37,6 +37,7 @@ void player_die(const char *msg);           // crash: message, deaths, shot-down
 //
 void player_loadout_keys(void);             // C window and the number keys, on the ground
 void player_store_keys(void);               // P bombs, then B air-burst bomb or rocket
+void player_keys_reset(void);              // battle start: C, 1-3, P and B count as up
 void player_guns(float dt);                 // left button: magazine, reload, shots
 
 extern float refillMsgT;                    // s until the out-of-ammunition message repeats

@@ -13,6 +13,9 @@ int   aabFuseSel = 3;
 
 static int prevC, prev1, prev2, prev3, prevP, prevB;
 
+// A battle starts with the store and loadout keys up, whatever the previous one left.
+void player_keys_reset(void) { prevC = prev1 = prev2 = prev3 = prevP = prevB = 0; }
+
 static int carries_aabombs(int spec) { return spec == AC_KI30 || spec == AC_JU87; }
 static int carries_rockets(int spec) { return spec == AC_IL2; }
 

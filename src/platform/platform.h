@@ -70,6 +70,22 @@ int  sys_read_small_file(const char *path, void *buf, int cap);
 // trailing word) is 0 and *v untouched.
 int  sys_parse_int(const char *text, int *v);
 
+// Streams (the battle recorder): a new file written in pieces. sys_stream_create makes
+// path anew (an existing path is never overwritten: 0 there) and gives a handle, -1 on
+// failure; writes give 1 when every byte went; close gives 1 when all reached the file.
+int  sys_stream_create(const char *path);
+int  sys_stream_write(int h, const void *data, size_t n);
+int  sys_stream_close(int h);
+// A folder, made when missing; 1 when it exists afterwards as a folder.
+int  sys_make_dir(const char *path);
+// The whole regular file at path into buf: its size, -1 when it is missing, unreadable
+// or not a regular file, -2 when it holds more than cap bytes (nothing is read then).
+long sys_read_file(const char *path, void *buf, long cap);
+// The system's short name ("posix", "win32"): recordings of one never play on another.
+const char *sys_name(void);
+// Local date and time now: year, month 1..12, day, hour, minute, second.
+void sys_local_time(int out[6]);
+
 // UDP sockets (the LAN link, net_link.cpp). A socket is a small non-negative handle,
 // -1 for none. Addresses are IPv4 in host byte order, ports plain numbers. Nothing
 // here blocks once the socket is non-blocking.

@@ -27,6 +27,26 @@ int sys_read_small_file(const char *path, void *buf, int cap)
     return got;
 }
 
+long sys_read_file(const char *path, void *buf, long cap)
+{
+    long size;
+    int fd = sys_open_regular(path, 0x7FFFFFFFL, &size);
+    if (fd < 0) return -1;
+    if (size > cap) { close(fd); return -2; }
+    long got = 0;
+    while (got < cap) {
+        ssize_t r = read(fd, (char *)buf + got, (size_t)(cap - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) { close(fd); return -1; }
+        if (r == 0) break;
+        got += (long)r;
+    }
+    char extra;
+    ssize_t more = got == cap ? read(fd, &extra, 1) : 0;   // grew after the size was taken
+    close(fd);
+    return more > 0 ? -2 : got;
+}
+
 int sys_parse_int(const char *text, int *v)
 {
     const char *p = text;

@@ -280,3 +280,42 @@ int sys_write_file_atomic(const char *path, const void *data, size_t n)
     sync_parent_dir(path);
     return 1;
 }
+
+// ---- streams and whole files (battle recordings) ---------------------------
+
+int sys_stream_create(const char *path)
+{
+    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+}
+
+int sys_stream_write(int h, const void *data, size_t n)
+{
+    const char *p = (const char *)data;
+    while (n > 0) {
+        ssize_t w = write(h, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return 0;
+        p += w;
+        n -= (size_t)w;
+    }
+    return 1;
+}
+
+int sys_stream_close(int h) { return close(h) == 0; }
+
+int sys_make_dir(const char *path)
+{
+    if (mkdir(path, 0777) != 0 && errno != EEXIST) return 0;
+    return sys_is_dir(path);
+}
+
+const char *sys_name(void) { return "posix"; }
+
+void sys_local_time(int out[6])
+{
+    time_t t = time(NULL);
+    struct tm tm;
+    localtime_r(&t, &tm);
+    out[0] = tm.tm_year + 1900; out[1] = tm.tm_mon + 1; out[2] = tm.tm_mday;
+    out[3] = tm.tm_hour; out[4] = tm.tm_min; out[5] = tm.tm_sec;
+}

@@ -276,3 +276,41 @@ int sys_write_file_atomic(const char *path, const void *data, size_t n)
     }
     return 1;
 }
+
+// ---- streams and folders (battle recordings) --------------------------------
+
+int sys_stream_create(const char *path)
+{
+    return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+int sys_stream_write(int h, const void *data, size_t n)
+{
+    const char *p = (const char *)data;
+    while (n > 0) {
+        unsigned k = n > 0x40000000u ? 0x40000000u : (unsigned)n;
+        int w = _write(h, p, k);
+        if (w <= 0) return 0;
+        p += w;
+        n -= (size_t)w;
+    }
+    return 1;
+}
+
+int sys_stream_close(int h) { return _close(h) == 0; }
+
+int sys_make_dir(const char *path)
+{
+    CreateDirectoryA(path, NULL);
+    return sys_is_dir(path);
+}
+
+const char *sys_name(void) { return "win32"; }
+
+void sys_local_time(int out[6])
+{
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    out[0] = t.wYear; out[1] = t.wMonth; out[2] = t.wDay;
+    out[3] = t.wHour; out[4] = t.wMinute; out[5] = t.wSecond;
+}

@@ -14,6 +14,7 @@ struct BattleArgs {
     unsigned seed;                          // the random sequence; 1 is a fresh process's
     int      playOn;                        // 1: play on after the campaign's end (soak runs)
     int      length;                        // LENGTH_STANDARD or LENGTH_LONG (--length)
+    const char *replay;                     // a recording to play instead, or 0
 };
 
 // what happened so far; index 0 the player's side, 1 the enemy
@@ -32,11 +33,15 @@ struct BattleTally {
     float endMinute;                        // when it first ended, simulated minutes
     int   won;                              // the first end: 1 victory, 0 defeat
     int   peakAirborne[2];                  // most AI aircraft up at once
+    float seconds;                          // simulated time
+    int   playerTakeoffs, playerRounds, playerBombs; // what the player's aircraft did
 };
 
 int      battle_parse(int argc, char **argv, BattleArgs *a); // 0 fine, 2 bad arguments
 void     battle_start(const BattleArgs *a, BattleTally *t);  // the campaign as the menu starts it
-int      battle_frame(BattleTally *t);      // one frame; 0 once the campaign is over
+int      battle_start_replay(const BattleArgs *a, BattleTally *t, char *why, int n); // 0: refused, why
+int      battle_frame(BattleTally *t);      // one frame; 0 once the campaign (or the recording) is over
+const char *battle_diverged(void);          // a played recording's divergence, "" none
 int      battle_check(char *why, int n);    // 1 when the world is sound, else the first fault
 uint64_t battle_hash(void);                 // the end state in one number
 int      battle_airborne(int side);         // AI aircraft of the side in the air now

@@ -1,7 +1,9 @@
 // battle_main.cpp -- `battle`: plays one campaign headless and says what happened, a
 // line per simulated minute and a summary with a hash of the end state. Exit status 0
-// for a sound run, 1 when a check of the world failed, 2 for bad arguments.
+// for a sound run, 1 when a check of the world failed (or a recording played here left
+// what it recorded), 2 for bad arguments, 3 for a recording refused unplayed.
 #include "battle.h"
+#include "app/app.h"
 #include "campaign/campaign.h"
 #include <stdio.h>
 
@@ -18,10 +20,16 @@ static void progress(const BattleTally *t)
 
 static void summary(const BattleArgs *a, const BattleTally *t)
 {
-    printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u%s%s\n", a->campaign,
-           campaignNames[a->campaign - 1], t->frames / 3600.0f,
-           a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed, a->playOn ? ", playing on" : "",
-           a->length == LENGTH_LONG ? ", long battle" : "");
+    if (a->replay) {
+        const ReplayStart *r = replay_header();
+        printf("campaign %d (%s), %.1f simulated minutes in %d frames, player recorded in %s, seed %u\n",
+               r->campaign, campaignNames[r->campaign - 1], t->seconds / 60.0f, t->frames, a->replay, r->seed);
+    } else {
+        printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u%s%s\n", a->campaign,
+               campaignNames[a->campaign - 1], t->frames / 3600.0f,
+               a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed, a->playOn ? ", playing on" : "",
+               a->length == LENGTH_LONG ? ", long battle" : "");
+    }
     printf("                       own  enemy\n");
     printf("take-offs          %7d %6d\n", t->takeoffs[0], t->takeoffs[1]);
     printf("landings           %7d %6d\n", t->landings[0], t->landings[1]);
@@ -33,6 +41,8 @@ static void summary(const BattleArgs *a, const BattleTally *t)
     printf("air-burst bombs    %7d %6d\n", t->aaBombs[0], t->aaBombs[1]);
     printf("most in the air    %7d %6d\n", t->peakAirborne[0], t->peakAirborne[1]);
     printf("kamikaze strikes   %d\n", t->kamikazeStrikes);
+    printf("player             take-offs %d, rounds fired %d, bombs released %d\n",
+           t->playerTakeoffs, t->playerRounds, t->playerBombs);
     printf("headquarters       own %.0f/%.0f  enemy %.0f/%.0f\n", hqs[0].hp, hqs[0].hpMax,
            hqs[1].hp, hqs[1].hpMax);
     printf("score %d, kills counted by the game %d\n", score, killsInLevel);
@@ -61,9 +71,14 @@ int main(int argc, char **argv)
         return 2;
     }
     BattleTally t;
-    battle_start(&a, &t);
-    int frames = (int)(a.minutes * 3600.0f + 0.5f);
     char why[256];
+    if (!a.replay) {
+        battle_start(&a, &t);
+    } else if (!battle_start_replay(&a, &t, why, sizeof why)) {
+        printf("%s\n", why);
+        return 3;
+    }
+    int frames = a.replay ? 0x7FFFFFFF : (int)(a.minutes * 3600.0f + 0.5f);
     int rc = 0;
     while (t.frames < frames) {
         int going = battle_frame(&t);
@@ -77,5 +92,9 @@ int main(int argc, char **argv)
         fflush(stdout);
     }
     summary(&a, &t);
+    if (a.replay && battle_diverged()[0]) {
+        printf("%s\n", battle_diverged());
+        return 1;
+    }
     return rc;
 }

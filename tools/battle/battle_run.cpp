@@ -17,7 +17,8 @@ static const float FRAME = 1.0f / 60.0f;
 
 const char *BATTLE_USAGE =
     "usage: battle --campaign K --minutes M [--player parked|autopilot] [--seed S] [--play-on]"
-    " [--length standard|long]";
+    " [--length standard|long]\n"
+    "       battle --replay FILE";
 
 // the records as the previous frame left them
 static struct {
@@ -28,6 +29,7 @@ static struct {
     int     bombSide[MAX_BOMBS];
     int     owner[MAX_AF];
     int     deaths;
+    int     meAlive, meOnGround, meAmmo, meBombs;
 } prev;
 
 // the first changes of owner of each airfield: minute and new owner
@@ -47,6 +49,7 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
     a->seed = 1;
     a->playOn = 0;
     a->length = LENGTH_STANDARD;
+    a->replay = 0;
     for (int i = 1; i < argc; i++) {
         const char *k = argv[i], *v = i + 1 < argc ? argv[i + 1] : 0;
         if (!strcmp(k, "--play-on")) {
@@ -71,6 +74,8 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
             if (!strcmp(v, "standard")) a->length = LENGTH_STANDARD;
             else if (!strcmp(v, "long")) a->length = LENGTH_LONG;
             else return 2;
+        } else if (!strcmp(k, "--replay")) {
+            a->replay = v;
         } else if (!strcmp(k, "--seed")) {
             unsigned long s = strtoul(v, &end, 10);
             if (*end || *v == '-' || s > 0xFFFFFFFFul) return 2;
@@ -80,6 +85,9 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
         }
         i++;
     }
+    if (a->replay)
+        return (a->campaign || a->minutes > 0 || a->pilot != PILOT_PARKED || a->playOn
+                || a->length != LENGTH_STANDARD) ? 2 : 0;
     return (a->campaign && a->minutes > 0) ? 0 : 2;
 }
 
@@ -102,11 +110,17 @@ static void remember(void)
     for (int r = 0; r < MAX_AABOMBS; r++) prev.aab[r] = (uint8_t)aabs[r].active;
     for (int i = 0; i < MAX_AF; i++) prev.owner[i] = afs[i].owner;
     prev.deaths = deaths;
+    prev.meAlive = me.alive;
+    prev.meOnGround = meOnGround;
+    prev.meAmmo = me.ammo;
+    prev.meBombs = me.bombsLeft;
 }
 
-void battle_start(const BattleArgs *a, BattleTally *t)
+static int gReplay;                         // a recording plays
+static char gDiverged[256];
+
+static void clear_run(void)
 {
-    srand(a->seed);
     world_clear();
     ordnance_clear();
     msg_clear();
@@ -120,17 +134,42 @@ void battle_start(const BattleArgs *a, BattleTally *t)
     lvl_sort();
     playerSide = 0;
     playerSpec = 0;
-    campaignLength = a->length;
-    start_campaign(a->campaign - 1);
+}
+
+static void begin_tally(const BattleArgs *a, BattleTally *t)
+{
     gPilot = a->pilot;
     gPlayOn = a->playOn;
     gearPrev = 0;
+    gDiverged[0] = 0;
     memset(t, 0, sizeof *t);
     memset(&prev, 0, sizeof prev);
     memset(afLogN, 0, sizeof afLogN);
     for (int i = 0; i < MAX_AF; i++) afFirstOwner[i] = afs[i].owner;
     remember();
 }
+
+void battle_start(const BattleArgs *a, BattleTally *t)
+{
+    srand(a->seed);
+    clear_run();
+    start_campaign(a->campaign - 1);
+    gReplay = 0;
+    begin_tally(a, t);
+}
+
+// The recorded battle, started as the game started it; 0 with why when refused.
+int battle_start_replay(const BattleArgs *a, BattleTally *t, char *why, int n)
+{
+    if (!replay_load(a->replay, why, n)) return 0;
+    clear_run();
+    if (!replay_start(why, n)) return 0;
+    gReplay = 1;
+    begin_tally(a, t);
+    return 1;
+}
+
+const char *battle_diverged(void) { return gDiverged; }
 
 // The autopilot: full throttle along the stand's heading, nose up above 60 m/s, gear
 // up once clear, then a wide left-hand circle round the own bunker at 600 m.
@@ -207,6 +246,11 @@ static void count(BattleTally *t)
         if (up[s] > t->peakAirborne[s]) t->peakAirborne[s] = up[s];
     }
     t->playerLosses += deaths - prev.deaths;
+    if (prev.meAlive && me.alive) {
+        t->playerTakeoffs += prev.meOnGround && !meOnGround;
+        if (me.ammo < prev.meAmmo) t->playerRounds += prev.meAmmo - me.ammo;
+        if (me.bombsLeft < prev.meBombs) t->playerBombs += prev.meBombs - me.bombsLeft;
+    }
     for (int b = 0; b < MAX_BOMBS; b++) {
         int s = bombs[b].side & 1;
         if (!prev.bomb[b] && bombs[b].active) t->bombs[s]++;
@@ -235,14 +279,38 @@ static void count(BattleTally *t)
     }
 }
 
+// One recorded frame as the game ran it; 0 at the recording's end or where the world
+// left it.
+static int replay_frame(BattleTally *t)
+{
+    float d;
+    if (gDiverged[0] || !replay_next(&d)) return 0;
+    dt = d;
+    gtime += d;
+    frame_update(d);
+    t->frames++;
+    t->seconds += d;
+    count(t);
+    remember();
+    if (gameState == GS_OVER && !t->ended) {
+        t->endMinute = t->seconds / 60.0f;
+        t->won = campaignWon;
+        t->ended = 1;
+    }
+    if (!replay_after(gDiverged, sizeof gDiverged)) return 0;
+    return replay_frame_at() < replay_frames();
+}
+
 int battle_frame(BattleTally *t)
 {
+    if (gReplay) return replay_frame(t);
     if (gameState == GS_OVER && gPlayOn) gameState = GS_PLAYING;
     if (gameState == GS_OVER || gameState == GS_MENU) return 0;
     if (gPilot == PILOT_AUTO) autopilot();
     gtime += FRAME;
     frame_update(FRAME);
     t->frames++;
+    t->seconds += FRAME;
     count(t);
     remember();
     if (gameState == GS_OVER) {
@@ -340,38 +408,7 @@ int battle_check(char *why, int n)
     return 1;
 }
 
-static uint64_t fnv(uint64_t h, const void *p, size_t n)
-{
-    const unsigned char *b = (const unsigned char *)p;
-    for (size_t i = 0; i < n; i++) { h ^= b[i]; h *= 1099511628211ull; }
-    return h;
-}
-
-// Every record a battle changes and the counters, in one number (the runner's summary
-// and the battle tests compare it).
-uint64_t battle_hash(void)
-{
-    uint64_t h = 1469598103934665603ull;
-    h = fnv(h, &me, sizeof me);
-    h = fnv(h, wing, sizeof wing);
-    h = fnv(h, en, sizeof en);
-    h = fnv(h, afs, sizeof afs);
-    h = fnv(h, hqs, sizeof hqs);
-    h = fnv(h, raids, sizeof raids);
-    h = fnv(h, reserve, sizeof reserve);
-    h = fnv(h, strength, sizeof strength);
-    h = fnv(h, bombs, sizeof bombs);
-    h = fnv(h, fires, sizeof fires);
-    h = fnv(h, bullets, sizeof bullets);
-    h = fnv(h, parts, sizeof parts);
-    h = fnv(h, debris, sizeof debris);
-    h = fnv(h, rkts, sizeof rkts);
-    h = fnv(h, aabs, sizeof aabs);
-    h = fnv(h, ships, sizeof ships);
-    h = fnv(h, &g_log, sizeof g_log);
-    int counters[] = { score, kills, deaths, killsInLevel, gameState, campaignWon };
-    return fnv(h, counters, sizeof counters);
-}
+uint64_t battle_hash(void) { return world_hash(); }
 
 static const char *owner_name(int o) { return o == 0 ? "own" : (o == 1 ? "enemy" : "neutral"); }
 

@@ -1,0 +1,245 @@
+// app_replay_test.cpp -- battle recordings without a window: a battle flown by a
+// scripted pilot (throttle, take-off, turns, guns, a bomb, F12, a pause with a save)
+// at an uneven frame rate is recorded and played back to the same world; the playback
+// writes no settings file; cut, bent and foreign files are refused with one line; and
+// the size of a ten-minute battle.
+#include "app/app_replay.h"
+#include "campaign/campaign.h"
+#include "flight/flight.h"
+#include "ordnance/ordnance.h"
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// A folder of the test's own as the working directory (replays/ and the settings
+// files land there).
+static void into_own_folder(const char *name)
+{
+    const char *base = getenv("KORVA_OUT");
+    std::string dir = std::string(base ? base : "/tmp") + "/" + name;
+    mkdir(base ? base : "/tmp", 0777);
+    mkdir(dir.c_str(), 0777);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    system("rm -rf replays sound.cfg gfx.cfg savegame.cfg");
+}
+
+// The records as a fresh process has them, the hooks empty (headless).
+static void fresh_world(void)
+{
+    rnd_seed(1);
+    world_clear();
+    ordnance_clear();
+    msg_clear();
+    memset(keys, 0, sizeof keys);
+    memset(&g_app, 0, sizeof g_app);
+    mouseX = mouseY = 0;
+    mouseFire = 0;
+    gtime = 0;
+    statT = resT = 0;
+    lv_defaults();
+    lvl_sort();
+    playerSide = 0;
+    playerSpec = 0;
+    sndOn = 1;
+}
+
+// 1/60 s give or take a little, as a vsynced frame loop measures it
+static float uneven_dt(int f) { return 1.0f / 60.0f + 0.0004f * sinf(0.7f * (float)f) + 0.0002f * (float)(f % 3); }
+
+static int gExtraKey = -1;                  // held besides the pilot's keys
+
+// The scripted pilot's input for frame f: throttle open, nose up once rolling, turns
+// both ways in whole pixels, bursts, one bomb, the gear, F12 and a view change.
+static void pilot(int f)
+{
+    memset(keys, 0, sizeof keys);
+    keys[K_W] = meGear < 5;
+    mouseX = mouseY = 0;
+    if (me.alive && meOnGround && me.speed > 60.0f) mouseY = -12;
+    if (me.alive && !meOnGround) {
+        mouseX = (f / 240) % 2 ? 9 : -9;
+        mouseY = me.pos[1] < 400 ? -3 : 2;
+    }
+    keys[K_G] = f > 900 && f < 905;
+    keys[K_P] = f > 1300 && f < 1306;
+    keys[K_F12] = f > 1400 && f < 1404;
+    if (f == 1500) viewToggles = 1;         // a right click
+    if (gExtraKey >= 0) keys[gExtraKey] = 1;
+    mouseFire = (f / 120) % 3 == 0 ? 1.0f : 0.0f;
+}
+
+// Frames of the live loop's order: the recorder on each side of frame_update.
+static void live_frames(int from, int to)
+{
+    for (int f = from; f < to && gameState != GS_OVER; f++) {
+        pilot(f);
+        float d = uneven_dt(f);
+        dt = d;
+        replay_record_frame(d);
+        gtime += d;
+        frame_update(d);
+        replay_record_after();
+    }
+}
+
+static uint64_t play_back(const char *path, std::string *why)
+{
+    char line[256] = "";
+    fresh_world();
+    start_campaign(4);                      // another battle's leftovers first
+    fresh_world();
+    if (!replay_load(path, line, sizeof line) || !replay_start(line, sizeof line)) {
+        *why = line;
+        return 0;
+    }
+    float d;
+    while (replay_next(&d)) {
+        dt = d;
+        gtime += d;
+        frame_update(d);
+        if (!replay_after(line, sizeof line)) { *why = line; break; }
+    }
+    replay_stop();
+    return world_hash();
+}
+
+static std::vector<unsigned char> file_bytes(const char *path)
+{
+    std::vector<unsigned char> b;
+    FILE *f = fopen(path, "rb");
+    if (!f) return b;
+    int c;
+    while ((c = fgetc(f)) != EOF) b.push_back((unsigned char)c);
+    fclose(f);
+    return b;
+}
+
+static void put_bytes(const char *path, const std::vector<unsigned char> &b)
+{
+    FILE *f = fopen(path, "wb");
+    fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+}
+
+static std::string gRecorded;               // the first test's file, for the refusals
+static uint64_t    gHash;
+
+TEST(Replay, BattleRecordedWithAPausePlaysBackToTheSameWorld)
+{
+    into_own_folder("app_replay_test");
+    fresh_world();
+    replay_record_enable(1);
+    ASSERT_EQ(start_campaign(2), 1);
+    ASSERT_STRNE(replay_record_path(), "");
+    live_frames(0, 2000);
+    gExtraKey = K_ESCAPE;                   // Esc, a save from the pause menu, then on
+    live_frames(2000, 2001);
+    gExtraKey = -1;
+    ASSERT_EQ(gameState, GS_PAUSED);
+    for (int i = 0; i < 30; i++) { replay_record_frame(0.02f); frame_update(0.02f); replay_record_after(); }
+    save_game();
+    gameState = GS_PLAYING;
+    capture_mouse(1);
+    live_frames(2001, 3600);
+    gHash = world_hash();
+    gRecorded = replay_record_path();
+    exit_to_menu();                         // left: the recording ends as the battle stood
+    replay_record_enable(0);
+    unlink("sound.cfg");
+    unlink("savegame.cfg");
+
+    std::string why;
+    EXPECT_EQ(play_back(gRecorded.c_str(), &why), gHash) << why;
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(replay_end_hash(), gHash);
+    EXPECT_EQ(replay_frames(), 3600u);
+    struct stat st;
+    EXPECT_NE(stat("sound.cfg", &st), 0) << "the playback wrote sound.cfg";
+    EXPECT_NE(stat("savegame.cfg", &st), 0) << "the playback wrote savegame.cfg";
+}
+
+TEST(Replay, CutBentAndForeignFilesAreRefusedWithOneLine)
+{
+    ASSERT_NE(gRecorded, "");
+    std::vector<unsigned char> good = file_bytes(gRecorded.c_str());
+    ASSERT_GT(good.size(), 200u);
+    size_t n = good.size();
+    struct Case { const char *what; size_t cut; long flip; const char *says; };
+    const Case CASES[] = {
+        // what                       cut at      flip byte    says
+        { "empty",                    0,          -1,          "not a korva battle recording" },
+        { "cut in the magic",         5,          -1,          "not a korva battle recording" },
+        { "cut in the header",        40,         -1,          "truncated" },
+        { "cut after the header",     n / 10,     -1,          "truncated" },
+        { "cut in the frames",        n / 2,      -1,          "truncated" },
+        { "one byte short",           n - 1,      -1,          "truncated" },
+        { "another magic",            n,          0,           "not a korva battle recording" },
+        { "another format",           n,          8,           "another version" },
+        { "another build",            n,          30,          "another version" },
+        { "a start value bent",       n,          80,          "corrupt" },
+        { "a frame bent",             n,          (long)n / 2, "corrupt" },
+        { "the end hash bent",        n,          (long)n - 12,"corrupt" },
+        { "the checksum bent",        n,          (long)n - 7, "corrupt" },
+        { "the tail bent",            n,          (long)n - 2, "truncated" },
+    };
+    for (const Case &c : CASES) {
+        std::vector<unsigned char> b(good.begin(), good.begin() + (long)c.cut);
+        if (c.flip >= 0) b[(size_t)c.flip] ^= 0x5A;
+        put_bytes("bad.krec", b);
+        char why[256] = "";
+        EXPECT_EQ(replay_load("bad.krec", why, sizeof why), 0) << c.what;
+        EXPECT_NE(strstr(why, c.says), nullptr) << c.what << ": " << why;
+        EXPECT_EQ(strchr(why, '\n'), nullptr) << c.what;
+    }
+    char why[256] = "";
+    EXPECT_EQ(replay_load(".", why, sizeof why), 0);
+    EXPECT_NE(strstr(why, "cannot be read"), nullptr) << why;
+    EXPECT_EQ(replay_load("no-such.krec", why, sizeof why), 0);
+    EXPECT_NE(strstr(why, "cannot be read"), nullptr) << why;
+}
+
+// The frames bent so that the checksum still holds (a writer of the wrong version, a
+// hand-edited file): the checks on the way stop the playback instead of misplaying.
+TEST(Replay, AWorldThatLeavesItsRecordingStopsAtTheNextCheck)
+{
+    ASSERT_NE(gRecorded, "");
+    std::vector<unsigned char> b = file_bytes(gRecorded.c_str());
+    ReplayLoaded r;
+    char why[256];
+    ASSERT_EQ(replay_check(b.data(), b.size(), "x", &r, why, sizeof why), 1);
+    ((ReplayStart *)(b.data() + r.items - sizeof r.fleet - 6 - sizeof r.lv - 6 - sizeof r.st))->gtime += 1.0f;
+    uint32_t sum = replay_fnv(2166136261u, b.data(), b.size() - 8);
+    memcpy(&b[b.size() - 8], &sum, 4);
+    put_bytes("bent.krec", b);
+    std::string line;
+    play_back("bent.krec", &line);
+    EXPECT_NE(line.find("left its recording by frame 600"), std::string::npos) << line;
+}
+
+// Left to themselves the squadrons end a campaign in about four minutes: here both
+// bunkers hold out, so the battle lasts (the playback is the first test's business).
+TEST(Replay, TenMinutesOfBattle)
+{
+    into_own_folder("app_replay_test_ten");
+    fresh_world();
+    replay_record_enable(1);
+    ASSERT_EQ(start_campaign(2), 1);
+    hqs[0].hp = hqs[1].hp = 1e9f;
+    live_frames(0, 36000);
+    std::string path = replay_record_path();
+    EXPECT_NE(gameState, GS_OVER) << "the campaign ended before ten minutes";
+    exit_to_menu();
+    replay_record_enable(0);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    printf("a ten-minute battle at about 60 frames a second: %ld bytes (%.1f bytes a frame)\n",
+           (long)st.st_size, st.st_size / 36000.0);
+    RecordProperty("ten_minute_bytes", (int)st.st_size);
+    EXPECT_LT(st.st_size, 36000 * 16);      // well under the raw input's size
+}
