@@ -7,6 +7,7 @@
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
 #include <math.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -65,43 +66,35 @@ unsigned long long world_hash(void)
     return fnv64(h, counters, sizeof counters);
 }
 
+// the measurement globals and their places in ReplayFleet
+static const struct { void *g; size_t off, size; } FLEET[] = {
+    { gHL,     offsetof(ReplayFleet, hl),      sizeof gHL },
+    { gHB,     offsetof(ReplayFleet, hb),      sizeof gHB },
+    { gTop,    offsetof(ReplayFleet, top),     sizeof gTop },
+    { gKeel,   offsetof(ReplayFleet, keel),    sizeof gKeel },
+    { gScale,  offsetof(ReplayFleet, scale),   sizeof gScale },
+    { gYoff,   offsetof(ReplayFleet, yoff),    sizeof gYoff },
+    { gYaw,    offsetof(ReplayFleet, yaw),     sizeof gYaw },
+    { gRot,    offsetof(ReplayFleet, rot),     sizeof gRot },
+    { g5M,     offsetof(ReplayFleet, m),       sizeof g5M },
+    { carHL,   offsetof(ReplayFleet, carHL),   sizeof carHL },
+    { carHB,   offsetof(ReplayFleet, carHB),   sizeof carHB },
+    { carDeck, offsetof(ReplayFleet, carDeck), sizeof carDeck },
+    { carKeel, offsetof(ReplayFleet, carKeel), sizeof carKeel },
+    { &shipRegN, offsetof(ReplayFleet, shipRegN), sizeof shipRegN },
+    { &gDone,  offsetof(ReplayFleet, measured), sizeof gDone },
+};
+static_assert(sizeof FLEET / sizeof FLEET[0] == 15, "every field of ReplayFleet");
+
 void replay_fleet_take(ReplayFleet *f)
 {
     memset(f, 0, sizeof *f);
-    memcpy(f->hl, gHL, sizeof f->hl);
-    memcpy(f->hb, gHB, sizeof f->hb);
-    memcpy(f->top, gTop, sizeof f->top);
-    memcpy(f->keel, gKeel, sizeof f->keel);
-    memcpy(f->scale, gScale, sizeof f->scale);
-    memcpy(f->yoff, gYoff, sizeof f->yoff);
-    memcpy(f->yaw, gYaw, sizeof f->yaw);
-    memcpy(f->rot, gRot, sizeof f->rot);
-    memcpy(f->m, g5M, sizeof f->m);
-    memcpy(f->carHL, carHL, sizeof f->carHL);
-    memcpy(f->carHB, carHB, sizeof f->carHB);
-    memcpy(f->carDeck, carDeck, sizeof f->carDeck);
-    memcpy(f->carKeel, carKeel, sizeof f->carKeel);
-    f->shipRegN = shipRegN;
-    f->measured = gDone;
+    for (const auto &e : FLEET) memcpy((char *)f + e.off, e.g, e.size);
 }
 
 void replay_fleet_put(const ReplayFleet *f)
 {
-    memcpy(gHL, f->hl, sizeof f->hl);
-    memcpy(gHB, f->hb, sizeof f->hb);
-    memcpy(gTop, f->top, sizeof f->top);
-    memcpy(gKeel, f->keel, sizeof f->keel);
-    memcpy(gScale, f->scale, sizeof f->scale);
-    memcpy(gYoff, f->yoff, sizeof f->yoff);
-    memcpy(gYaw, f->yaw, sizeof f->yaw);
-    memcpy(gRot, f->rot, sizeof f->rot);
-    memcpy(g5M, f->m, sizeof f->m);
-    memcpy(carHL, f->carHL, sizeof f->carHL);
-    memcpy(carHB, f->carHB, sizeof f->carHB);
-    memcpy(carDeck, f->carDeck, sizeof f->carDeck);
-    memcpy(carKeel, f->carKeel, sizeof f->carKeel);
-    shipRegN = f->shipRegN;
-    gDone = f->measured;
+    for (const auto &e : FLEET) memcpy(e.g, (const char *)f + e.off, e.size);
 }
 
 void replay_record_enable(int on) { rec.on = on; }

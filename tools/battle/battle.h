@@ -38,6 +38,7 @@ struct BattleTally {
 };
 
 int      battle_parse(int argc, char **argv, BattleArgs *a); // 0 fine, 2 bad arguments
+void     battle_clear(void);                 // the records, log, keys and hooks as a fresh run has them
 void     battle_start(const BattleArgs *a, BattleTally *t);  // the campaign as the menu starts it
 int      battle_start_replay(const BattleArgs *a, BattleTally *t, char *why, int n); // 0: refused, why
 int      battle_frame(BattleTally *t);      // one frame; 0 once the campaign (or the recording) is over

@@ -119,7 +119,7 @@ static void remember(void)
 static int gReplay;                         // a recording plays
 static char gDiverged[256];
 
-static void clear_run(void)
+void battle_clear(void)
 {
     world_clear();
     ordnance_clear();
@@ -152,7 +152,7 @@ static void begin_tally(const BattleArgs *a, BattleTally *t)
 void battle_start(const BattleArgs *a, BattleTally *t)
 {
     srand(a->seed);
-    clear_run();
+    battle_clear();
     start_campaign(a->campaign - 1);
     gReplay = 0;
     begin_tally(a, t);
@@ -162,7 +162,7 @@ void battle_start(const BattleArgs *a, BattleTally *t)
 int battle_start_replay(const BattleArgs *a, BattleTally *t, char *why, int n)
 {
     if (!replay_load(a->replay, why, n)) return 0;
-    clear_run();
+    battle_clear();
     if (!replay_start(why, n)) return 0;
     gReplay = 1;
     begin_tally(a, t);

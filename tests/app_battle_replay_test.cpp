@@ -1,9 +1,10 @@
-// app_replay_test.cpp -- battle recordings without a window: a battle flown by a
+// app_battle_replay_test.cpp -- battle recordings without a window: a battle flown by a
 // scripted pilot (throttle, take-off, turns, guns, a bomb, F12, a pause with a save)
 // at an uneven frame rate is recorded and played back to the same world; the playback
 // writes no settings file; cut, bent and foreign files are refused with one line; and
 // the size of a ten-minute battle.
 #include "app/app_replay.h"
+#include "battle.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
@@ -18,9 +19,10 @@
 #include <vector>
 
 // A folder of the test's own as the working directory (replays/ and the settings
-// files land there).
-static void into_own_folder(const char *name)
+// files land there), named after the running test.
+static void into_own_folder(void)
 {
+    const char *name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const char *base = getenv("KORVA_OUT");
     std::string dir = std::string(base ? base : "/tmp") + "/" + name;
     mkdir(base ? base : "/tmp", 0777);
@@ -33,19 +35,7 @@ static void into_own_folder(const char *name)
 static void fresh_world(void)
 {
     rnd_seed(1);
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    memset(keys, 0, sizeof keys);
-    memset(&g_app, 0, sizeof g_app);
-    mouseX = mouseY = 0;
-    mouseFire = 0;
-    gtime = 0;
-    statT = resT = 0;
-    lv_defaults();
-    lvl_sort();
-    playerSide = 0;
-    playerSpec = 0;
+    battle_clear();
     sndOn = 1;
 }
 
@@ -127,37 +117,42 @@ static void put_bytes(const char *path, const std::vector<unsigned char> &b)
     fclose(f);
 }
 
-static std::string gRecorded;               // the first test's file, for the refusals
-static uint64_t    gHash;
-
-TEST(Replay, BattleRecordedWithAPausePlaysBackToTheSameWorld)
+// The scripted battle recorded, with a pause and a save after 2000 frames, left to
+// the menu after 3600; its file's name, and the world's hash it ended with.
+static std::string record_battle(uint64_t *hash)
 {
-    into_own_folder("app_replay_test");
+    into_own_folder();
     fresh_world();
     replay_record_enable(1);
-    ASSERT_EQ(start_campaign(2), 1);
-    ASSERT_STRNE(replay_record_path(), "");
+    EXPECT_EQ(start_campaign(2), 1);
+    EXPECT_STRNE(replay_record_path(), "");
     live_frames(0, 2000);
     gExtraKey = K_ESCAPE;                   // Esc, a save from the pause menu, then on
     live_frames(2000, 2001);
     gExtraKey = -1;
-    ASSERT_EQ(gameState, GS_PAUSED);
+    EXPECT_EQ(gameState, GS_PAUSED);
     for (int i = 0; i < 30; i++) { replay_record_frame(0.02f); frame_update(0.02f); replay_record_after(); }
     save_game();
     gameState = GS_PLAYING;
     capture_mouse(1);
     live_frames(2001, 3600);
-    gHash = world_hash();
-    gRecorded = replay_record_path();
+    *hash = world_hash();
+    std::string path = replay_record_path();
     exit_to_menu();                         // left: the recording ends as the battle stood
     replay_record_enable(0);
+    return path;
+}
+
+TEST(Replay, BattleRecordedWithAPausePlaysBackToTheSameWorld)
+{
+    uint64_t hash;
+    std::string path = record_battle(&hash);
     unlink("sound.cfg");
     unlink("savegame.cfg");
-
     std::string why;
-    EXPECT_EQ(play_back(gRecorded.c_str(), &why), gHash) << why;
+    EXPECT_EQ(play_back(path.c_str(), &why), hash) << why;
     EXPECT_EQ(why, "");
-    EXPECT_EQ(replay_end_hash(), gHash);
+    EXPECT_EQ(replay_end_hash(), hash);
     EXPECT_EQ(replay_frames(), 3600u);
     struct stat st;
     EXPECT_NE(stat("sound.cfg", &st), 0) << "the playback wrote sound.cfg";
@@ -166,8 +161,8 @@ TEST(Replay, BattleRecordedWithAPausePlaysBackToTheSameWorld)
 
 TEST(Replay, CutBentAndForeignFilesAreRefusedWithOneLine)
 {
-    ASSERT_NE(gRecorded, "");
-    std::vector<unsigned char> good = file_bytes(gRecorded.c_str());
+    uint64_t hash;
+    std::vector<unsigned char> good = file_bytes(record_battle(&hash).c_str());
     ASSERT_GT(good.size(), 200u);
     size_t n = good.size();
     struct Case { const char *what; size_t cut; long flip; const char *says; };
@@ -208,8 +203,8 @@ TEST(Replay, CutBentAndForeignFilesAreRefusedWithOneLine)
 // hand-edited file): the checks on the way stop the playback instead of misplaying.
 TEST(Replay, AWorldThatLeavesItsRecordingStopsAtTheNextCheck)
 {
-    ASSERT_NE(gRecorded, "");
-    std::vector<unsigned char> b = file_bytes(gRecorded.c_str());
+    uint64_t hash;
+    std::vector<unsigned char> b = file_bytes(record_battle(&hash).c_str());
     ReplayLoaded r;
     char why[256];
     ASSERT_EQ(replay_check(b.data(), b.size(), "x", &r, why, sizeof why), 1);
@@ -226,7 +221,7 @@ TEST(Replay, AWorldThatLeavesItsRecordingStopsAtTheNextCheck)
 // bunkers hold out, so the battle lasts (the playback is the first test's business).
 TEST(Replay, TenMinutesOfBattle)
 {
-    into_own_folder("app_replay_test_ten");
+    into_own_folder();
     fresh_world();
     replay_record_enable(1);
     ASSERT_EQ(start_campaign(2), 1);
