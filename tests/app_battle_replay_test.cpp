@@ -117,8 +117,8 @@ static void put_bytes(const char *path, const std::vector<unsigned char> &b)
     fclose(f);
 }
 
-// The scripted battle recorded, with a pause and a save after 2000 frames, left to
-// the menu after 3600; its file's name, and the world's hash it ended with.
+// The scripted battle recorded, with a pause and a save after 2000 frames, then saved
+// and left to the menu from the pause after 3601; its file, and the hash it ended with.
 static std::string record_battle(uint64_t *hash)
 {
     into_own_folder();
@@ -136,8 +136,12 @@ static std::string record_battle(uint64_t *hash)
     gameState = GS_PLAYING;
     capture_mouse(1);
     live_frames(2001, 3600);
+    gExtraKey = K_ESCAPE;                   // Esc, then "save and quit to the menu"
+    live_frames(3600, 3601);
+    gExtraKey = -1;
     *hash = world_hash();
     std::string path = replay_record_path();
+    save_game();
     exit_to_menu();                         // left: the recording ends as the battle stood
     replay_record_enable(0);
     return path;
@@ -153,7 +157,7 @@ TEST(Replay, BattleRecordedWithAPausePlaysBackToTheSameWorld)
     EXPECT_EQ(play_back(path.c_str(), &why), hash) << why;
     EXPECT_EQ(why, "");
     EXPECT_EQ(replay_end_hash(), hash);
-    EXPECT_EQ(replay_frames(), 3600u);
+    EXPECT_EQ(replay_frames(), 3601u);
     struct stat st;
     EXPECT_NE(stat("sound.cfg", &st), 0) << "the playback wrote sound.cfg";
     EXPECT_NE(stat("savegame.cfg", &st), 0) << "the playback wrote savegame.cfg";

@@ -326,7 +326,13 @@ void replay_record_end(void)
 {
     if (!rec.battle) return;
     rec.battle = 0;
+    // the world as the last frame left it: a line said since (the pause menu's save
+    // before it quits) is no part of the battle
+    MessageLog now;
+    memcpy(&now, &g_log, sizeof now);
+    memcpy(&g_log, &rec.log, sizeof g_log);
     uint64_t h = world_hash();
+    memcpy(&g_log, &now, sizeof g_log);
     printf("[replay] battle over after %u frames (%.1f s), hash %016llx\n", rec.frames,
            rec.seconds, (unsigned long long)h);
     if (rec.fd >= 0) {
