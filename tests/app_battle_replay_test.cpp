@@ -113,7 +113,7 @@ static std::vector<unsigned char> file_bytes(const char *path)
 static void put_bytes(const char *path, const std::vector<unsigned char> &b)
 {
     FILE *f = fopen(path, "wb");
-    fwrite(b.data(), 1, b.size(), f);
+    if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
     fclose(f);
 }
 
@@ -212,7 +212,11 @@ TEST(Replay, AWorldThatLeavesItsRecordingStopsAtTheNextCheck)
     ReplayLoaded r;
     char why[256];
     ASSERT_EQ(replay_check(b.data(), b.size(), "x", &r, why, sizeof why), 1);
-    ((ReplayStart *)(b.data() + r.items - sizeof r.fleet - 6 - sizeof r.lv - 6 - sizeof r.st))->gtime += 1.0f;
+    unsigned char *at = b.data() + r.items - sizeof r.fleet - 6 - sizeof r.lv - 6 - sizeof r.st;
+    ReplayStart st;
+    memcpy(&st, at, sizeof st);
+    st.gtime += 1.0f;
+    memcpy(at, &st, sizeof st);
     uint32_t sum = replay_fnv(2166136261u, b.data(), b.size() - 8);
     memcpy(&b[b.size() - 8], &sum, 4);
     put_bytes("bent.krec", b);
