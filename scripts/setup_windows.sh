@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build's set-up (make windows): the MinGW-w64 cross compiler (POSIX
-# threads), Wine for the tests, and the source packages of the libraries the game links,
+# threads), Wine and a Latin face for the tests, and the source packages of the libraries the game links,
 # fetched with apt-get source into the build tree. The source entry it needs is added
 # beside the machine's own package sources, with the same addresses.
 set -u
-PKGS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 zip dpkg-dev"
+PKGS="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 zip dpkg-dev fonts-dejavu-core"
 SRCS="glfw3 glew freetype meshoptimizer googletest"
 OUT=${1:-build-win/src}
 missing=""

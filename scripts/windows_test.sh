@@ -68,37 +68,51 @@ tail -n +2 "$log" | grep -vqE $'^#[0-9]+  (.+)?\\+0x[0-9A-F]+\r$' && bad "a stac
 [ "$(grep -cE '^#[0-9]+  ' "$log")" -ge 3 ] || bad "fewer than three stack lines"
 echo "[windows] crash.log of a fault on purpose:"; tr -d '\r' < "$log"
 
-# 4. the game from the zip on a display of its own, with a Chinese face in the fonts
-# folder (as the game's named faces would be on Windows)
+# 4. the game from the zip, twice: with only a Latin face in the prefix's fonts folder
+# (said once on the console), then with a Chinese one too (as the game's named faces
+# would be on Windows), up to the main menu, closed by the window's close request
 GAME=$OUT/game
 rm -rf "$GAME" && mkdir -p "$GAME" && (cd "$GAME" && unzip -q "$ROOT/dist/korva-windows.zip")
-cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
+FONTS=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$FONTS" && rm -f "$FONTS"/*.tt[fc]
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$FONTS/"
 cd "$GAME/korva" || exit 1
-rm -f crash.log stdout.txt
-$WINE ./korva.exe > stdout.txt 2>&1 &
-pid=$!
-for _ in $(seq 1200); do
-  grep -q "^\[gfx\] lumora.dll" stdout.txt 2>/dev/null && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-tr -d '\r' < stdout.txt | grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]"
-grep -q "^\[TRACE\] main loop" stdout.txt || bad "korva.exe never reached its main loop"
-grep -q "^\[gfx\] lumora.dll loaded: enhancement layer online" stdout.txt || bad "lumora.dll did not load"
-grep -q "^\[font\]" stdout.txt && bad "no Chinese face taken from the fonts folder"
-wid=$(xdotool search --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
-[ -n "$wid" ] || bad "no window titled 'WWII Quorrin - 1943'"
-frames_shown 3 || bad "the menu is not drawing"
-import -window root -crop 1300x760+0+0 +repage "$OUT/windows-menu.png"
-echo "[windows] screenshot: $OUT/windows-menu.png"
-if [ -n "$wid" ]; then
-  "$LIN/tests/xclose" "$wid"
-  for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && { bad "still running a minute after the close request"; kill -9 $pid; }
-  wait $pid; rc=$?
-  [ $rc -eq 0 ] || bad "korva.exe exit code $rc after the close request"
-  [ -e crash.log ] && bad "a clean run left crash.log"
-fi
+# run_game SHOT: korva.exe up to its menu, a screenshot in SHOT when given, then closed
+run_game() {
+  rm -f crash.log stdout.txt
+  $WINE ./korva.exe > stdout.txt 2>&1 &
+  pid=$!
+  for _ in $(seq 1200); do
+    grep -q "^\[gfx\] lumora.dll" stdout.txt 2>/dev/null && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  tr -d '\r' < stdout.txt | grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]"
+  grep -q "^\[TRACE\] main loop" stdout.txt || bad "korva.exe never reached its main loop"
+  grep -q "^\[gfx\] lumora.dll loaded: enhancement layer online" stdout.txt || bad "lumora.dll did not load"
+  wid=$(xdotool search --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
+  [ -n "$wid" ] || bad "no window titled 'WWII Quorrin - 1943'"
+  frames_shown 3 || bad "the menu is not drawing"
+  if [ -n "$1" ]; then
+    import -window root -crop 1300x760+0+0 +repage "$1"
+    echo "[windows] screenshot: $1"
+  fi
+  if [ -n "$wid" ]; then
+    "$LIN/tests/xclose" "$wid"
+    for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $pid 2>/dev/null && { bad "still running a minute after the close request"; kill -9 $pid; }
+    wait $pid; rc=$?
+    [ $rc -eq 0 ] || bad "korva.exe exit code $rc after the close request"
+    [ -e crash.log ] && bad "a clean run left crash.log"
+  fi
+}
+run_game ""
+[ "$(grep -c "^\[font\]" stdout.txt)" = 1 ] || bad "the missing Chinese face is not said exactly once"
+grep -q "^\[font\] no Chinese face found: using DejaVu Sans, Chinese text stays blank" stdout.txt ||
+  bad "no line naming the Latin face taken"
+cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$FONTS/"
+run_game "$OUT/windows-menu.png"
+grep -q "^\[font\]" stdout.txt && bad "the Chinese face in the fonts folder was not taken"
 echo "[windows] done in $(( $(date +%s) - t0 )) s"
 [ $failed -eq 0 ] && echo "[windows] PASS" || echo "[windows] FAILED"
 exit $failed

@@ -1,5 +1,6 @@
 // platform_net_win32.cpp -- UDP sockets for the LAN link on Winsock 2.2: one IPv4
-// datagram socket, non-blocking, bound to a fixed port, broadcast allowed, send only.
+// datagram socket, non-blocking, bound to a fixed port, broadcast allowed, sending and
+// reading without waiting; the machine's name for a hosted room.
 // A socket handle is kept as the int of platform.h (Winsock's handles are small).
 #include "platform/platform.h"
 #include <winsock2.h>
@@ -8,6 +9,10 @@
 #include <string.h>
 
 static int wsaUp;
+
+// Winsock's control that stops a port-unreachable answer to one of our sends from
+// failing the socket's next read (not in MinGW's headers)
+static const DWORD UDP_CONNRESET = _WSAIOW(IOC_VENDOR, 12);
 
 int sys_net_start(void)
 {
@@ -30,6 +35,9 @@ int sys_udp_open(void)
     if (s == INVALID_SOCKET) return -1;
     if (s > 0x7FFFFFFF) { closesocket(s); return -1; }
     SetHandleInformation((HANDLE)s, HANDLE_FLAG_INHERIT, 0);
+    BOOL off = FALSE;
+    DWORD got = 0;
+    WSAIoctl(s, UDP_CONNRESET, &off, sizeof off, NULL, 0, &got, NULL, NULL);
     return (int)s;
 }
 
@@ -68,6 +76,30 @@ int sys_udp_send(int s, unsigned addr, int port, const void *buf, int len)
     a.sin_addr.s_addr = htonl(addr);
     int n = sendto((SOCKET)s, (const char *)buf, len, 0, (struct sockaddr *)&a, sizeof a);
     return n == SOCKET_ERROR ? -1 : n;
+}
+
+// One waiting datagram, never waiting (the socket is non-blocking): its length, or more
+// than cap when Winsock had to cut it (it does not say by how much); -1 when none waits.
+int sys_udp_recv(int s, void *buf, int cap, unsigned *addr, int *port)
+{
+    struct sockaddr_in a;
+    int al = sizeof a;
+    memset(&a, 0, sizeof a);
+    int n = recvfrom((SOCKET)s, (char *)buf, cap, 0, (struct sockaddr *)&a, &al);
+    if (n == SOCKET_ERROR) {
+        if (WSAGetLastError() != WSAEMSGSIZE) return -1;
+        n = cap + 1;
+    }
+    *addr = ntohl(a.sin_addr.s_addr);
+    *port = ntohs(a.sin_port);
+    return n;
+}
+
+int sys_host_name(char *out, int cap)
+{
+    if (cap < 1 || gethostname(out, cap) != 0) return 0;
+    out[cap - 1] = 0;
+    return 1;
 }
 
 void sys_udp_close(int s)
