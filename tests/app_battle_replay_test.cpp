@@ -9,6 +9,7 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,10 +26,9 @@ static void into_own_folder(void)
     const char *name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const char *base = getenv("KORVA_OUT");
     std::string dir = std::string(base ? base : "/tmp") + "/" + name;
-    mkdir(base ? base : "/tmp", 0777);
-    mkdir(dir.c_str(), 0777);
+    std::filesystem::create_directories(dir);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    system("rm -rf replays sound.cfg gfx.cfg savegame.cfg");
+    for (const char *old : { "replays", "sound.cfg", "gfx.cfg", "savegame.cfg" }) std::filesystem::remove_all(old);
 }
 
 // The records as a fresh process has them, the hooks empty (headless).
