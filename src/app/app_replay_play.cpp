@@ -19,6 +19,7 @@ static struct {
     Rd           r;
     Decoded      d;
     uint32_t     done;
+    char         path[200];                 // the file, for the lines that name it
 } play;
 
 static int fail(char *why, int n, const char *path, const char *text)
@@ -31,6 +32,7 @@ int replay_load(const char *path, char *why, int n)
 {
     replay_stop();
     play.loaded = 0;
+    snprintf(play.path, sizeof play.path, "%s", path);
     long got = sys_read_file(path, gFile, REPLAY_MAX_BYTES);
     if (got == -2) return fail(why, n, path, "larger than a recording can be (48 MB)");
     if (got < 0) return fail(why, n, path, "cannot be read (missing, or not a regular file)");
@@ -43,7 +45,7 @@ int replay_load(const char *path, char *why, int n)
 // The recorded battle started as the menu started it, from the recorded settings.
 int replay_start(char *why, int n)
 {
-    if (!play.loaded) return fail(why, n, "-", "nothing loaded");
+    if (!play.loaded) return fail(why, n, play.path, "nothing loaded");
     const ReplayStart *s = &play.f.st;
     playerSide = s->side;
     playerSpec = s->spec;
@@ -72,13 +74,13 @@ int replay_start(char *why, int n)
     play.r.bad = 0;
     if (start_campaign(s->campaign - 1) != 1) {
         play.playing = 0;
-        return fail(why, n, "-", "its campaign cannot start here");
+        return fail(why, n, play.path, "its campaign cannot start here");
     }
     replay_fleet_put(&play.f.fleet);          // the start may have loaded other models
     sndOn = s->sound;                       // and read another "sound.cfg"
     if (world_hash() != s->startHash) {
         play.playing = 0;
-        return fail(why, n, "-", "its battle does not start as it was recorded (another build or other files)");
+        return fail(why, n, play.path, "its battle does not start as it was recorded (another build or other files)");
     }
     return 1;
 }
