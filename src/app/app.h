@@ -66,9 +66,11 @@ struct ReplayStart {
     int      score, kills, deaths;
     int      sound;                         // sndOn as the start left it (F12 says which way it went)
     int      length;                        // campaignLength: how much the bunkers stand
+    int      quality;                       // gfxQuality (F11 names the next level)
+    int      spare;                         // 0
     unsigned long long startHash;           // the world right after the start
 };
-static_assert(sizeof(ReplayStart) == 80, "no padding: the recorder writes it whole");
+static_assert(sizeof(ReplayStart) == 88, "no padding: the recorder writes it whole");
 
 unsigned long long world_hash(void);        // every record a battle changes, in one number
 

@@ -252,7 +252,11 @@ int main(int argc, char **argv)
         }
         snd_update(now);                    // what this frame sounds like, never waiting
         if (gameState == GS_PAUSED || gameState == GS_SHOT_DOWN) uiClick = 0;  // the HUD had its turn
-        if (firstFrame) { gfx_load(); firstFrame = 0; }
+        if (firstFrame) {
+            gfx_load();
+            if (g_rview.on) gfx_set_quality(gfxQuality = replay_header()->quality);  // not gfx.cfg's
+            firstFrame = 0;
+        }
         gfx_apply_frame();
         glfwSwapBuffers(win);
         prev = now;

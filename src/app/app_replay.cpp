@@ -203,6 +203,7 @@ void replay_battle_begin(void)
     s->kills = kills;
     s->deaths = deaths;
     s->length = campaignLength;
+    s->quality = gfxQuality;
     memset(&rec.lv, 0, sizeof rec.lv);
     memcpy(rec.lv.lv, lvls, sizeof rec.lv.lv);
     memcpy(rec.lv.order, lvl_order, sizeof rec.lv.order);

@@ -62,6 +62,7 @@ int replay_start(char *why, int n)
     kills = s->kills;
     deaths = s->deaths;
     campaignLength = s->length;
+    gfxQuality = s->quality;
     memcpy(lvls, play.f.lv.lv, sizeof play.f.lv.lv);
     memcpy(lvl_order, play.f.lv.order, sizeof play.f.lv.order);
     replay_fleet_put(&play.f.fleet);

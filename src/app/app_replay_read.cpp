@@ -152,7 +152,8 @@ static int start_sound(const ReplayStart *s)
         && finite_in(s->statT, -1.0f, 1.0f) && finite_in(s->resT, -1.0f, 2.0f)
         && finite_in(s->gearShiftT, -1e9f, 1.0f) && finite_in(s->refillMsgT, -1e9f, 100.0f)
         && s->score >= -1000000000 && s->kills >= 0 && s->deaths >= 0 && (s->sound == 0 || s->sound == 1)
-        && (s->length == LENGTH_STANDARD || s->length == LENGTH_LONG);
+        && (s->length == LENGTH_STANDARD || s->length == LENGTH_LONG)
+        && s->quality >= 0 && s->quality <= 3 && s->spare == 0;
 }
 
 static int levels_sound(ReplayLevels *l)
