@@ -1,7 +1,7 @@
 # Checks the include rules of src/ (run with -DSRC=<folder>; a non-zero exit names each
 # offence):
 #   - a file includes headers of its own subsystem or of the ones below it, in the order
-#     platform, campaign, net, flight and ordnance, assets, render, audio, ui, app
+#     platform, campaign, flight and ordnance, assets, render, net and audio, ui, app
 #     (the plug-in's interface header stands beside platform: anyone may include it).
 #     Flight and ordnance share a layer: the player's weapons fill the ordnance pools
 #     and the ordnance damages aircraft; their headers include neither the other.
@@ -10,11 +10,11 @@
 set(LAYER_platform 0)
 set(LAYER_plugin   0)
 set(LAYER_campaign 1)
-set(LAYER_net      2)
 set(LAYER_flight   3)
 set(LAYER_ordnance 3)
 set(LAYER_assets   4)
 set(LAYER_render   5)
+set(LAYER_net      6)
 set(LAYER_audio    6)
 set(LAYER_ui       7)
 set(LAYER_app      8)

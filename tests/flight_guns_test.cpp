@@ -3,7 +3,6 @@
 // pool, the ground and the splash, kills and the player's loss.
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
-#include "net/net.h"
 #include "ordnance/ordnance.h"
 #include <stdlib.h>
 
@@ -402,23 +401,39 @@ TEST(Guns, InertBulletsAndBulletsOfTheOtherSideHitNothingOfTheirOwn)
     EXPECT_EQ(w->partHp[PART_TANK], w->partHpMax[PART_TANK]);
 }
 
+static int strikes, strikePart;
+static int record_strike(int part, float damage, const float at[3])
+{
+    strikes++;
+    strikePart = part;
+    return 1;
+}
+
+// The shown remote aircraft takes an own bullet within 6 m: sparks here, and the part
+// it hit goes to the LAN link, whose peer applies the damage.
 TEST(Guns, OwnBulletNearTheShownRemoteAircraftEndsInSparks)
 {
     guns_battle();
+    memset(&rp, 0, sizeof rp);
     rp.pos[0] = 800; rp.pos[1] = 900; rp.pos[2] = 800;
-    struct { int on; float shown; int hit; } cases[] = { { 1, 1.0f, 1 }, { 0, 1.0f, 0 }, { 1, 0.0f, 0 } };
+    g_app.lan_strike = record_strike;
+    struct { int shown; float dx; int hit; int part; } cases[] = {
+        { 1, 0, 1, PART_TANK }, { 1, -4.5f, 1, PART_TAIL }, { 0, 0, 0, -1 }, { 1, 7, 0, -1 } };
     for (auto &c : cases) {
         effects_clear();
         memset(bullets, 0, sizeof bullets);
-        net_on = c.on;
-        rpT = c.shown;
-        bullet_at(805, 900, 800, OWNER_OWN, 18);
+        rp.alive = c.shown;
+        strikes = 0;
+        strikePart = -1;
+        bullet_at(800, 900, 800 - c.dx, OWNER_OWN, 18);    // -Z is ahead of rp
         update_bullets(FX_DT);
         EXPECT_EQ(live_bullets(), c.hit ? 0 : 1);
         EXPECT_EQ(live_particles(), c.hit ? 6 : 0);
+        EXPECT_EQ(strikes, c.hit);
+        EXPECT_EQ(strikePart, c.part);
     }
-    net_on = 0;
-    rpT = 0;
+    g_app.lan_strike = NULL;
+    rp.alive = 0;
 }
 
 // The first live enemy in index order within 5.5 m takes the bullet, wherever the

@@ -99,7 +99,9 @@ TEST_F(Net, AddressThatIsNotIpv4LeavesPeerUnsetAndSendsNothing)
     }
 }
 
-TEST_F(Net, TakenPortLeavesTheLinkClosed)
+// A host needs port 27500 itself; a client beside another copy on this machine takes
+// the next free port, so two copies on one machine can still play each other.
+TEST_F(Net, TakenPortLeavesAHostClosedAndMovesAClientOn)
 {
     int other = socket(AF_INET, SOCK_DGRAM, 0);
     struct sockaddr_in a;
@@ -107,17 +109,20 @@ TEST_F(Net, TakenPortLeavesTheLinkClosed)
     a.sin_family = AF_INET;
     a.sin_port = htons(27500);
     ASSERT_EQ(bind(other, (struct sockaddr *)&a, sizeof a), 0);
-    for (int host = 0; host < 2; host++) {
-        EXPECT_EQ(net_init(host, host ? NULL : "127.0.0.1", 0), 0);
-        EXPECT_EQ(net_on, 0);
-        EXPECT_EQ(sock, -1);
-        EXPECT_EQ(wsa_on, 0);
-        EXPECT_STREQ(net_status(), "单机");
-        const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
-        EXPECT_EQ(net_send_shot(M, D), 0);
-    }
+    EXPECT_EQ(net_init(1, NULL, 0), 0);
+    EXPECT_EQ(net_on, 0);
+    EXPECT_EQ(sock, -1);
+    EXPECT_EQ(wsa_on, 0);
+    EXPECT_STREQ(net_status(), "单机");
+    const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
+    EXPECT_EQ(net_send_shot(M, D), 0);
+    EXPECT_EQ(net_init(0, "127.0.0.1", 0), 1);
+    EXPECT_EQ(netPort, 27501);
+    EXPECT_EQ(peer.port, 27500);            // its host is still on the game's port
+    net_close();
     close(other);
     EXPECT_EQ(net_init(1, NULL, 0), 1);     // free again: the link opens
+    EXPECT_EQ(netPort, 27500);
 }
 
 TEST_F(Net, OpeningAnOpenLinkClosesItFirst)
@@ -173,14 +178,13 @@ TEST_F(Net, RemoteAircraftGlidesTheShortWayWhileItsTimerRuns)
     rp.pos[0] = 100;
     rp.yaw = 3.1f;                          // target -3.1: 0.083 rad ahead, not 6.2 back
     rpTarget.yaw = -3.1f;
-    rp.speed = 50;
-    rp.spec = 7;
+    rpTarget.vel[2] = 60;                   // the target flies on between two states
     net_update(1.0f / 60);
     EXPECT_EQ(rp.alive, 1);
     EXPECT_NEAR(rp.pos[0], 100 - 100 * 0.2f, 1e-3f);
+    EXPECT_NEAR(rpTarget.pos[2], 1.0f, 1e-5f);
+    EXPECT_NEAR(rp.pos[2], 0.2f, 1e-5f);
     EXPECT_NEAR(rp.yaw, 3.1f + 0.2f * (2 * (float)M_PI - 6.2f), 1e-4f);
-    EXPECT_EQ(rp.speed, 0);
-    EXPECT_EQ(rp.spec, 0);
     EXPECT_NEAR(rp.propAngle, 35.0f / 60, 1e-5f);
     net_update(1.0f / 60);
     net_update(1.0f / 60);                  // timer below zero after the third frame

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two copies of the real game on one machine, played through the menu with the mouse:
 # a client started with "-join 127.0.0.1" sends one 25-byte shot datagram per bullet
-# to 127.0.0.1:27500; a second copy finds the port taken, stays offline and plays on;
-# a host sends nothing when it fires. The test runs in a network of its own, where a
+# to 127.0.0.1:27500 (here that is itself: it takes nothing of its own back); a second
+# copy as host finds the port taken, stays offline and plays on; a host without a
+# peer sends no shots when it fires. The test runs in a network of its own, where a
 # raw-socket listener sees the datagrams beside the first copy's socket on the port.
 set -u
 KORVA=$(readlink -f "$1"); OUT=$2
@@ -49,7 +50,8 @@ burst() {
   xdotool mouseup 1; sleep 0.5
 }
 
-shots() { grep -c . sniff.txt; }
+# shot datagrams seen (the link also sends its hello and state datagrams)
+shots() { awk '$1 == 25 && $2 == "05"' sniff.txt | grep -c .; }
 
 # every datagram line: length 25, type 5, a unit direction (bytes 13..24, floats LE)
 check_shots() {
@@ -64,7 +66,8 @@ check_shots() {
       s = u >= 2147483648 ? -1 : 1; e = int(u / 8388608) % 256; m = u % 8388608
       return e == 0 ? 0 : s * (1 + m / 8388608) * 2 ^ (e - 127)
     }
-    $1 != 25 || $2 != "05" { print "datagram: " $0; bad = 1; next }
+    $2 != "05" { next }                             # hello and state datagrams
+    $1 != 25 { print "datagram: " $0; bad = 1; next }
     { n = f32(15) ^ 2 + f32(19) ^ 2 + f32(23) ^ 2   # fields 15.. are bytes 13..
       if (n < 0.9999 || n > 1.0001) { print "direction length^2 " n ": " $0; bad = 1 } }
     END { exit bad }' sniff.txt || fail "a datagram is not a shot with a unit direction"
@@ -74,7 +77,7 @@ check_shots() {
 start join -join 127.0.0.1
 joinPid=$pid; joinWid=$wid
 grep -q "^\[net\] client of 127.0.0.1, UDP port 27500$" join/stdout.txt || fail "the client's link line"
-[ "$(shots)" = 0 ] || fail "the client sent something before it fired"
+[ "$(shots)" = 0 ] || fail "the client sent a shot before it fired"
 fly client
 import -window root -crop 1280x720+0+0 +repage client_flying.png   # the HUD's link line
 burst wait
@@ -94,7 +97,7 @@ fly "second copy"
 import -window root -crop 1280x720+0+0 +repage second_flying.png
 burst
 kill -0 $secondPid 2>/dev/null || fail "the second copy did not play on"
-[ "$(shots)" = "$n" ] || fail "the offline copy sent datagrams"
+[ "$(shots)" = "$n" ] || fail "the offline copy sent shots"
 "$XCLOSE" "$wid"; wait $secondPid || fail "the second copy's exit code"
 "$XCLOSE" "$joinWid"; wait $joinPid || fail "the client's exit code"
 
@@ -105,7 +108,7 @@ grep -q "^\[net\] hosting on UDP port 27500$" host/stdout.txt || fail "the host'
 fly host
 import -window root -crop 1280x720+0+0 +repage host_flying.png
 burst
-[ "$(shots)" = "$n" ] || fail "the host sent datagrams"
+[ "$(shots)" = "$n" ] || fail "the host sent shots"
 "$XCLOSE" "$wid"; wait $hostPid || fail "the host's exit code"
 kill $sniff 2>/dev/null
 echo PASS

@@ -408,10 +408,12 @@ TEST_F(Menu, LobbyHostsClosesJoinsAndCancels)
     // a room in the list (nothing fills it yet; a receiver would)
     menuPage = MENU_LOBBY;
     snprintf(rooms[0].addr, sizeof rooms[0].addr, "127.0.0.1");
+    snprintf(rooms[0].name, sizeof rooms[0].name, "pilot");
     rooms[0].roomBiome = 2;
     rooms[0].players = 1;
+    rooms[0].version = NET_VERSION;
     room_count = 1;
-    snprintf(want, sizeof want, "127.0.0.1 | %s | 玩家 1", BIOMES[2].name);
+    snprintf(want, sizeof want, "pilot (127.0.0.1) | %s | 玩家 1/2", BIOMES[2].name);
     EXPECT_EQ(label(0), want);
     ASSERT_EQ(count(), 4);
     click(0);
@@ -430,10 +432,27 @@ TEST_F(Menu, LobbyHostsClosesJoinsAndCancels)
     EXPECT_EQ(room_count, 0);
     EXPECT_STREQ(g_log.msgs[0], "已刷新");
     EXPECT_EQ(menuPage, MENU_LOBBY);
-    net_init(0, "127.0.0.1", 0);
-    click(2);                               // "返回主菜单" closes even a linked client
-    EXPECT_EQ(net_on, 0);
+    net_init(0, "127.0.0.1", 0);            // a linked client: its peer and two ways out
+    EXPECT_EQ(label(0), "已连接: 127.0.0.1");
+    EXPECT_EQ(label(1), "断开连接");
+    click(2);                               // "返回主菜单" keeps the link for the battle
+    EXPECT_EQ(net_on, 1);
     EXPECT_EQ(menuPage, MENU_MAIN);
+    menuPage = MENU_LOBBY;
+    click(1);                               // "断开连接"
+    EXPECT_EQ(net_on, 0);
+    EXPECT_STREQ(g_log.msgs[0], "已断开连接");
+    EXPECT_EQ(menuPage, MENU_LOBBY);
+    // a room of another build is listed but not joined
+    rooms[0].version = NET_VERSION + 1;
+    room_count = 1;
+    snprintf(want, sizeof want, "pilot (127.0.0.1) | 版本 v%d, 无法加入", NET_VERSION + 1);
+    EXPECT_EQ(label(0), want);
+    click(0);
+    EXPECT_FALSE(net_joining);
+    snprintf(want, sizeof want, "pilot 的版本不同 (v%d, 本机 v%d), 无法联机", NET_VERSION + 1, NET_VERSION);
+    EXPECT_STREQ(g_log.msgs[0], want);
+    net_close();
     menuPage = MENU_ROOM;
     click(8);                               // "返回"
     EXPECT_EQ(menuPage, MENU_LOBBY);

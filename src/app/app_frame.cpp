@@ -341,11 +341,13 @@ void frame_quit_check(void)
 
 void frame_update(float dt)
 {
+    net_poll(dt);                           // the LAN link reads and answers in every state
     switch (gameState) {
     case GS_MENU: if (g_app.menu_update) g_app.menu_update(dt); break;
     case GS_PLAYING: frame_playing(dt); break;
     case GS_PAUSED: frame_pause(dt); break;
     case GS_SHOT_DOWN:
+        net_update(dt);
         frame_redeploy(dt);
         update_camera(dt);
         update_parts(dt);

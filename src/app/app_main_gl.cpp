@@ -141,7 +141,7 @@ int main(int argc, char **argv)
         replay_record_enable(1);            // every battle goes to replays/
     }
     if (argc >= 2 && !strcmp(argv[1], "-host")) net_init(1, NULL, 0);
-    else if (argc >= 3 && !strcmp(argv[1], "-join")) net_init(0, argv[2], 0);
+    else if (argc >= 2 && !strcmp(argv[1], "-join")) net_init(0, argc >= 3 ? argv[2] : "", 0); // "" is refused aloud
 
     if (!glfwInit()) { printf("GLFW init failed\n"); return 1; }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

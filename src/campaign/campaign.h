@@ -440,6 +440,9 @@ struct AppHooks {
     void (*tex_delete)(unsigned tex);       // one texture name given back
     int  (*close_requested)(void);          // start-up: window events polled; 1 once a close was asked
     void (*sound_boom)(const float at[3], float size); // an explosion to be heard
+    // the LAN link's, set when it opens (headless too)
+    void (*lan_shot)(const float muzzle[3], const float dir[3]); // the player fired one bullet
+    int  (*lan_strike)(int part, float damage, const float at[3]); // a bullet hit the peer (rp)
 };
 
 // the values of gameState

@@ -3,7 +3,6 @@
 // and the part-by-part damage model with its consequences: structural damage, a holed
 // and burning tank, destroyed parts, kills and the player's loss.
 #include "flight/flight.h"
-#include "net/net.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
 #include <math.h>
@@ -226,9 +225,10 @@ static int own_bullet_hits(Bullet *b)
         regrid_if_moved(&gridEn, q, before);
         return 1;
     }
-    if (net_on && rpT > 0 && dist_sq3(b->pos, rp.pos) < 6.0f * 6.0f) {
+    if (rp.alive && dist_sq3(b->pos, rp.pos) < 6.0f * 6.0f) {   // shown while the LAN peer is
+        hitT = 0.15f;                       // the peer's copy applies the damage
         sparks(b->pos, 6);
-        net_send_hit();
+        if (g_app.lan_strike) g_app.lan_strike(hit_part(&rp, b->pos), b->damage, b->pos);
         return 1;
     }
     return 0;

@@ -3,7 +3,6 @@
 // bombs and napalm on P from alternating racks, the air-burst bomb or the rocket on
 // B with the fuse keys, and the guns with their magazine, reload and muzzle flash.
 #include "flight/flight.h"
-#include "net/net.h"
 #include "ordnance/ordnance.h"
 #include <math.h>
 #include <string.h>
@@ -183,7 +182,7 @@ static void fire_one(void)
         sparks(M, 2);
         check_win();
     }
-    net_send_shot(M, d);
+    if (g_app.lan_shot) g_app.lan_shot(M, d);
 }
 
 // The left button fires from the magazine at the type's rate; an empty magazine

@@ -96,6 +96,10 @@ int  sys_udp_nonblock(int s);               // sends never wait; 1 done
 int  sys_udp_bind_any(int s, int port);     // any local address; 0 when the port is taken or refused
 int  sys_udp_broadcast(int s);              // allow sends to 255.255.255.255; 1 done
 int  sys_udp_send(int s, unsigned addr, int port, const void *buf, int len); // bytes sent, -1
+// One waiting datagram into buf, never waiting (the link's poll, once a frame): its full
+// length (more than cap when it was cut), -1 when none waits; *addr and *port say who sent it.
+int  sys_udp_recv(int s, void *buf, int cap, unsigned *addr, int *port);
 void sys_udp_close(int s);
 int  sys_ipv4_parse(const char *text, unsigned *addr); // dotted quad "a.b.c.d"; 1 when it is one
 const char *sys_net_error(void);            // the last socket call's failure, as text
+int  sys_host_name(char *out, int cap);     // this machine's name (a hosted room's); 1 done

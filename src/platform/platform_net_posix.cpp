@@ -1,5 +1,6 @@
 // platform_net_posix.cpp -- UDP sockets for the LAN link on BSD sockets: one IPv4
-// datagram socket, non-blocking, bound to a fixed port, broadcast allowed, send only.
+// datagram socket, non-blocking, bound to a fixed port, broadcast allowed, sending
+// and reading without waiting; the machine's name for a hosted room.
 #include "platform/platform.h"
 #include <arpa/inet.h>
 #include <errno.h>
@@ -53,6 +54,26 @@ int sys_udp_send(int s, unsigned addr, int port, const void *buf, int len)
     a.sin_addr.s_addr = htonl(addr);
     ssize_t n = sendto(s, buf, (size_t)len, MSG_DONTWAIT | MSG_NOSIGNAL, (struct sockaddr *)&a, sizeof a);
     return n < 0 ? -1 : (int)n;
+}
+
+// MSG_TRUNC: the datagram's real length comes back, so one longer than cap is told apart.
+int sys_udp_recv(int s, void *buf, int cap, unsigned *addr, int *port)
+{
+    struct sockaddr_in a;
+    socklen_t al = sizeof a;
+    memset(&a, 0, sizeof a);
+    ssize_t n = recvfrom(s, buf, (size_t)cap, MSG_DONTWAIT | MSG_TRUNC, (struct sockaddr *)&a, &al);
+    if (n < 0) return -1;
+    *addr = ntohl(a.sin_addr.s_addr);
+    *port = ntohs(a.sin_port);
+    return (int)n;
+}
+
+int sys_host_name(char *out, int cap)
+{
+    if (cap < 1 || gethostname(out, (size_t)cap) != 0) return 0;
+    out[cap - 1] = 0;
+    return 1;
 }
 
 void sys_udp_close(int s)

@@ -17,7 +17,7 @@
 // menu pages (menuPage); 5 is an empty page nothing leads to
 enum { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_EMPTY, MENU_ROOM };
 // the lobby page's three forms
-enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING };
+enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING, LOBBY_LINKED };
 
 // one cached character of one font
 struct Glyph {

@@ -125,6 +125,7 @@ static void right_column(void)
     hud_printf(x, 60, "得分 %d", score);
     hud_printf(x, 40, "总击杀 %d", kills);
     hud_printf(x, 20, "%s", net_status());
+    if (net_on && peer_known) hud_printf(x, 80, "联机 击落 %d · 被击落 %d", lanKills, lanDeaths);
 
     float h = ratio(me.hp, me.hpMax);
     glColor3f(0.2f, 0.2f, 0.2f);

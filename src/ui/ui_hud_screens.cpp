@@ -2,6 +2,7 @@
 // (number keys or a click) and the campaign-end screen.
 #include "ui/ui.h"
 #include "campaign/campaign.h"
+#include "net/net.h"
 #include <GL/glew.h>
 
 // Bottom of the k-th own airfield's button on the shot-down screen.
@@ -64,4 +65,6 @@ void draw_campaign_end(void)
     else banner_text(W / 2.0f, H / 2.0f + 20, "战役失败! 我方总部地堡被摧毁!", 1.0f, 0.3f, 0.3f);
     glColor3f(1, 1, 1);
     hud_printf_c(W / 2.0f, H / 2.0f - 40, "按 [回车] 返回战役列表");
+    if (net_on || lanKills || lanDeaths)
+        hud_printf_c(W / 2.0f, H / 2.0f - 70, "联机对战: 击落对手 %d · 被对手击落 %d", lanKills, lanDeaths);
 }

@@ -146,8 +146,8 @@ void radar(void)
     glColor3f(0.3f, 0.9f, 1.0f);
     for (int i = 0; i < MAX_AI; i++)
         if (wing[i].alive && wing[i].aiState > AI_TAXI) blip(cx, cy, wing[i].pos[0], wing[i].pos[2], 60, 2);
-    if (rpT > 0) {
-        glColor3f(0.3f, 0.8f, 1.0f);
+    if (rpT > 0) {                          // the LAN peer in magenta, apart from both sides
+        glColor3f(1.0f, 0.4f, 1.0f);
         blip(cx, cy, rp.pos[0], rp.pos[2], 60, 4);
     }
     // the ring's colour: the label would otherwise take whichever blip came last

@@ -5,6 +5,7 @@
 #include "render/render_gl.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
+#include "net/net.h"
 #include <GL/glew.h>
 
 #define MAP_HALF 20000.0f                   // m from the centre to the map's edge
@@ -63,6 +64,18 @@ void draw_tac_map(void)
 
     map_planes(wing, 0.4f, 0.9f, 1.0f);
     map_planes(en, 1.0f, 0.3f, 0.3f);
+    if (rpT > 0 && rp.alive) {              // the LAN peer: a magenta diamond with its name
+        float x, y;
+        map_point(rp.pos[0], rp.pos[2], &x, &y);
+        glColor3f(1.0f, 0.4f, 1.0f);
+        glBegin(GL_QUADS);
+            glVertex2f(x, y - 6);
+            glVertex2f(x + 6, y);
+            glVertex2f(x, y + 6);
+            glVertex2f(x - 6, y);
+        glEnd();
+        hud_printf_c(x, y + 10, "%s", peerName);
+    }
     float px, py;
     map_point(me.pos[0], me.pos[2], &px, &py);
     glColor3f(1.0f, 1.0f, 0.3f);
@@ -93,6 +106,6 @@ void draw_tac_map(void)
     glColor3f(0.2f, 1.0f, 0.3f);
     hud_printf_c(W / 2.0f, H - 80.0f, "绿方块=运输机(补给中, 可护航/拦截)");
     glColor3f(0.8f, 0.9f, 0.8f);
-    hud_printf_c(W / 2.0f, H - 40.0f, "战术地图 (M 关闭) | 蓝=我方 红=敌方 黄=我机/中立 | 方框=总部 十字=机场");
+    hud_printf_c(W / 2.0f, H - 40.0f, "战术地图 (M 关闭) | 蓝=我方 红=敌方 黄=我机/中立 紫=联机对手 | 方框=总部 十字=机场");
     ui_end_2d();
 }

@@ -45,6 +45,7 @@ static int lobby_form(void)
 {
     if (net_on && net_host && !peer_known) return LOBBY_HOSTING;
     if (net_joining) return LOBBY_JOINING;
+    if (net_on && peer_known) return LOBBY_LINKED;
     return LOBBY_ROOMS;
 }
 
@@ -80,11 +81,21 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
             label(labels[n++], "正在加入房间...");
             label(labels[n++], "取消加入");
             break;
+        case LOBBY_LINKED:
+            label(labels[n++], "已连接: %s", peerName);
+            label(labels[n++], "断开连接");
+            label(labels[n++], "返回主菜单");
+            break;
         default:
             // at most 13 rooms fit above the three fixed buttons
-            for (int i = 0; i < room_count && n < MENU_MAX_BUTTONS - 3; i++)
-                label(labels[n++], "%s | %s | 玩家 %d", rooms[i].addr, biome_name(rooms[i].roomBiome),
-                      rooms[i].players);
+            for (int i = 0; i < room_count && n < MENU_MAX_BUTTONS - 3; i++) {
+                const Room *r = &rooms[i];
+                if (r->version != NET_VERSION)
+                    label(labels[n++], "%s (%s) | 版本 v%d, 无法加入", r->name, r->addr, r->version);
+                else
+                    label(labels[n++], "%s (%s) | %s | 玩家 %d/2", r->name, r->addr, biome_name(r->roomBiome),
+                          r->players);
+            }
             label(labels[n++], "刷新列表");
             label(labels[n++], "创建房间");
             label(labels[n++], "返回主菜单");
@@ -184,9 +195,15 @@ static void lobby_click(int i, int count)
     case LOBBY_JOINING:
         if (i == 1) { net_close(); net_rooms_clear(); say("已取消加入"); }
         break;
+    case LOBBY_LINKED:                      // the link stays open behind the main menu
+        if (i == 1) { net_close(); say("已断开连接"); }
+        if (i == 2) menuPage = MENU_MAIN;
+        break;
     default: {
         int rooms_shown = count - 3;
-        if (i < rooms_shown) {
+        if (i < rooms_shown && rooms[i].version != NET_VERSION) {
+            say("%s 的版本不同 (v%d, 本机 v%d), 无法联机", rooms[i].name, rooms[i].version, NET_VERSION);
+        } else if (i < rooms_shown) {
             char addr[sizeof rooms[0].addr];
             snprintf(addr, sizeof addr, "%s", rooms[i].addr);
             if (net_join_room(addr)) say("正在加入 %s", addr);
@@ -229,6 +246,7 @@ static void menu_click(int i, int count)
         break;
     case MENU_ROOM:
         if (i < NUM_BIOMES) {
+            hostBiome = i;                  // the room announces it
             if (!net_on) net_init(1, NULL, 0);
             menuPage = MENU_LOBBY;
             say("房主房间: %s 等待加入", BIOMES[i].name);
@@ -266,6 +284,9 @@ void update_menu(float dt)
     menu_camera(dt);
     menuT += dt;
     display_aircraft(dt);
+    // the lobby's room list hears rooms only while it is shown; elsewhere the port is free
+    if (menuPage == MENU_LOBBY && sock < 0) net_listen();
+    if (menuPage != MENU_LOBBY && net_listening) net_close();
 
     if (key_pressed(K_ESCAPE, &menuEscPrev)) {
         if (helpShown) helpShown = 0;
