@@ -432,6 +432,16 @@ TEST(Guns, OwnBulletNearTheShownRemoteAircraftEndsInSparks)
         EXPECT_EQ(strikes, c.hit);
         EXPECT_EQ(strikePart, c.part);
     }
+    // a bullet that stepped right over it in one slow frame (20 frames a second)
+    effects_clear();
+    memset(bullets, 0, sizeof bullets);
+    rp.alive = 1;
+    strikes = 0;
+    const float p[3] = { 820, 900, 800 }, v[3] = { -820, 0, 0 };
+    spawn_bullet(p, v, OWNER_OWN, 18);
+    update_bullets(0.05f);                  // from 820 to 779: 21 m past the centre
+    EXPECT_EQ(strikes, 1);
+    EXPECT_EQ(live_bullets(), 0);
     g_app.lan_strike = NULL;
     rp.alive = 0;
 }

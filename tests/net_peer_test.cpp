@@ -224,6 +224,8 @@ TEST_F(NetPeer, FirstJoinBecomesThePeerAndALaterOneIsTurnedAway)
     EXPECT_TRUE(peer_known);
     EXPECT_EQ(peer.addr, PEER);
     EXPECT_STREQ(peerName, "127.0.0.2");
+    EXPECT_FALSE(fixture_said("加入"));     // a hello with its name may follow at once
+    for (int f = 0; f < 40; f++) net_poll(FX_DT);
     EXPECT_TRUE(fixture_said("127.0.0.2 加入"));
     int refused = netRefused;
     hello(STRANGER, PPORT, HELLO_ASK, "other");

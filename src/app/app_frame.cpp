@@ -286,7 +286,7 @@ void frame_redeploy(float dt)
         meOnGround = 1;
         say("重新部署到海面!");
     } else {
-        park_spot(af, 39, me.pos);
+        park_spot(af, net_stand(), me.pos);
         me.yaw = pearlLevel ? 0.0f : (float)M_PI / 2;
         meOnGround = 1;
         say("从 %s 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!", afs[af].name);

@@ -6,6 +6,7 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
+#include "net/net.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -91,7 +92,7 @@ static void init_world(void)
         p[2] = carrierPos[3][2] + 0.6f * carHL[3];
         yaw = 0;
     } else {
-        park_spot(af_index_owned(0), 39, p);
+        park_spot(af_index_owned(0), net_stand(), p);
         yaw = (float)M_PI / 2;
     }
     // every battle starts from the same records, whatever the menu or the last one left

@@ -187,6 +187,26 @@ static void regrid_if_moved(SideGrid *g, const Plane *q, const float before[3])
 
 // A bullet of the player's side: warships, magazines, the enemy bunker, enemy
 // aircraft, then the LAN peer. 1 when it hit something.
+// Whether the bullet came within r of c on its way through this frame, and the point
+// of its path nearest c. The remote aircraft's damage is judged here for the peer, so
+// a bullet that steps over it between two slow frames (820 m/s is 41 m at 20 frames a
+// second) still counts.
+static float stepDt;                        // update_bullets' frame length
+
+static int passed_within(const Bullet *b, const float c[3], float r, float at[3])
+{
+    float d[3], w[3], dd = 0, t = 0;
+    for (int i = 0; i < 3; i++) {
+        d[i] = b->vel[i] * stepDt;          // the step just taken, near enough
+        w[i] = c[i] - (b->pos[i] - d[i]);
+        dd += d[i] * d[i];
+        t += w[i] * d[i];
+    }
+    t = dd > 0 ? fmaxf(0.0f, fminf(1.0f, t / dd)) : 1.0f;
+    for (int i = 0; i < 3; i++) at[i] = b->pos[i] - d[i] + t * d[i];
+    return dist_sq3(at, c) < r * r;
+}
+
 static int own_bullet_hits(Bullet *b)
 {
     for (int i = 0; i < NUM_SHIPS; i++)
@@ -225,10 +245,11 @@ static int own_bullet_hits(Bullet *b)
         regrid_if_moved(&gridEn, q, before);
         return 1;
     }
-    if (rp.alive && dist_sq3(b->pos, rp.pos) < 6.0f * 6.0f) {   // shown while the LAN peer is
+    float at[3];
+    if (rp.alive && passed_within(b, rp.pos, 6.0f, at)) {  // shown while the LAN peer is
         hitT = 0.15f;                       // the peer's copy applies the damage
-        sparks(b->pos, 6);
-        if (g_app.lan_strike) g_app.lan_strike(hit_part(&rp, b->pos), b->damage, b->pos);
+        sparks(at, 6);
+        if (g_app.lan_strike) g_app.lan_strike(hit_part(&rp, at), b->damage, at);
         return 1;
     }
     return 0;
@@ -267,6 +288,7 @@ static int enemy_bullet_hits(Bullet *b)
 void update_bullets(float dt)
 {
     gridEn.built = gridWing.built = 0;
+    stepDt = dt;
     float ceiling = terrain_ceiling();
     for (int i = 0; i < MAX_BULLETS; i++) {
         Bullet *b = &bullets[i];

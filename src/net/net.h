@@ -15,6 +15,7 @@
 #define NET_NAME_MAX    23              // bytes of a room's or player's name as sent
 #define NET_SHOWN_NAME  96              // a name escaped for the screen and the console
 #define NET_SELF_MAX    4               // addresses found to be this very copy
+#define NET_STAND       39              // the player's parking spot; a linked client takes 38
 
 // what a datagram may say: farther, faster or larger is dropped
 #define NET_WORLD_HALF   30000.0f       // m from the centre along x and z
@@ -68,6 +69,7 @@ struct Room {
     int32_t version;                // the host's NET_VERSION
     int32_t port;
     float   silentT;                // s since it was last heard
+    int32_t heard;                  // its first announcement was reported
     char    name[NET_SHOWN_NAME];   // the host's name, escaped
 };
 
@@ -133,6 +135,7 @@ int  net_send_join(void);                   // once, after joining a room from t
 int  net_join_room(const char *addr);       // lobby: reopen as a joining client; 1 on success
 void net_rooms_clear(void);
 const char *net_status(void);               // the HUD's link line
+int  net_stand(void);                       // the player's parking spot: a linked client's is the next
 void net_update(float dt);                  // the remote aircraft, once per playing frame
 
 //
@@ -140,7 +143,7 @@ void net_update(float dt);                  // the remote aircraft, once per pla
 //
 void net_poll(float dt);                    // every frame: read, answer, announce, send state
 void net_take(const uint8_t *d, int len, uint32_t fromAddr, int fromPort); // one datagram
-void net_forget_peer(const char *why);      // the peer left or fell silent
+void net_forget_peer(int timedOut);         // the peer left (0) or fell silent (1)
 void net_struck(void);                      // a strike went out: the peer's next death is ours
 
 extern int        sock;                     // the UDP socket, -1 closed

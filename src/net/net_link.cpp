@@ -237,6 +237,10 @@ const char *net_status(void)
     return net_host ? "联机: 主机" : "联机: 客户端";
 }
 
+// Both players start on their own side's first airfield; the client one spot along,
+// so the two aircraft do not stand inside each other.
+int net_stand(void) { return net_on && peer_known && !net_host ? NET_STAND - 1 : NET_STAND; }
+
 // difference b - a wrapped into -pi..pi, so an angle turns the shorter way
 static float wrap_pi(float d)
 {

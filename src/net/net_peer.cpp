@@ -24,8 +24,13 @@ float lanHitT;
 #define NET_TRACERS_PER_FRAME 4             // the peer's tracers drawn in one frame at most
 #define NET_MUZZLE_SPEED      820.0f        // m/s, the player's guns
 #define NET_FULL_EVERY        0.5f          // s between answers "the room is taken"
+#define NET_JOIN_WAIT         0.5f          // s a host waits for the name after a one-byte join
 
-static float    roomT, stateT, helloT, refusedT, fullT, strikeT;
+static float    roomT, stateT, helloT, refusedT, fullT, strikeT, tallyT;
+static float    joinWaitT;                  // s the host waits for a joiner's name
+static int      joinSaid;                   // the host said who joined
+static int      hitsTaken;                  // the peer's hits on us since the last tally line
+static float    dmgTaken;
 static int      peerHeard;                  // something came from the peer since it was set
 static uint32_t peerSeq;                    // the peer's last state
 static int      peerSeqSeen;
@@ -61,6 +66,14 @@ static void opening_check(void)
     selfCount = versionSaid = peerHeard = peerSeqSeen = 0;
     peerLanDeaths = -1;
     roomT = stateT = helloT = fullT = strikeT = lanHitT = 0;
+}
+
+// a dotted address in a static buffer, for one console line
+static const char *at_text(uint32_t a)
+{
+    static char t[32];
+    addr_text(a, t, sizeof t);
+    return t;
 }
 
 static int is_self(uint32_t a, int port)
@@ -112,12 +125,17 @@ static void peer_linked(uint32_t a, int port, const char *name)
     peerSilentT = 0;
     peerSeqSeen = 0;
     peerLanDeaths = -1;
+    peerGreeted = joinSaid = 0;
+    joinWaitT = NET_JOIN_WAIT;
     set_peer_name(name);
 }
 
-void net_forget_peer(const char *why)
+void net_forget_peer(int timedOut)
 {
-    say("%s %s", peerName[0] ? peerName : "对方", why);
+    const char *who = peerName[0] ? peerName : "对方";
+    say("%s %s", who, timedOut ? "超时离开" : "离开");
+    printf("[net] %s %s\n", who, timedOut ? "fell silent: the link waits for it again" : "left");
+    fflush(stdout);
     peer_known = peerGreeted = peerHeard = 0;
     rpT = 0;
     rp.alive = 0;
@@ -135,7 +153,7 @@ static void take_room(const NetMsg *m, uint32_t a, int port, int version)
     while (i < room_count && strcmp(rooms[i].addr, at)) i++;
     if (i == room_count) {
         if (room_count == MAX_ROOMS) { refuse("the room list is full"); return; }
-        room_count++;
+        rooms[room_count++].heard = 0;
     }
     Room *r = &rooms[i];
     addr_text(a, r->addr, sizeof r->addr);
@@ -147,7 +165,29 @@ static void take_room(const NetMsg *m, uint32_t a, int port, int version)
     r->players = m ? m->players : 1;
     if (m && m->name[0]) net_escape(m->name, r->name, sizeof r->name);
     else snprintf(r->name, sizeof r->name, "%s", r->addr);
+    if (!r->heard) {
+        printf("[net] room \"%s\" at %s, version %d\n", r->name, r->addr, version);
+        fflush(stdout);
+    }
+    r->heard = 1;
     netTaken++;
+}
+
+// The host's line for a new peer, once its hello named it or the wait for it is over.
+static void say_joined(void)
+{
+    joinSaid = 1;
+    say("%s 加入", peerName);
+    printf("[net] %s joined from %s:%d\n", peerName, at_text(peer.addr), peer.port);
+    fflush(stdout);
+}
+
+// A hello from the peer: it speaks this version, and its name replaces its address.
+static void greet(const NetMsg *m)
+{
+    if (!peerGreeted) set_peer_name(m->name);
+    peerGreeted = 1;
+    if (net_host && !joinSaid) say_joined();
 }
 
 // A join (the first build's byte, or a hello asking) on a host: the first asker becomes
@@ -155,7 +195,7 @@ static void take_room(const NetMsg *m, uint32_t a, int port, int version)
 static void take_join(const NetMsg *m, uint32_t a, int port, int fromPeer)
 {
     if (fromPeer) {                         // asked again: our answer may have been lost
-        if (m->type == DG_HELLO && !peerGreeted) { peerGreeted = 1; set_peer_name(m->name); }
+        if (m->type == DG_HELLO) greet(m);
         send_hello(a, port, HELLO_WELCOME);
         netTaken++;
         return;
@@ -165,20 +205,20 @@ static void take_join(const NetMsg *m, uint32_t a, int port, int fromPeer)
         refuse(net_host ? "a join while the room is taken" : "a join on a copy that hosts nothing");
         return;
     }
-    peer_linked(a, port, m->type == DG_HELLO ? m->name : NULL);
-    peerGreeted = m->type == DG_HELLO;
+    peer_linked(a, port, NULL);
     send_hello(a, port, HELLO_WELCOME);
-    say("%s 加入", peerName);
+    if (m->type == DG_HELLO) greet(m);
     netTaken++;
 }
 
-// The host's answer on a client that asked it.
+// The host's answer on a client that asked it; a client just linked names itself back.
 static void take_answer(const NetMsg *m, uint32_t a, int port)
 {
     if (m->kind == HELLO_FULL) {
         char name[NET_SHOWN_NAME];
         net_escape(m->name, name, sizeof name);
         say("%s 的房间已满, 无法加入", name);
+        printf("[net] the room of %s is taken\n", name);
         net_joining = 0;
         peer.addr = 0;
         netTaken++;
@@ -188,7 +228,12 @@ static void take_answer(const NetMsg *m, uint32_t a, int port)
     peer_linked(a, port, m->name);
     peerGreeted = 1;
     net_joining = 0;
-    if (fresh) say("已加入 %s 的房间", peerName);
+    if (fresh) {
+        say("已加入 %s 的房间", peerName);
+        printf("[net] joined the room of %s\n", peerName);
+        fflush(stdout);
+        send_hello(a, port, HELLO_WELCOME);
+    }
     netTaken++;
 }
 
@@ -214,11 +259,16 @@ static void take_state(const NetState *s)
         killsInLevel++;
         score += 100;
         say("击落 %s 的 %s!", peerName, SPECS[s->spec].name);
+        printf("[net] shot down %s (%d so far)\n", peerName, lanKills);
+        fflush(stdout);
         strikeT = 0;
     }
     peerLanDeaths = s->lanDeaths;
     if (gameState == GS_MENU || !s->alive) { rpT = 0; rp.alive = 0; return; }
     if (rpT <= 0) {                         // appearing: no glide in from where it vanished
+        printf("[net] %s's %s in sight at %.0f %.0f %.0f\n", peerName, SPECS[s->spec].name, s->pos[0], s->pos[1],
+               s->pos[2]);
+        fflush(stdout);
         memcpy(rp.pos, s->pos, sizeof rp.pos);
         rp.yaw = s->yaw; rp.pitch = s->pitch; rp.roll = s->roll;
     }
@@ -248,6 +298,8 @@ static void take_strike(int part, float dmg, const float along[3])
     pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
     for (int i = 0; i < 3; i++) at[i] = me.pos[i] + along[0] * F[i] + along[1] * U[i] + along[2] * R[i];
     damage_plane(&me, part, dmg, at);
+    hitsTaken++;
+    dmgTaken += dmg;
     camShake += 0.25f;
     dmgFlash = 1.0f;
     lanHitT = NET_KILL_CREDIT;
@@ -285,6 +337,8 @@ void net_take(const uint8_t *d, int len, uint32_t a, int port)
             char t2[32];
             addr_text(a, t2, sizeof t2);
             say("%s 的版本不同 (v%d, 本机 v%d), 无法联机", t2, m.version, NET_VERSION);
+            printf("[net] %s speaks version %d, this copy %d: refused\n", t2, m.version, NET_VERSION);
+            fflush(stdout);
             versionSaid = 1;
         }
         return;
@@ -292,6 +346,7 @@ void net_take(const uint8_t *d, int len, uint32_t a, int port)
     case DG_JOIN: take_join(&m, a, port, fromPeer); return;
     case DG_HELLO:
         if (m.kind == HELLO_ASK) take_join(&m, a, port, fromPeer);
+        else if (fromPeer && net_host && m.kind == HELLO_WELCOME) { greet(&m); netTaken++; }
         else if (fromPeer && !net_host) take_answer(&m, a, port);
         else refuse("an answer nobody asked for");
         return;
@@ -299,7 +354,7 @@ void net_take(const uint8_t *d, int len, uint32_t a, int port)
         // the first build's client never joins: on a waiting host its shots make it the peer
         if (!fromPeer && net_host && net_on && !peer_known) {
             peer_linked(a, port, NULL);
-            say("%s 加入", peerName);
+            say_joined();
             fromPeer = 1;
         }
         if (!fromPeer || !peer_known) { refuse("a shot not from the peer"); return; }
@@ -308,7 +363,7 @@ void net_take(const uint8_t *d, int len, uint32_t a, int port)
     }
     if (!fromPeer || !peer_known) { refuse("not from the peer"); return; }
     switch (t) {
-    case DG_LEAVE: netTaken++; net_forget_peer("离开"); return;
+    case DG_LEAVE: netTaken++; net_forget_peer(0); return;
     case DG_STATE: take_state(&m.state); return;
     case DG_STRIKE:
         if (!peerGreeted) { refuse("a hit before the hello"); return; }
@@ -390,12 +445,13 @@ void net_poll(float dt)
         roomT = NET_ROOM_EVERY;
         announce();
     }
-    if (net_on && peer.addr && (net_joining || (peer_known && !peerGreeted)) && (helloT -= dt) <= 0) {
+    if (net_on && net_host && peer_known && !joinSaid && (joinWaitT -= dt) <= 0) say_joined();
+    if (net_on && !net_host && peer.addr && (net_joining || (peer_known && !peerGreeted)) && (helloT -= dt) <= 0) {
         helloT = NET_HELLO_EVERY;
         send_hello(peer.addr, peer.port, HELLO_ASK);
     }
     if (net_on && peer_known && peerHeard && (peerSilentT += dt) > NET_PEER_TIMEOUT)
-        net_forget_peer("超时离开");
+        net_forget_peer(1);
     if (net_on && peer_known && peerGreeted && gameState != GS_MENU && (stateT -= dt) <= 0) {
         stateT = NET_STATE_EVERY;
         send_state();
@@ -406,9 +462,21 @@ void net_poll(float dt)
         if (deaths > lastDeaths && lanHitT > 0 && net_on && peer_known) {
             lanDeaths++;
             say("被 %s 击落", peerName);
+            printf("[net] shot down by %s (%d so far)\n", peerName, lanDeaths);
+            fflush(stdout);
             lanHitT = 0;
         }
         lastDeaths = deaths;
+    }
+    if ((tallyT -= dt) <= 0) {
+        tallyT = 1.0f;
+        if (hitsTaken) {
+            printf("[net] hit %d times by %s: %.0f damage, fuselage %.0f of %.0f\n", hitsTaken, peerName, dmgTaken,
+                   me.partHp[PART_FUSELAGE], me.partHpMax[PART_FUSELAGE]);
+            fflush(stdout);
+        }
+        hitsTaken = 0;
+        dmgTaken = 0;
     }
     if ((refusedT -= dt) <= 0 && refusedSince) {
         printf("[net] %d datagrams refused (last: %s)\n", refusedSince, refusedWhy);
