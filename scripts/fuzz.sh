@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the file readers (model files, textures, the saved game
-# and the campaign table) with clang (libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for a while.
-#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image|save|levels|replay ...]
+# Builds the fuzz targets of the file readers (model files, textures, the saved game,
+# the campaign table, battle recordings) and of the LAN datagram reader with clang
+# (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and
+# runs each for a while.
+#   scripts/fuzz.sh [seconds per target] [json|glb|obj|image|save|levels|replay|net ...]
 # Targets run side by side. New inputs go to build-fuzz/corpus/<target>; the seeds in
 # tests/fuzz/corpus/<target> are only read. A crash leaves build-fuzz/artifacts/ and
 # a non-zero exit.
@@ -12,7 +13,7 @@ set -u
 cd "$(dirname "$0")/.."
 SECS=${1:-20}
 shift || true
-TARGETS=${*:-json glb obj image save levels replay}
+TARGETS=${*:-json glb obj image save levels replay net}
 OUT=${FUZZ_OUT:-build-fuzz}
 CXX=${FUZZ_CXX:-clang++}
 mkdir -p "$OUT/obj" "$OUT/artifacts"
@@ -33,16 +34,19 @@ PLATFORM_SRC="platform/platform_posix platform/platform_crash platform/platform_
 MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image assets/assets_budget $PLATFORM_SRC"
 CAMPAIGN_SRC="campaign/campaign_save campaign/campaign_levels campaign/campaign_tables $PLATFORM_SRC"
 REPLAY_SRC="app/app_replay_read campaign/campaign_levels campaign/campaign_tables $PLATFORM_SRC"
+NET_SRC="net/net_wire platform/platform_net_posix"
 srcs_of() {
   case $1 in
     save|levels) echo "$CAMPAIGN_SRC" ;;
     replay) echo "$REPLAY_SRC" ;;
+    net) echo "$NET_SRC" ;;
     *) echo "$MODEL_SRC" ;;
   esac
 }
 shim_of() {
   case $1 in
     save|levels|replay) echo tests/fuzz/fuzz_campaign_world.cpp ;;
+    net) echo "" ;;
     *) echo tests/fuzz/fuzz_platform.cpp ;;
   esac
 }
@@ -71,7 +75,7 @@ pids=""
 for t in $TARGETS; do
   mkdir -p "$OUT/corpus/$t"
   dict=""
-  case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; image) dict=-dict=tests/fuzz/image.dict ;; esac
+  case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; net) dict=-dict=tests/fuzz/net.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; image) dict=-dict=tests/fuzz/image.dict ;; esac
   "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" $dict \
     "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"

@@ -4,7 +4,7 @@
 set -u
 PKGS="cmake g++ pkg-config make libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libstb-dev
  libfreetype-dev libfontconfig-dev fonts-wqy-zenhei libasound2-dev libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
- libx11-dev xvfb xdotool x11-utils x11-apps imagemagick clang sox"
+ libx11-dev xvfb xdotool x11-utils x11-apps imagemagick clang sox iproute2"
 # the glTF validator of the tests runs on node; this machine kind may ship its own
 [ "${1:-}" = "--with-node" ] && ! command -v npm >/dev/null 2>&1 && PKGS="$PKGS nodejs npm"
 missing=""

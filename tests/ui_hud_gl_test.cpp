@@ -349,7 +349,7 @@ TEST_F(HudGl, RemotePlayerLeavesTheRadarWhenItsTimerRunsOut)
     for (float t : { 2.0f, 0.0f }) {
         rpT = t;
         std::vector<uint8_t> px = frame(NULL);
-        int n = count(px, cx - 2, cy - 2, cx + 2, cy + 2, 77, 204, 255, 40);
+        int n = count(px, cx - 2, cy - 2, cx + 2, cy + 2, 255, 102, 255, 40);   // magenta
         if (t > 0) EXPECT_GE(n, 8);
         else EXPECT_EQ(n, 0);
     }

@@ -146,7 +146,10 @@ void net_forget_peer(int timedOut)
 // Room announcements fill the lobby's list; only a host's port counts.
 static void take_room(const NetMsg *m, uint32_t a, int port, int version)
 {
-    if (net_host || port != NET_PORT) { refuse("a room from no host's port"); return; }
+    if (net_host || port != NET_PORT) {
+        refuse(net_host ? "a room while this copy hosts" : "a room from no host's port");
+        return;
+    }
     char at[32];
     addr_text(a, at, sizeof at);
     int i = 0;

@@ -106,6 +106,6 @@ void draw_tac_map(void)
     glColor3f(0.2f, 1.0f, 0.3f);
     hud_printf_c(W / 2.0f, H - 80.0f, "绿方块=运输机(补给中, 可护航/拦截)");
     glColor3f(0.8f, 0.9f, 0.8f);
-    hud_printf_c(W / 2.0f, H - 40.0f, "战术地图 (M 关闭) | 蓝=我方 红=敌方 黄=我机/中立 紫=联机对手 | 方框=总部 十字=机场");
+    hud_printf_c(W / 2.0f, H - 40.0f, "战术地图 (M 关闭) | 蓝=我方 红=敌方 黄=我机/中立 | 方框=总部 十字=机场");
     ui_end_2d();
 }
