@@ -120,6 +120,8 @@ int  net_read(const uint8_t *d, int len, NetMsg *m); // type taken, DG_NONE, DG_
 // NULL when text names one IPv4 host (*addr set), else why not (*addr 0)
 const char *net_unicast_refusal(const char *text, uint32_t *addr);
 void net_escape(const char *in, char *out, int cap); // control bytes, bad UTF-8, \ and " as \xNN
+void net_addr_text(uint32_t a, char *out, int cap);  // dotted, for names and lines
+float net_wrap_pi(float d);                 // into -pi..pi: angles sent, and turns the shorter way
 
 //
 // net_link.cpp

@@ -31,13 +31,6 @@ int        netSent;
 static_assert(DG_STATE_BYTES <= NBUF_BYTES && DG_HEAD_BYTES + 4 + NET_NAME_MAX <= NBUF_BYTES,
               "every datagram fits the outgoing buffer");
 
-// the peer as a dotted address, for the name shown until its hello names it
-static void peer_text(char *out, int cap)
-{
-    uint32_t a = peer.addr;
-    snprintf(out, (size_t)cap, "%u.%u.%u.%u", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
-}
-
 // Sending to 0.0.0.0 reaches this very machine on Linux (and most BSD stacks), so a
 // peer that was never set gets nothing, even when it counts as known.
 static int send_peer(int len)
@@ -143,7 +136,7 @@ static int link_open(int host, const char *a, int joining)
         peer.addr = ip;
         if (joining) return 1;
         if (a[0]) peer_known = 1;
-        peer_text(peerName, sizeof peerName);
+        net_addr_text(peer.addr, peerName, sizeof peerName);
     }
     if (host) printf("[net] hosting on UDP port %d\n", NET_PORT);
     else if (peer.addr) printf("[net] client of %s, UDP port %d\n", a, NET_PORT);
@@ -223,7 +216,7 @@ int net_join_room(const char *addr)
     net_close();
     if (!net_init(0, a, 1)) return 0;
     net_joining = 1;
-    peer_text(peerName, sizeof peerName);
+    net_addr_text(peer.addr, peerName, sizeof peerName);
     if (net_on && sock >= 0) net_send_join();
     return 1;
 }
@@ -241,14 +234,6 @@ const char *net_status(void)
 // so the two aircraft do not stand inside each other.
 int net_stand(void) { return net_on && peer_known && !net_host ? NET_STAND - 1 : NET_STAND; }
 
-// difference b - a wrapped into -pi..pi, so an angle turns the shorter way
-static float wrap_pi(float d)
-{
-    d = fmodf(d + (float)M_PI, 2.0f * (float)M_PI);
-    if (d < 0) d += 2.0f * (float)M_PI;
-    return d - (float)M_PI;
-}
-
 // The remote aircraft glides toward its target pose while its timer runs; the target
 // itself flies on with the peer's last velocity, so the glide does not stop and jump
 // between two states.
@@ -264,9 +249,9 @@ void net_update(float dt)
         rpTarget.pos[i] += rpTarget.vel[i] * dt;
         rp.pos[i] += (rpTarget.pos[i] - rp.pos[i]) * k;
     }
-    rp.yaw   += wrap_pi(rpTarget.yaw - rp.yaw) * k;
-    rp.pitch += wrap_pi(rpTarget.pitch - rp.pitch) * k;
-    rp.roll  += wrap_pi(rpTarget.roll - rp.roll) * k;
+    rp.yaw   += net_wrap_pi(rpTarget.yaw - rp.yaw) * k;
+    rp.pitch += net_wrap_pi(rpTarget.pitch - rp.pitch) * k;
+    rp.roll  += net_wrap_pi(rpTarget.roll - rp.roll) * k;
     rp.propAngle = fmodf(rp.propAngle + 35.0f * dt, 628.0f);
     rp.alive = 1;
 }

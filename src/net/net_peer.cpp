@@ -53,10 +53,6 @@ static void refuse(const char *why)
     refusedWhy = why;
 }
 
-static void addr_text(uint32_t a, char *out, int cap)
-{
-    snprintf(out, (size_t)cap, "%u.%u.%u.%u", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
-}
 
 // A new opening of the link starts its own bookkeeping.
 static void opening_check(void)
@@ -72,7 +68,7 @@ static void opening_check(void)
 static const char *at_text(uint32_t a)
 {
     static char t[32];
-    addr_text(a, t, sizeof t);
+    net_addr_text(a, t, sizeof t);
     return t;
 }
 
@@ -112,7 +108,7 @@ static void send_hello(uint32_t a, int port, int kind)
 static void set_peer_name(const char *sent)
 {
     if (sent && sent[0]) net_escape(sent, peerName, sizeof peerName);
-    else addr_text(peer.addr, peerName, sizeof peerName);
+    else net_addr_text(peer.addr, peerName, sizeof peerName);
 }
 
 // The peer becomes known: from a join on a host, an answer on a client.
@@ -151,7 +147,7 @@ static void take_room(const NetMsg *m, uint32_t a, int port, int version)
         return;
     }
     char at[32];
-    addr_text(a, at, sizeof at);
+    net_addr_text(a, at, sizeof at);
     int i = 0;
     while (i < room_count && strcmp(rooms[i].addr, at)) i++;
     if (i == room_count) {
@@ -159,7 +155,7 @@ static void take_room(const NetMsg *m, uint32_t a, int port, int version)
         rooms[room_count++].heard = 0;
     }
     Room *r = &rooms[i];
-    addr_text(a, r->addr, sizeof r->addr);
+    net_addr_text(a, r->addr, sizeof r->addr);
     r->port = port;
     r->version = version;
     r->silentT = 0;
@@ -240,13 +236,6 @@ static void take_answer(const NetMsg *m, uint32_t a, int port)
     netTaken++;
 }
 
-// wrap into -pi..pi for sending
-static float wrap(float a)
-{
-    a = fmodf(a + (float)M_PI, 2.0f * (float)M_PI);
-    if (a < 0) a += 2.0f * (float)M_PI;
-    return a - (float)M_PI;
-}
 
 // The peer's aircraft: where it is, how it flies, what it is; and whether our hits
 // brought it down.
@@ -338,7 +327,7 @@ void net_take(const uint8_t *d, int len, uint32_t a, int port)
         refuse("another version");
         if (!versionSaid) {
             char t2[32];
-            addr_text(a, t2, sizeof t2);
+            net_addr_text(a, t2, sizeof t2);
             say("%s 的版本不同 (v%d, 本机 v%d), 无法联机", t2, m.version, NET_VERSION);
             printf("[net] %s speaks version %d, this copy %d: refused\n", t2, m.version, NET_VERSION);
             fflush(stdout);
@@ -388,7 +377,7 @@ static void send_state(void)
     s.seq = ++stateSeq;
     memcpy(s.pos, me.pos, sizeof s.pos);
     memcpy(s.vel, meVel, sizeof s.vel);
-    s.yaw = wrap(me.yaw); s.pitch = wrap(me.pitch); s.roll = wrap(me.roll);
+    s.yaw = net_wrap_pi(me.yaw); s.pitch = net_wrap_pi(me.pitch); s.roll = net_wrap_pi(me.roll);
     s.throttle = fmaxf(0.0f, fminf(1.0f, me.throttle));
     s.spec = me.spec >= 0 && me.spec < NUM_SPECS ? me.spec : 0;
     s.side = playerSide == AXIS ? 1 : 0;

@@ -267,3 +267,15 @@ void net_escape(const char *in, char *out, int cap)
     }
     out[o] = 0;
 }
+
+void net_addr_text(uint32_t a, char *out, int cap)
+{
+    snprintf(out, (size_t)cap, "%u.%u.%u.%u", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
+}
+
+float net_wrap_pi(float d)
+{
+    d = fmodf(d + (float)M_PI, 2.0f * (float)M_PI);
+    if (d < 0) d += 2.0f * (float)M_PI;
+    return d - (float)M_PI;
+}
