@@ -1,4 +1,5 @@
-// Cost of a whole frame of the picture at 1280 x 720 with 4 samples: the menu orbit
+// Cost of a whole frame of the picture at 1280 x 720 with the samples the game picks
+// for the renderer (one on a software rasteriser, four on hardware): the menu orbit
 // over campaign 1, the chase view low over the sea, and a busy battle over an airfield
 // (every effect pool full, eight bomber streams, all clouds near) beside the same view
 // with the pools empty, each beside the two floors of the same run (a frame of clear
@@ -420,8 +421,18 @@ static_assert(sizeof benches / sizeof benches[0] == NUM_SCENES, "one benchmark p
 
 int main(int argc, char **argv)
 {
+    // the samples the game picks for this renderer (one on a software rasteriser, four on
+    // hardware), or KORVA_SAMPLES
     bwin = gl_window(1280, 720, "render_gl_bench", 4);
     if (!bwin) { printf("[bench] no window: no frame figures\n"); return 1; }
+    const char *wantSamples = getenv("KORVA_SAMPLES");
+    int pick = wantSamples ? atoi(wantSamples)
+                           : PROFILES[profile_pick(-1, renderer_is_software((const char *)glGetString(GL_RENDERER)))].samples;
+    if (pick != 4) {
+        glfwDestroyWindow(bwin);
+        bwin = gl_window(1280, 720, "render_gl_bench", pick);
+        if (!bwin) { printf("[bench] no window: no frame figures\n"); return 1; }
+    }
     glfwSwapInterval(0);                    // measure the work, not the display's rate
     glfwGetFramebufferSize(bwin, &W, &H);
     int samplesPerPixel = 0;
@@ -453,7 +464,8 @@ int main(int argc, char **argv)
 
     const char *lp = getenv("LP_NUM_THREADS");
     char head[96];                          // what every closing line starts with
-    snprintf(head, sizeof head, "[bench] %dx%d, %d samples, LP_NUM_THREADS=%s:", W, H, samplesPerPixel,
+    snprintf(head, sizeof head, "[bench] %dx%d, %d sample(s), LP_NUM_THREADS=%s:", W, H,
+             samplesPerPixel > 1 ? samplesPerPixel : 1,
              lp ? lp : "default");
     double floorClear = bench_median(samples[S_CLEAR]), floorPost = bench_median(samples[S_POST]);
     auto med = [](int s) { return bench_median(samples[s]); };

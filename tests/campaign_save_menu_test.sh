@@ -40,7 +40,7 @@ game_window || fail "no window"
 btn 3                                       # 设置
 for b in 0 1 2 3 4 5; do btn $b; done       # side, sensitivity, view, terrain, clouds, fps
 shot 01_settings_changed
-btn 8                                       # back
+btn 9                                       # back
 fly_and_pause "first run"
 shot 02_paused
 pause_btn 2                                 # 保存并退出到主菜单
@@ -65,7 +65,7 @@ start_game "$KORVA" || fail "second run: no main loop"
 game_window || fail "second run: no window"
 btn 3
 shot 04_settings_loaded
-btn 8
+btn 9
 fly_and_pause "second run"
 pause_btn 1                                 # 保存进度: stays paused
 sleep 1

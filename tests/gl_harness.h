@@ -31,7 +31,7 @@ static inline GLFWwindow *gl_window(int w, int h, const char *title, int samples
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    if (samples > 0) glfwWindowHint(GLFW_SAMPLES, samples);
+    glfwWindowHint(GLFW_SAMPLES, samples > 0 ? samples : 0);  // a hint stays for the next window
     if (!visible) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow *win = glfwCreateWindow(w, h, title, NULL, NULL);
     if (!win) { printf("[gl] %s: window failed\n", title); return NULL; }
@@ -209,8 +209,9 @@ static inline bool gl_project(const float *proj, const float *view, const float 
     return *x >= 0 && *x < w && *y >= 0 && *y < h;
 }
 
-// The post arithmetic in one pass with all 33 reads: the reference the two-pass bloom
-// is compared against, in the pipeline test and the frame benchmark.
+// The post arithmetic in one pass with all 33 reads, the bloom a full-size box of 25:
+// the picture the half-size bloom is compared against, in the pipeline test and the
+// frame benchmark.
 static const char *const DIRECT_FS =
     "#version 130\n"
     "in vec2 vU; uniform sampler2D uT; uniform vec2 uRes; out vec4 oC;\n"

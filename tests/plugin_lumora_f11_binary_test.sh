@@ -55,7 +55,11 @@ start_game ./korva || fail "the copy did not reach the main loop"
 wait_line "[gfx] lumora.dll absent, running vanilla" || fail "the copy found a plug-in"
 fly
 shot vanilla
-f11 3                                       # no gfx.cfg: from the default 2
+# no gfx.cfg: from the level of the picture the game picked for its renderer (1 on a
+# software rasteriser, 2 on hardware)
+start=$(sed -n 's/^\[picture\] .*plug-in level \([0-9]\).*/\1/p' stdout.txt)
+[ -n "$start" ] || fail "no picture line on the console"
+f11 $(( (start + 1) % 4 ))
 shot vanilla_f11
 moved=$(compare -metric AE -fuzz 3% vanilla.png vanilla_f11.png null: 2>&1 | cut -d' ' -f1)
 echo "F11 without the plug-in: $moved pixels changed"

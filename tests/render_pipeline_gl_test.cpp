@@ -11,6 +11,7 @@
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
 #include "gl_scene.h"
+#include <algorithm>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -283,46 +284,80 @@ TEST_F(Pipeline, PostPassCoversTheWholeWindowAfterAResize)
     }
 }
 
-TEST_F(Pipeline, TwoPassBloomMatchesTheDirectBoxSum)
+// The half-size bloom against the full-size box of 25 reads a pixel (the one-pass
+// arithmetic of DIRECT_FS, the picture before the bloom went to half size), on the
+// views of this suite: the island, the green country, the mountain rim, the desert
+// and the sun over it. Per view the mean and the 99th percentile of the channel
+// differences; the sun and the desert give the bloom plenty to do.
+TEST_F(Pipeline, HalfSizeBloomKeepsThePictureOfTheFullSizeBox)
 {
-    // the sun and a bright desert give the bloom plenty to sum
-    view(1, 0, 300, 0, 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f);
-    Pixels raw = frame(0);
-    draw_frame();                           // the picture with the two-pass post
-    Pixels two = grab();
-    glfwSwapBuffers(twin);
-
+    struct View { const char *name; int biome; float e[3], t[3]; };
+    static const View VIEWS[] = {
+        // name            biome  eye                          target
+        { "island",        0, { 0, 700, 3000 },          { 0, 0, 0 } },
+        { "country-sun",   5, { 0, 800, 0 },             { 8913.376f, 800 + 11884.502f, 5942.251f } },
+        { "rim",           5, { -5200, 700, -5200 },     { -1500, 0, -1500 } },
+        { "desert",        1, { 0, 700, 3000 },          { 0, 0, 0 } },
+        { "desert-sun",    1, { 0, 300, 0 },             { 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f } },
+        { "mediterranean", 3, { 0, 700, 3000 },          { 0, 0, 0 } },
+    };
     GLuint direct = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
     ASSERT_NE(direct, 0u);
-    unsigned keep = pPost;
-    pPost = 0;
-    draw_frame();
-    pPost = keep;
-    gl_direct_post(direct);
-    Pixels one = grab();
-    glfwSwapBuffers(twin);
-    save_png(two, "bloom_two_pass");
+    int bloomed = 0;
+    for (const View &v : VIEWS) {
+        view(v.biome, v.e[0], v.e[1], v.e[2], v.t[0], v.t[1], v.t[2]);
+        Pixels raw = frame(0);
+        draw_frame();                       // today's picture: the half-size bloom
+        Pixels half = grab();
+        glfwSwapBuffers(twin);
+        unsigned keep = pPost;
+        pPost = 0;
+        draw_frame();
+        pPost = keep;
+        gl_direct_post(direct);             // the full-size box
+        Pixels full = grab();
+        glfwSwapBuffers(twin);
+        save_png(half, (std::string("bloom_half_") + v.name).c_str());
 
-    int worst = 0, bloomed = 0;
-    for (size_t i = 0; i < one.rgb.size(); i++) worst = std::max(worst, abs((int)one.rgb[i] - (int)two.rgb[i]));
-    for (size_t i = 0; i < raw.rgb.size(); i += 3) if (raw.rgb[i] > 200) bloomed++;
-    EXPECT_LE(worst, 1);
-    EXPECT_GT(bloomed, 100);                // the comparison did cover bright pixels
+        std::vector<int> d(full.rgb.size());
+        double sum = 0;
+        for (size_t i = 0; i < d.size(); i++) {
+            d[i] = abs((int)full.rgb[i] - (int)half.rgb[i]);
+            sum += d[i];
+        }
+        std::sort(d.begin(), d.end());
+        double mean = sum / (double)d.size();
+        int p99 = d[d.size() * 99 / 100];
+        printf("[bloom] %-13s mean %.3f, 99th percentile %d, largest %d (of 255)\n", v.name, mean, p99, d.back());
+        EXPECT_LE(mean, 0.5) << v.name;       // measured: 0.04 to 0.16
+        EXPECT_LE(p99, 3) << v.name;          // measured: 1 or 2
+        for (size_t i = 0; i < raw.rgb.size(); i += 3) bloomed += raw.rgb[i] > 200;
+    }
+    glDeleteProgram(direct);
+    EXPECT_GT(bloomed, 1000);               // the comparison did cover bright pixels
 }
 
-// The bloom rows are drawn into a float target; RGB float formats are texture-only in
-// OpenGL 3.3, so a driver may refuse to draw into one and the bloom would vanish. The
-// target has to be one every 3.3 driver must render to, and complete.
-TEST_F(Pipeline, BloomSumsGoToAFormatEveryDriverRendersTo)
+// The bloom's targets are half the window, rounded up, in a format every 3.3 driver
+// renders to, and complete; a resize takes them along.
+TEST_F(Pipeline, BloomTargetsAreHalfTheWindowInEightBits)
 {
-    GLint fmt = 0;
-    glBindTexture(GL_TEXTURE_2D, blTex);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &fmt);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    EXPECT_TRUE(fmt == GL_RGBA32F || fmt == GL_RGBA16F || fmt == GL_R11F_G11F_B10F) << std::hex << fmt;
-    glBindFramebuffer(GL_FRAMEBUFFER, blFBO);
-    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int w : { 1280, 961 }) {
+        wait_size(w, 541);
+        for (int i = 0; i < 2; i++) {
+            GLint fmt = 0, tw = 0, th = 0;
+            glBindTexture(GL_TEXTURE_2D, blTex[i]);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &fmt);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            EXPECT_EQ(fmt, GL_RGBA8) << std::hex << fmt;
+            EXPECT_EQ(tw, (W + 1) / 2);
+            EXPECT_EQ(th, (H + 1) / 2);
+            glBindFramebuffer(GL_FRAMEBUFFER, blFBO[i]);
+            EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
 }
 
 // The frame's base state as the pipeline sets it before the first drawer.

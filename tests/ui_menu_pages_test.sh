@@ -53,10 +53,10 @@ btn 11
 page 04_main 6 0
 
 btn 3
-page 05_settings 9 0
+page 05_settings 10 0
 btn 0                                       # to the Axis side
-page 06_settings_axis 9 0
-btn 8
+page 06_settings_axis 10 0
+btn 9
 btn 1
 page 07_hangar_bf109 12 0
 [ "$(speed_bar 07_hangar_bf109.png)" = 160 ] || fail "hangar: the Bf-109-G is not selected after the side switch"

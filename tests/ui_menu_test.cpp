@@ -171,7 +171,7 @@ TEST_F(Menu, EveryPageHasItsButtonsAndTheirLabelsStayWholeCharacters)
         { MENU_HANGAR,    ALLIES, 12, "[格斗机] Spitfire-MkI",    "返回主菜单" },
         { MENU_HANGAR,    AXIS,   12, "[格斗机] Bf-109-G",        "返回主菜单" },
         { MENU_LOBBY,     ALLIES, 3,  "刷新列表",                 "返回主菜单" },
-        { MENU_SETTINGS,  ALLIES, 9,  "当前阵营: 同盟国 (点击切换)", "返回主菜单" },
+        { MENU_SETTINGS,  ALLIES, 10, "当前阵营: 同盟国 (点击切换)", "返回主菜单" },
         { MENU_CAMPAIGNS, ALLIES, 11, "",                         "返回主菜单" },
         { MENU_EMPTY,     ALLIES, 0,  NULL,                       NULL },
         { MENU_ROOM,      ALLIES, 9,  "创建房主房间: ",           "返回" },
@@ -298,7 +298,25 @@ TEST_F(Menu, SettingsTogglesAndTheirFiles)
     EXPECT_EQ(campaignLength, LENGTH_STANDARD);
     setup_campaign(1);
     EXPECT_FLOAT_EQ(hqs[1].hpMax, HQ_HP);
+    // the picture's profile: what start-up picked, then the player's pick, whose
+    // samples wait for the next start
+    gfxProfile = gfxProfileRun = PROFILE_FLUID;
+    gfxProfileAuto = gfxSoftware = 1;
+    gfxQuality = 1;
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档1 (软件渲染自动, 点击切换)");
     click(8);
+    EXPECT_EQ(label(8), "画面: 精细 4x采样 画质档2 (采样重启后生效, 点击切换)");
+    EXPECT_TRUE(read_int_file("render.cfg", &v));
+    EXPECT_EQ(v, PROFILE_FINE);
+    click(8);
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档1 (已选, 点击切换)");
+    gfxProfile = gfxProfileRun = PROFILE_FINE;
+    gfxProfileAuto = 1;
+    gfxSoftware = 0;
+    gfxQuality = 2;
+    unlink("render.cfg");
+    unlink("gfx.cfg");
+    click(9);
     EXPECT_EQ(menuPage, MENU_MAIN);
     unlink("sound.cfg");
     unlink("length.cfg");

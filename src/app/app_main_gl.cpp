@@ -123,6 +123,39 @@ static void replay_window_draw(float real)
     memcpy(camUp, keepB[2], sizeof camUp);
 }
 
+// A hidden window of the given samples with its context current, or NULL.
+static GLFWwindow *window_with(int samples)
+{
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
+    glfwWindowHint(GLFW_SAMPLES, samples);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow *w = glfwCreateWindow(1280, 720, "WWII Quorrin - 1943", NULL, NULL);
+    if (w) glfwMakeContextCurrent(w);
+    return w;
+}
+
+// The game's window with the samples of its picture profile: made with the player's
+// pick, or with four and, when its renderer turns out to be a software rasteriser,
+// made again with one (the profile follows the renderer); then shown.
+static GLFWwindow *open_window(void)
+{
+    int picked = -1;
+    if (!read_int_file("render.cfg", &picked)) picked = -1;
+    int guess = profile_pick(picked, 0);
+    GLFWwindow *w = window_with(PROFILES[guess].samples);
+    if (!w) return NULL;
+    profile_start((const char *)glGetString(GL_RENDERER));
+    if (gfxProfile != guess) {
+        glfwDestroyWindow(w);
+        w = window_with(PROFILES[gfxProfile].samples);
+        if (!w) return NULL;
+    }
+    glfwShowWindow(w);
+    return w;
+}
+
 int main(int argc, char **argv)
 {
     sys_install_crash_handlers();
@@ -144,13 +177,8 @@ int main(int argc, char **argv)
     else if (argc >= 2 && !strcmp(argv[1], "-join")) net_init(0, argc >= 3 ? argv[2] : "", 0); // "" is refused aloud
 
     if (!glfwInit()) { printf("GLFW init failed\n"); return 1; }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    win = glfwCreateWindow(1280, 720, "WWII Quorrin - 1943", NULL, NULL);
+    win = open_window();
     if (!win) { printf("window failed\n"); glfwTerminate(); return 1; }
-    glfwMakeContextCurrent(win);
     glfwSwapInterval(1);
 
     glewExperimental = GL_TRUE;
@@ -158,6 +186,9 @@ int main(int argc, char **argv)
     glGetError();
     printf("GL: %s | GLEW: %s\n", (const char *)glGetString(GL_VERSION),
            (const char *)glewGetString(GLEW_VERSION));
+    printf("[picture] %s: %s, %d sample(s), plug-in level %d (%s)\n", (const char *)glGetString(GL_RENDERER),
+           PROFILES[gfxProfile].name, PROFILES[gfxProfile].samples > 1 ? PROFILES[gfxProfile].samples : 1,
+           gfxQuality, gfxProfileAuto ? (gfxSoftware ? "software renderer" : "hardware") : "picked in the settings");
 
     glfwSetInputMode(win, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     glfwSetCursorPosCallback(win, mouse_cb);

@@ -24,6 +24,25 @@ extern float menuCamAngle;                  // rad, grows 0.12 per second in the
 extern float viewM[16], projM[16], PV[16];  // view, projection, projection x view
 
 //
+// render_profile.cpp -- the picture's profile: samples of the scene, plug-in level
+//
+enum { PROFILE_FLUID, PROFILE_FINE, NUM_PROFILES };
+struct PictureProfile {
+    const char *name;                       // shown on the settings page
+    int samples;                            // the window's samples (0: one a pixel)
+    int level;                              // the plug-in's level to start with
+};
+extern const PictureProfile PROFILES[NUM_PROFILES];
+extern int gfxProfile;                      // PROFILE_FLUID or PROFILE_FINE, as picked now
+extern int gfxProfileRun;                   // the one the window was made with
+extern int gfxProfileAuto;                  // 1: picked by the renderer, not by the player
+extern int gfxSoftware;                     // 1: the renderer is a software rasteriser
+int  renderer_is_software(const char *renderer); // the GL renderer string names one
+int  profile_pick(int picked, int software);     // the player's pick, else by the renderer
+void profile_start(const char *renderer);   // gfxProfile and gfxQuality from "render.cfg" and the renderer
+void profile_toggle(void);                  // the other profile, kept in "render.cfg"
+
+//
 // render_look.cpp -- the picture's own random numbers (clouds, flicker): never rnd15
 //
 void  look_seed(uint32_t seed);             // restart the sequence

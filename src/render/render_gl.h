@@ -61,23 +61,24 @@ void     shadow_units_unbind(void);         // both units empty again, unit 0 ac
 //
 unsigned sh_compile(unsigned type, const char *src);
 unsigned sh_link(const char *vs, const char *fs, const char *a0, const char *a1, const char *a2);
-void     build_programs(void);              // the five programs and the bloom helper
+void     build_programs(void);              // the five programs and the two bloom helpers
 void     gl_static_xy(const float *xy, long bytes, unsigned *vao, unsigned *vbo); // 2-D points at attribute 0
 
 extern unsigned pTerr, pWater, pDepth, pPost; // programs (pModel and its uniforms: assets_gl.h)
-extern unsigned pBloom;                     // the post pass's horizontal bloom sums
+extern unsigned pBloom, pBox;               // the post pass's bloom: bright pass, one way of the box
 extern int tU_MVP, tU_LMVP, tU_Shadow, tU_Light, tU_FogCol, tU_FogDen, tU_CamPos, tU_Time;
 extern int wU_MVP, wU_LMVP, wU_Time, wU_Center, wU_Shadow, wU_Light, wU_FogCol, wU_FogDen,
            wU_Cam, wU_Water;
 extern int tU_Cast, wU_Cast;                // "uCast": the casters' cells (shadow_cast_tex)
 extern int dU_MVP;
-extern int qU_Tex, qU_Res, qU_Bloom;        // pPost: "uT", "uRes", "uB"
-extern int bU_Tex, bU_Res;                  // pBloom: "uT", "uRes"
+extern int qU_Tex, qU_Res, qU_Bloom, qU_Half; // pPost: "uT", "uRes", "uB", "uHalf"
+extern int bU_Tex;                          // pBloom: "uT"
+extern int xU_Tex, xU_Dir;                  // pBox: "uT", "uDir"
 
 //
 // render_post_gl.cpp (GL side: off-screen targets and the built-in post pass)
 //
-void targets_init(void);                    // shadow map, scene copy, bloom sums, the quad
+void targets_init(void);                    // shadow map, scene copy, bloom targets, the quad
 void gl_resized(void);                      // framebuffer size changed: W and H are new
 void post_pass(void);                       // the 3D picture through the post program
 
@@ -86,7 +87,8 @@ void post_pass(void);                       // the 3D picture through the post p
 extern unsigned shFBO, shTex;               // 2048 x 2048 depth map
 extern unsigned shCastTex, shAllTex;        // the grid of cells the last casters touched; one cell, set
 extern unsigned scFBO, scTex;               // scene copy, window size
-extern unsigned blFBO, blTex;               // horizontal bloom sums, window size, float
+extern unsigned blFBO[2], blTex[2];         // the bloom at half size, 8-bit: bright pass and box, box across
+extern int blW, blH;                        // their size: the window's halved, rounded up
 extern unsigned postVAO, postVBO;           // the full-screen strip
 
 //

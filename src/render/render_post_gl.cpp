@@ -1,24 +1,30 @@
-// render_post_gl.cpp -- the off-screen targets (shadow map, scene copy, bloom sums),
-// the full-screen strip, the resize path and the built-in post pass. The post pass's
-// 5 x 5 bloom box is summed in two passes of five reads (rows into a float target,
-// then columns inside pPost): the same sums at a fraction of the reads.
+// render_post_gl.cpp -- the off-screen targets (shadow map, scene copy, bloom), the
+// full-screen strip, the resize path and the built-in post pass. The bloom is made at
+// half size in 8-bit targets: a bright pass over 2 x 2 pixels each, then its box across
+// and down in three filtered reads each; the picture's pass reads it once. At 1280 x
+// 720 that is about a tenth of the reads and writes of a full-size bloom.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 
 unsigned shFBO, shTex;
 unsigned shCastTex, shAllTex;
 unsigned scFBO, scTex;
-unsigned blFBO, blTex;
+unsigned blFBO[2], blTex[2];
+int blW, blH;
 unsigned postVAO, postVBO;
 
-// Storage of the two window-size colour targets for the current W x H.
+// Storage of the scene copy and the two half-size bloom targets for the current W x H.
 static void size_targets(void)
 {
     int w = W > 0 ? W : 1, h = H > 0 ? H : 1;
+    blW = (w + 1) / 2;
+    blH = (h + 1) / 2;
     glBindTexture(GL_TEXTURE_2D, scTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
-    glBindTexture(GL_TEXTURE_2D, blTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, w, h, 0, GL_RGBA, GL_FLOAT, NULL);  // RGB float is texture-only in 3.3
+    for (int i = 0; i < 2; i++) {
+        glBindTexture(GL_TEXTURE_2D, blTex[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, blW, blH, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -59,34 +65,63 @@ void targets_init(void)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     tex_clamped(GL_NEAREST);
 
-    // both copies clamp at the edges: wrapping would pull the bottom rows of the
-    // picture into the top ones (sharpen, bloom); clamping is separable, so the
-    // two-pass box still reads exactly the texels of the one-pass box
+    // every copy clamps at the edges: wrapping would pull the bottom rows of the
+    // picture into the top ones (sharpen, bloom); the bloom's box reads between texels,
+    // so its targets filter
     glGenTextures(1, &scTex);
     glBindTexture(GL_TEXTURE_2D, scTex);
     tex_clamped(GL_LINEAR);
-    glGenTextures(1, &blTex);
-    glBindTexture(GL_TEXTURE_2D, blTex);
-    tex_clamped(GL_NEAREST);
+    glGenTextures(2, blTex);
+    for (int i = 0; i < 2; i++) {
+        glBindTexture(GL_TEXTURE_2D, blTex[i]);
+        tex_clamped(GL_LINEAR);
+    }
     size_targets();
     glGenFramebuffers(1, &scFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, scFBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scTex, 0);
-    glGenFramebuffers(1, &blFBO);
-    glBindFramebuffer(GL_FRAMEBUFFER, blFBO);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blTex, 0);
+    glGenFramebuffers(2, blFBO);
+    for (int i = 0; i < 2; i++) {
+        glBindFramebuffer(GL_FRAMEBUFFER, blFBO[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blTex[i], 0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     static const float QUAD[8] = { -1, -1, 1, -1, -1, 1, 1, 1 };
     gl_static_xy(QUAD, sizeof QUAD, &postVAO, &postVBO);
 }
 
-// The framebuffer callback's GL half: the scene copy (and the bloom sums) follow the
+// The framebuffer callback's GL half: the scene copy (and the bloom targets) follow the
 // window, so the next post pass covers all of it.
 void gl_resized(void)
 {
     if (scTex) size_targets();
     glViewport(0, 0, W, H);
+}
+
+// The bloom at half size into blTex[0]: the bright pass, the box across into blTex[1]
+// and back down into blTex[0]. Without its programs the bloom is black, not stale.
+static void bloom_half(void)
+{
+    glViewport(0, 0, blW, blH);
+    glBindFramebuffer(GL_FRAMEBUFFER, blFBO[0]);
+    if (!pBloom || !pBox) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(g_fogColor[0], g_fogColor[1], g_fogColor[2], 1.0f);
+        return;
+    }
+    glUseProgram(pBloom);
+    glUniform1i(bU_Tex, 0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glUseProgram(pBox);
+    glUniform1i(xU_Tex, 0);
+    for (int pass = 0; pass < 2; pass++) {  // across into [1], then down into [0]
+        glBindFramebuffer(GL_FRAMEBUFFER, blFBO[1 - pass]);
+        glBindTexture(GL_TEXTURE_2D, blTex[pass]);
+        glUniform2f(xU_Dir, pass ? 0.0f : 1.0f / (float)blW, pass ? 1.0f / (float)blH : 0.0f);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 }
 
 void post_pass(void)
@@ -99,31 +134,23 @@ void post_pass(void)
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
     glDisable(GL_BLEND);
-    glViewport(0, 0, W, H);
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scTex);
     glBindVertexArray(postVAO);
-    glBindFramebuffer(GL_FRAMEBUFFER, blFBO);
-    if (pBloom) {
-        glUseProgram(pBloom);
-        glUniform1i(bU_Tex, 0);
-        glUniform2f(bU_Res, (float)W, (float)H);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    } else {
-        glClearColor(0, 0, 0, 0);            // no bloom rather than stale sums
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(g_fogColor[0], g_fogColor[1], g_fogColor[2], 1.0f);
-    }
+    bloom_half();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, W, H);
+    glBindTexture(GL_TEXTURE_2D, scTex);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, blTex);
+    glBindTexture(GL_TEXTURE_2D, blTex[0]);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(pPost);
     glUniform1i(qU_Tex, 0);
     glUniform1i(qU_Bloom, 1);
     glUniform2f(qU_Res, (float)W, (float)H);
+    glUniform2f(qU_Half, (float)blW, (float)blH);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -6,7 +6,7 @@
 #include "shaders_embed.h"
 #include <stdio.h>
 
-unsigned pModel, pTerr, pWater, pDepth, pPost, pBloom;
+unsigned pModel, pTerr, pWater, pDepth, pPost, pBloom, pBox;
 int mU_MVP = -1, mU_MV = -1, mU_Tex = -1, mU_HasTex = -1, mU_Color = -1, mU_LightV = -1,
     mU_FogCol = -1, mU_FogDen = -1;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
@@ -14,8 +14,8 @@ int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
     wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1, wU_Cast = -1;
 int dU_MVP = -1;
-int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1;
-int bU_Tex = -1, bU_Res = -1;
+int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1, qU_Half = -1;
+int bU_Tex = -1, xU_Tex = -1, xU_Dir = -1;
 
 // Compiles one stage; a failure prints the start of the log and the shader is still
 // returned, so the link reports the program as a whole.
@@ -95,10 +95,12 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &qU_Tex,    &pPost,  "uT" },
     { &qU_Res,    &pPost,  "uRes" },
     { &qU_Bloom,  &pPost,  "uB" },
+    { &qU_Half,   &pPost,  "uHalf" },
     { &bU_Tex,    &pBloom, "uT" },
-    { &bU_Res,    &pBloom, "uRes" },
+    { &xU_Tex,    &pBox,   "uT" },
+    { &xU_Dir,    &pBox,   "uDir" },
 };
-static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 34, "every uniform of the programs");
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 36, "every uniform of the programs");
 
 void build_programs(void)
 {
@@ -109,6 +111,7 @@ void build_programs(void)
     pDepth = sh_link(GLSL_depth_vs, GLSL_depth_fs, "aPos", NULL, NULL);
     pPost  = sh_link(GLSL_post_vs, GLSL_post_fs, "aP", NULL, NULL);
     pBloom = sh_link(GLSL_post_vs, GLSL_bloom_fs, "aP", NULL, NULL);
+    pBox   = sh_link(GLSL_post_vs, GLSL_bloom_box_fs, "aP", NULL, NULL);
     for (const auto &u : UNIFORMS)
         if (*u.prog) *u.loc = glGetUniformLocation(*u.prog, u.name);
 }

@@ -1,14 +1,17 @@
 // pPost: chromatic fringe, bloom, sharpen, filmic tone map, grading and vignette over
-// the scene copy uT. The bloom's horizontal sums come ready in uB (pBloom). Reads that
-// land on texel centres (the green channel, the bloom rows, the sharpen neighbours) are
-// unfiltered fetches clamped at the edges, the same values as filtered reads there;
-// only the fringe's red and blue fall between texels and are filtered.
+// the scene copy uT. The bloom comes ready at half size in uB (pBloom, then pBox across
+// and down), raised by BLOOM_GAIN, and is read once, filtered, where the pixel's centre
+// falls on it (uHalf: its size). Reads that land on texel centres (the green channel,
+// the sharpen neighbours) are unfiltered fetches clamped at the edges, the same values
+// as filtered reads there; only the fringe's red and blue fall between texels.
 #version 130
 in vec2 vU;
 uniform sampler2D uT;
 uniform sampler2D uB;
 uniform vec2 uRes;
+uniform vec2 uHalf;
 out vec4 oC;
+const float BLOOM_GAIN = 3.0;
 void main()
 {
     vec2 u = vU;
@@ -19,10 +22,7 @@ void main()
     vec3 c = vec3(texture(uT, u + dv * r2 * 0.006).r, texelFetch(uT, ip, 0).g,
                   texture(uT, u - dv * r2 * 0.006).b);
 
-    vec3 b = vec3(0.0);
-    for (int y = -2; y <= 2; y++)
-        b += texelFetch(uB, ivec2(ip.x, clamp(ip.y + 2 * y, 0, mx.y)), 0).rgb;
-    c += 1.35 * (b / 25.0);
+    c += (1.35 / BLOOM_GAIN) * texture(uB, gl_FragCoord.xy * 0.5 / uHalf).rgb;
 
     vec3 nb = (texelFetch(uT, ivec2(min(ip.x + 1, mx.x), ip.y), 0).rgb +
                texelFetch(uT, ivec2(max(ip.x - 1, 0), ip.y), 0).rgb +

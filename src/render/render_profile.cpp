@@ -1,0 +1,61 @@
+// render_profile.cpp -- the picture's two profiles: "fluid" draws the scene with one
+// sample and starts the plug-in at level 1, "fine" draws it with four and starts it at
+// level 2. A software rasteriser (told by the GL renderer string) gets the fluid one
+// unless the player picked one on the settings page ("render.cfg"); a picked level
+// from F11 ("gfx.cfg") still wins over the profile's level.
+#include "render/render.h"
+#include <string.h>
+
+const PictureProfile PROFILES[NUM_PROFILES] = {
+//   name    samples  plug-in level
+    { "流畅", 0,       1 },             // window samples 0: one sample a pixel, early depth test
+    { "精细", 4,       2 },
+};
+static_assert(sizeof PROFILES / sizeof PROFILES[0] == NUM_PROFILES, "one row per profile");
+
+int gfxProfile = PROFILE_FINE;
+int gfxProfileRun = PROFILE_FINE;
+int gfxProfileAuto = 1;
+int gfxSoftware;
+
+// Names the software rasterisers of Mesa, Google and Windows give as their renderer.
+int renderer_is_software(const char *renderer)
+{
+    static const char *const SOFT[] = { "llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader",
+                                        "GDI Generic", "Microsoft Basic Render" };
+    if (!renderer) return 0;
+    for (const char *s : SOFT)
+        if (strstr(renderer, s)) return 1;
+    return 0;
+}
+
+// The profile to draw with: the player's pick (PROFILE_FLUID or PROFILE_FINE), else
+// by the renderer.
+int profile_pick(int picked, int software)
+{
+    if (picked == PROFILE_FLUID || picked == PROFILE_FINE) return picked;
+    return software ? PROFILE_FLUID : PROFILE_FINE;
+}
+
+// The profile from "render.cfg" (the player's pick) or, without one, from the renderer.
+void profile_start(const char *renderer)
+{
+    int picked = -1;
+    gfxSoftware = renderer_is_software(renderer);
+    if (!read_int_file("render.cfg", &picked)) picked = -1;
+    gfxProfile = gfxProfileRun = profile_pick(picked, gfxSoftware);
+    gfxProfileAuto = picked != PROFILE_FLUID && picked != PROFILE_FINE;
+    gfxQuality = PROFILES[gfxProfile].level;
+}
+
+// The settings page's click: the other profile, kept in "render.cfg"; its plug-in level
+// follows now (and is kept as F11 keeps it), the samples at the next start.
+void profile_toggle(void)
+{
+    gfxProfile = gfxProfile == PROFILE_FLUID ? PROFILE_FINE : PROFILE_FLUID;
+    gfxProfileAuto = 0;
+    write_int_file("render.cfg", gfxProfile);
+    gfxQuality = PROFILES[gfxProfile].level;
+    if (g_app.quality_changed) g_app.quality_changed(gfxQuality);
+    write_int_file("gfx.cfg", gfxQuality);
+}
