@@ -6,6 +6,7 @@
 #include "shaders_embed.h"
 #include "platform/platform_glproc.h"
 #include <stdio.h>
+#include <string.h>
 
 int quality = 2;
 int ready;
@@ -18,6 +19,11 @@ static GLuint pBright, pBlur, pComp;
 static GLint  uScene, uBloom, uVig, uTime, uQc, uResC;      // in pComp
 static GLint  uTexB, uDir;                                  // in pBlur
 static GLint  uBrScene;                                     // in pBright
+
+// pComp again for levels 1 and 2 alone (0 where it did not build: pComp serves), with
+// their own uniform locations; level 3 and above use pComp itself
+struct CompLevel { GLuint prog; GLint scene, bloom, vig, time, q, res; };
+static CompLevel compLevel[3];
 
 PFNGLBLITFRAMEBUFFERPROC      xBlit;
 PFNGLBINDFRAMEBUFFERPROC      xBindFB;
@@ -120,6 +126,25 @@ static void quad(void)
     glEnd();
 }
 
+// The composite's source with LUMORA_LEVEL defined as level just after its version line.
+static const char *comp_source(int level, char *out, size_t cap)
+{
+    const char *v = strstr(GLSL_lumora_comp_fs, "#version");
+    const char *eol = v ? strchr(v, '\n') : NULL;
+    if (!eol) return NULL;
+    int head = (int)(eol + 1 - GLSL_lumora_comp_fs);
+    int n = snprintf(out, cap, "%.*s#define LUMORA_LEVEL %d\n%s", head, GLSL_lumora_comp_fs, level, eol + 1);
+    return n > 0 && (size_t)n < cap ? out : NULL;
+}
+
+// The composite's uniforms in program p.
+static CompLevel comp_level(GLuint p)
+{
+    CompLevel c = { p, xULOC(p, "uScene"), xULOC(p, "uBloom"), xULOC(p, "uVig"), xULOC(p, "uTime"),
+                    xULOC(p, "uQ"), xULOC(p, "uRes") };
+    return c;
+}
+
 int gfx_init(void)
 {
     int missing = 0;
@@ -143,6 +168,12 @@ int gfx_init(void)
     uTexB = xULOC(pBlur, "uTex");
     uDir = xULOC(pBlur, "uDir");
     uBrScene = xULOC(pBright, "uScene");
+    static char src[8192];
+    for (int level = 1; level <= 2; level++) {
+        const char *text = comp_source(level, src, sizeof src);
+        GLuint p = text ? mkprog(text) : 0;
+        compLevel[level] = p ? comp_level(p) : CompLevel{ 0, -1, -1, -1, -1, -1, -1 };
+    }
     ready = 1;
     shadow_create(2048);
     say_gfx("phase1 pipeline ready (tonemap+bloom+vignette)");
@@ -223,18 +254,20 @@ void gfx_apply(float dt)
 
     xBindFB(GL_FRAMEBUFFER, 0);                     // composite over the whole frame
     glViewport(0, 0, W, H);
-    xUSE(pComp);
+    CompLevel c = { pComp, uScene, uBloom, uVig, uTime, uQc, uResC };
+    if (quality <= 2 && compLevel[quality].prog) c = compLevel[quality];
+    xUSE(c.prog);
     glBindTexture(GL_TEXTURE_2D, texScene);
     xACT(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texA);
     float res[2] = { (float)W, (float)H };
-    xU1I(uScene, 0);
-    xU1I(uBloom, 1);
-    xU1F(uVig, 0.1f);
-    xU1I(uQc, quality);
-    xU2FV(uResC, 1, res);
+    xU1I(c.scene, 0);
+    xU1I(c.bloom, 1);
+    xU1F(c.vig, 0.1f);
+    xU1I(c.q, quality);
+    xU2FV(c.res, 1, res);
     accT += dt;
-    xU1F(uTime, accT);
+    xU1F(c.time, accT);
     quad();
 
     xACT(GL_TEXTURE0);

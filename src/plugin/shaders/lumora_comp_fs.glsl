@@ -1,6 +1,9 @@
 // The finished frame: sharpening, highlight lift and bloom from level 2, filmic tone
 // map and vignette from level 1, a drifting cloud layer over the upper screen and a
-// horizon haze at level 3.
+// horizon haze at level 3. Built once as it stands, the level read from uQ, and once
+// per level with LUMORA_LEVEL defined ahead of it: a software rasteriser works through
+// both sides of every branch it cannot rule out, so the variant of a level leaves out
+// what the level does not draw.
 #version 120
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
@@ -8,6 +11,11 @@ uniform float uVig;
 uniform float uTime;
 uniform int uQ;
 uniform vec2 uRes;
+#ifdef LUMORA_LEVEL
+#define LEVEL LUMORA_LEVEL
+#else
+#define LEVEL uQ
+#endif
 
 float hash(vec2 p)
 {
@@ -39,7 +47,7 @@ void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
     vec3 c = texture2D(uScene, uv).rgb;
-    if (uQ >= 2) {
+    if (LEVEL >= 2) {
         vec2 px = 1.0 / uRes;
         vec3 n = (texture2D(uScene, uv + vec2(px.x, 0.0)).rgb + texture2D(uScene, uv - vec2(px.x, 0.0)).rgb +
                   texture2D(uScene, uv + vec2(0.0, px.y)).rgb + texture2D(uScene, uv - vec2(0.0, px.y)).rgb) * 0.25;
@@ -48,14 +56,14 @@ void main()
         c += pow(clamp(l0, 0.0, 1.0), 4.0) * 0.10 * vec3(1.0, 0.98, 0.94);
         c += 0.18 * texture2D(uBloom, uv).rgb;
     }
-    if (uQ >= 1) {
+    if (LEVEL >= 1) {
         vec3 a = 1.02 * c;
         a = a * (2.51 * a + 0.03) / (a * (2.43 * a + 0.59) + 0.14);
         c = mix(c, a, 0.65);
         vec2 q = uv - 0.5;
         c *= 1.0 - uVig * dot(q, q);
     }
-    if (uQ >= 3) {
+    if (LEVEL >= 3) {
         float sky = smoothstep(0.45, 0.85, uv.y);
         float t = 0.008 * uTime;
         float f = fbm(uv * vec2(5.0, 10.0) + vec2(t, 0.3 * t));
