@@ -55,7 +55,7 @@ start_game ./korva || fail "the copy did not reach the main loop"
 wait_line "[gfx] lumora.dll absent, running vanilla" || fail "the copy found a plug-in"
 fly
 shot vanilla
-# no gfx.cfg: from the level of the picture the game picked for its renderer (1 on a
+# no gfx.cfg: from the level of the picture the game picked for its renderer (0 on a
 # software rasteriser, 2 on hardware)
 start=$(sed -n 's/^\[picture\] .*plug-in level \([0-9]\).*/\1/p' stdout.txt)
 [ -n "$start" ] || fail "no picture line on the console"

@@ -302,14 +302,14 @@ TEST_F(Menu, SettingsTogglesAndTheirFiles)
     // samples wait for the next start
     gfxProfile = gfxProfileRun = PROFILE_FLUID;
     gfxProfileAuto = gfxSoftware = 1;
-    gfxQuality = 1;
-    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档1 (软件渲染自动, 点击切换)");
+    gfxQuality = 0;
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档0 (软件渲染自动, 点击切换)");
     click(8);
     EXPECT_EQ(label(8), "画面: 精细 4x采样 画质档2 (采样重启后生效, 点击切换)");
     EXPECT_TRUE(read_int_file("render.cfg", &v));
     EXPECT_EQ(v, PROFILE_FINE);
     click(8);
-    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档1 (已选, 点击切换)");
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档0 (已选, 点击切换)");
     gfxProfile = gfxProfileRun = PROFILE_FINE;
     gfxProfileAuto = 1;
     gfxSoftware = 0;

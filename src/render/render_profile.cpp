@@ -1,14 +1,16 @@
 // render_profile.cpp -- the picture's two profiles: "fluid" draws the scene with one
-// sample and starts the plug-in at level 1, "fine" draws it with four and starts it at
-// level 2. A software rasteriser (told by the GL renderer string) gets the fluid one
-// unless the player picked one on the settings page ("render.cfg"); a picked level
-// from F11 ("gfx.cfg") still wins over the profile's level.
+// sample and starts the plug-in at level 0 (the game's own post pass alone: on a
+// software rasteriser each of the plug-in's levels costs about half the post pass
+// again), "fine" draws it with four and starts it at level 2. A software rasteriser
+// (told by the GL renderer string) gets the fluid one unless the player picked one on
+// the settings page ("render.cfg"); a level picked with F11 ("gfx.cfg") still wins
+// over the profile's level.
 #include "render/render.h"
 #include <string.h>
 
 const PictureProfile PROFILES[NUM_PROFILES] = {
 //   name    samples  plug-in level
-    { "流畅", 0,       1 },             // window samples 0: one sample a pixel, early depth test
+    { "流畅", 0,       0 },             // window samples 0: one sample a pixel, early depth test
     { "精细", 4,       2 },
 };
 static_assert(sizeof PROFILES / sizeof PROFILES[0] == NUM_PROFILES, "one row per profile");
