@@ -123,35 +123,39 @@ static void replay_window_draw(float real)
     memcpy(camUp, keepB[2], sizeof camUp);
 }
 
-// A hidden window of the given samples with its context current, or NULL.
-static GLFWwindow *window_with(int samples)
+// A hidden window of the given samples and title with its context current, or NULL.
+static GLFWwindow *window_with(int samples, const char *title)
 {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
     glfwWindowHint(GLFW_SAMPLES, samples);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow *w = glfwCreateWindow(1280, 720, "WWII Quorrin - 1943", NULL, NULL);
+    GLFWwindow *w = glfwCreateWindow(1280, 720, title, NULL, NULL);
     if (w) glfwMakeContextCurrent(w);
     return w;
 }
 
 // The game's window with the samples of its picture profile: made with the player's
 // pick, or with four and, when its renderer turns out to be a software rasteriser,
-// made again with one (the profile follows the renderer); then shown.
+// made again with one (the profile follows the renderer); then named and shown. Until
+// then it carries another title, so that nothing outside takes a window about to go
+// for the game's.
 static GLFWwindow *open_window(void)
 {
+    static const char *const TITLE = "WWII Quorrin - 1943";
     int picked = -1;
     if (!read_int_file("render.cfg", &picked)) picked = -1;
     int guess = profile_pick(picked, 0);
-    GLFWwindow *w = window_with(PROFILES[guess].samples);
+    GLFWwindow *w = window_with(PROFILES[guess].samples, "korva: renderer probe");
     if (!w) return NULL;
     profile_start((const char *)glGetString(GL_RENDERER));
     if (gfxProfile != guess) {
         glfwDestroyWindow(w);
-        w = window_with(PROFILES[gfxProfile].samples);
+        w = window_with(PROFILES[gfxProfile].samples, TITLE);
         if (!w) return NULL;
     }
+    glfwSetWindowTitle(w, TITLE);
     glfwShowWindow(w);
     return w;
 }
