@@ -1,6 +1,6 @@
 // A carrier sortie on the Pearl Harbor campaign through the whole playing frame: the
-// player starts on carrier 4's deck, rolls along it and lifts off over the stern, climbs
-// out, flies a circuit round the carrier group, lines up on the deck from the bow, glides
+// player starts astern on carrier 4's deck, rolls along it and lifts off over the bow,
+// climbs out, flies a circuit round the carrier group, lines up on the deck from the bow, glides
 // down onto the same deck and rolls to a stop on it. The autopilot only moves the mouse
 // and presses keys.
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ static void fly_carrier_sortie(CarrierSortie *s)
     for (s->frames = 0; s->frames < 60 * 900 && s->phase != CS_DONE; s->frames++) {
         if (!me.alive || gameState != GS_PLAYING) break;
         switch (s->phase) {
-        case CS_ROLL:                       // full throttle toward the stern, rotate at 56
+        case CS_ROLL:                       // full throttle toward the bow, rotate at 56
             keys[K_W] = 1;
             mouseY = me.speed > 56 ? -60 : 0;
             if (!meOnGround) {
@@ -140,7 +140,7 @@ TEST(Battle, PlayerTakesOffFromACarrierFliesACircuitAndLandsBackOnIt)
     ASSERT_EQ(me.alive, 1) << "lost in phase " << s.phase << " at frame " << s.frames;
     ASSERT_EQ(s.phase, CS_DONE) << "stuck in phase " << s.phase;
     EXPECT_EQ(s.startDeck, 3);                  // the fourth carrier holds the player's stand
-    EXPECT_EQ(s.liftDeck, 3);                   // airborne before the stern
+    EXPECT_EQ(s.liftDeck, 3);                   // airborne before the bow
     EXPECT_EQ(s.landDeck, 3);
     EXPECT_GT(s.maxAlt, 280.0f);
     EXPECT_LT(s.landV, 130.0f);

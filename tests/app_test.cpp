@@ -95,15 +95,41 @@ TEST_F(AppFixture, ViewAndMapKeysToggle)
     EXPECT_EQ(mapOpen, 0);
 }
 
-TEST_F(AppFixture, QuitKeyClosesOnlyOutsideTheMenu)
+// Q beside W and A never quits by itself: the first press says how to confirm, a
+// second within two seconds closes the window; later, or in the menu, it starts over.
+TEST_F(AppFixture, QuitKeyClosesOnASecondPressWithinTwoSecondsOutsideTheMenu)
 {
-    keys[K_Q] = 1;
     for (int s = 0; s <= 4; s++) {
         closeRequests = 0;
+        quitArmT = 0;
+        msg_clear();
         gameState = s;
-        frame_quit_check();
+        input_key(K_Q, 1); input_key(K_Q, 0);
+        input_frame_begin();
+        frame_quit_check(0.02f);
+        EXPECT_EQ(closeRequests, 0) << "state " << s;
+        EXPECT_STREQ(g_log.msgs[0], s == 0 ? "" : "2 秒内再按 Q 退出游戏") << "state " << s;
+        input_frame_begin();                // held or not, no new press: nothing
+        frame_quit_check(1.0f);
+        input_key(K_Q, 1); input_key(K_Q, 0);
+        input_frame_begin();
+        frame_quit_check(0.5f);
         EXPECT_EQ(closeRequests, s == 0 ? 0 : 1) << "state " << s;
     }
+    gameState = 1;                          // a second press too late only asks again
+    closeRequests = 0;
+    quitArmT = 0;
+    input_key(K_Q, 1); input_key(K_Q, 0);
+    input_frame_begin();
+    frame_quit_check(0.02f);
+    input_frame_begin();
+    frame_quit_check(2.1f);
+    input_key(K_Q, 1); input_key(K_Q, 0);
+    input_frame_begin();
+    frame_quit_check(0.02f);
+    EXPECT_EQ(closeRequests, 0);
+    EXPECT_GT(quitArmT, 0);
+    quitArmT = 0;
 }
 
 TEST_F(AppFixture, EscapePausesAndTheSamePressDoesNotReachTheMenu)
@@ -476,12 +502,12 @@ TEST_F(AppFixture, CampaignOverReturnsToTheCampaignListOnEnter)
     viewMode = 1;
     frame_update(0.02f);
     EXPECT_EQ(gameState, 4);
-    keys[K_ENTER] = 1;
+    input_key(K_ENTER, 1);
     frame_update(0.02f);
     EXPECT_EQ(gameState, 0);
     EXPECT_EQ(menuPage, 4);
-    EXPECT_EQ(keys[K_ENTER], 0);
     EXPECT_EQ(viewMode, 0);
+    input_key(K_ENTER, 0);
 }
 
 TEST_F(AppFixture, RammingAShipOnPearlHarborKillsThePlayerAndTheRammers)

@@ -172,12 +172,30 @@ TEST_F(SaveFixture, EachFieldIsTakenOrKeptByItsOwnRule)
     }
 }
 
-TEST_F(SaveFixture, AFileOfAnyOtherSizeIsIgnoredWhole)
+// A padded or hand-edited file longer than the record keeps the player's progress:
+// its first 44 bytes are the record.
+TEST_F(SaveFixture, ALongerFileGivesItsFirstFortyFourBytes)
 {
     const int32_t v[SAVE_FIELDS] = { 500, 6, 2, 4, 8, 1, 3, 2, 12, 0, 0 };
     std::vector<unsigned char> b = record(v);
-    b.push_back(0);
-    for (size_t len : { (size_t)0, (size_t)4, (size_t)43, (size_t)45 }) {
+    for (size_t extra : { (size_t)1, (size_t)4, (size_t)300 }) {
+        std::vector<unsigned char> longer = b;
+        longer.insert(longer.end(), extra, (unsigned char)'x');
+        start_values();
+        spit(path, longer.data(), longer.size());
+        EXPECT_EQ(save_read(path.c_str()), 1) << extra;
+        EXPECT_EQ(score, 500) << extra;
+        EXPECT_EQ(currentLevel, 4) << extra;
+        EXPECT_EQ(playerSpec, 8) << extra;
+        EXPECT_EQ(terrTN, 12) << extra;
+    }
+}
+
+TEST_F(SaveFixture, AShorterFileIsIgnoredWhole)
+{
+    const int32_t v[SAVE_FIELDS] = { 500, 6, 2, 4, 8, 1, 3, 2, 12, 0, 0 };
+    std::vector<unsigned char> b = record(v);
+    for (size_t len : { (size_t)0, (size_t)4, (size_t)43 }) {
         start_values();
         fovBase = 70;                       // scrolled: not recomputed without a record
         spit(path, b.data(), len);

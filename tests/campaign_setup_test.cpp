@@ -82,7 +82,7 @@ TEST_F(SetupFixture, PearlHarborHasFourSquadronsKamikazeAndNoGuards)
     EXPECT_FLOAT_EQ(pearlCalm, 150.0f);
     // five lines said on the way, oldest first, all still in the six-line log
     EXPECT_STREQ(g_log.msgs[4], "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");
-    EXPECT_STREQ(g_log.msgs[3], "珍珠港模式ON: 甲板高=28 玩家=(1342,17082) 敌HQ=(1400,-7600)");
+    EXPECT_STREQ(g_log.msgs[3], "珍珠港模式ON: 甲板高=28 玩家=(1342,16818) 敌HQ=(1400,-7600)");
     EXPECT_STREQ(g_log.msgs[1], "珍珠港自检: biome=6 舰模=0 敌HQ=(1400,-7600)");
     EXPECT_EQ(strncmp(g_log.msgs[0], "盟军战役: 珍珠港偷袭 |", strlen("盟军战役: 珍珠港偷袭 |")), 0);
 }
@@ -186,10 +186,11 @@ TEST_F(SetupFixture, SeaplaneCannotStartCampaignsWithoutSea)
     EXPECT_GT(me.pos[1], terrain_h(me.pos[0], me.pos[2]));
 }
 
-// Launch time of a parked record as the generator and the start sequence set it.
-static float expected_launch(const Plane &p, int side)
+// Launch time of a parked record as the generator and the start sequence set it; the
+// kamikaze unit's k-th record (in record order) waits 5 + 2k s.
+static float expected_launch(const Plane &p, int side, int kamikazeOrdinal)
 {
-    if (p.kamikaze) return 5.0f + 2.0f * (float)p.parkSpot;
+    if (p.kamikaze) return 5.0f + 2.0f * (float)kamikazeOrdinal;
     if (p.role == 4 && p.squad == 10) return 999999.0f;
     if (p.role == 4) return 3.0f + 2.0f * (float)p.slot;
     float t = 1.4f * (float)(p.slot + 6 * p.squad) + 3.0f + 2.0f * (float)side;
@@ -203,6 +204,7 @@ TEST_F(SetupFixture, EveryParkedAircraftStandsOnItsPadWithItsLaunchTime)
         ASSERT_EQ(start(k, 0, 3), 1);
         for (int side = 0; side < 2; side++) {
             const Plane *arr = side == 0 ? wing : en;
+            int kami = 0;
             for (int i = 0; i < MAX_AI; i++) {
                 const Plane &p = arr[i];
                 if (!p.alive) continue;
@@ -212,7 +214,8 @@ TEST_F(SetupFixture, EveryParkedAircraftStandsOnItsPadWithItsLaunchTime)
                 EXPECT_FLOAT_EQ(p.pos[2], spot[2]);
                 EXPECT_FLOAT_EQ(p.pos[1], terrain_h(p.pos[0], p.pos[2]) + 2.0f);
                 EXPECT_FLOAT_EQ(p.pos[1], 3.5f);    // every apron lies on a 1.5 m pad
-                EXPECT_FLOAT_EQ(p.launchT, expected_launch(p, side)) << side << " " << i;
+                EXPECT_FLOAT_EQ(p.launchT, expected_launch(p, side, kami)) << side << " " << i;
+                if (p.kamikaze) kami++;
                 EXPECT_EQ(p.onGround, 1);
                 EXPECT_EQ(p.aiState, 0);
                 EXPECT_FLOAT_EQ(p.yaw, side == 0 ? 0.0f : (float)M_PI);

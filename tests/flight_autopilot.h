@@ -22,8 +22,9 @@ inline void steer(float gammaT, float rollT)
     float pitchT = clampf(gammaT + alpha + 1.2f * (gammaT - gamma), -0.4f, 0.5f);
     float p = clampf(3.0f * (pitchT - me.pitch), -1.5f, 1.5f);
     float q = clampf(3.0f * (rollT - me.roll), -1.5f, 1.5f);
-    mouseY = -p / mouseSens;
-    mouseX = -q / mouseSens;
+    // p and q are stick rates; a frame's pixels move the stick p * dt
+    mouseY = -p * FX_DT / (mouseSens * MOUSE_STICK_S);
+    mouseX = -q * FX_DT / (mouseSens * MOUSE_STICK_S);
 }
 
 // W or S toward a speed, one throttle step at a time

@@ -69,6 +69,7 @@ inline void fixture_in_air(float x, float y, float z, float v)
 // altitude the next frame's sink rate is measured from
 inline void fixture_frame(float dt = FX_DT)
 {
+    input_frame_begin();
     update_player(dt);
     prevAlt = me.pos[1];
 }

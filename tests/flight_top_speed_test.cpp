@@ -173,7 +173,7 @@ TEST(FlightTopSpeed, AiAtFullThrottleSettlesWhereItsThrustMeetsItsDrag)
         Plane *p = ai_spawn(1, 0, 2, 0, 0, c.spec);
         ai_fly(p, 0, 500, 15000, 0, 120);
         p->partHp[PART_ENGINE] = c.engineHp * p->partHpMax[PART_ENGINE];
-        for (int f = 0; f < (int)(120 / FX_DT); f++) {
+        for (int f = 0; f < (int)(60 / FX_DT); f++) {        // the climbs stay below the ceiling
             float ahead[3] = { 0, p->pos[1] + c.slope * 3000, p->pos[2] - 3000 };
             air_move(p, ahead, 0.9f, FX_DT);
         }

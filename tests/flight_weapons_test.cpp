@@ -187,23 +187,31 @@ TEST(Weapons, PointBlankFireChipsTheEnemyBunker)
     EXPECT_FLOAT_EQ(hqs[1].hp, 2496.0f);
 }
 
+// The window opens where the aircraft stands or rolls slowly at an own field, the
+// stand the player starts on 950 m from the centre included; where it cannot, the log
+// says why.
 TEST(Weapons, LoadoutWindowOpensOnTheGroundAtAnOwnFieldOnly)
 {
-    struct { int spec; float x, z; int onGround; int opens; } cases[] = {
-        { AC_JU87, 3300, 200, 1, 1 },    // own field's stand
-        { AC_JU87, 3300, 200, 0, 0 },    // over it in the air
-        { AC_JU87, -3000, -3000 + 300, 1, 0 }, // enemy field
-        { AC_JU87, 0, 8000, 1, 0 },            // nowhere
-        { AC_E13A, 0, 8000, 1, 1 },            // a seaplane rearms anywhere on the water
+    struct { int spec; float x, z, v; int onGround; int opens; const char *why; } cases[] = {
+        { AC_JU87, 3300, 200, 0, 1, 1, "" },                 // on the own field
+        { AC_JU87, 3840, 440, 0, 1, 1, "" },                 // the player's stand, 950 m out
+        { AC_JU87, 3300, 200, 10, 1, 1, "" },                // rolling slowly
+        { AC_JU87, 3300, 200, 30, 1, 0, "滑行太快: 减速到 54 km/h 以下再按 C" },
+        { AC_JU87, 3300, 200, 100, 0, 0, "空中无法打开挂载窗口" },   // over it in the air
+        { AC_JU87, -3000, -3000 + 300, 0, 1, 0, "不在己方机场/航母, 无法打开挂载窗口" }, // enemy field
+        { AC_JU87, 0, 8000, 0, 1, 0, "不在己方机场/航母, 无法打开挂载窗口" },         // nowhere
+        { AC_E13A, 0, 8000, 0, 1, 1, "" },                   // a seaplane rearms anywhere on the water
     };
     for (auto &c : cases) {
         weapons_battle(c.spec);
         me.pos[0] = c.x; me.pos[2] = c.z;
+        meVel[0] = meVel[1] = 0; meVel[2] = -c.v;
         meOnGround = c.onGround;
         msg_clear();
         press(player_loadout_keys, K_C);
-        EXPECT_EQ(loadoutOpen, c.opens) << c.x << "," << c.z;
+        EXPECT_EQ(loadoutOpen, c.opens) << c.x << "," << c.z << " at " << c.v;
         EXPECT_EQ(fixture_said("挂载窗口打开: 1=航弹 2=凝固汽油 3=补给"), c.opens);
+        if (!c.opens) EXPECT_TRUE(fixture_said(c.why)) << c.why;
     }
     press(player_loadout_keys, K_C);
     EXPECT_EQ(loadoutOpen, 0);
@@ -221,6 +229,7 @@ TEST(Weapons, LoadoutKeysChooseBombsOrNapalmOnTheGroundOnly)
     for (auto &c : cases) {
         weapons_battle(c.spec);
         me.pos[0] = 3300; me.pos[2] = 200;  // on the own field
+        meVel[0] = meVel[1] = meVel[2] = 0;
         meOnGround = 1;
         me.bombsLeft = 0;
         press(player_loadout_keys, K_C);

@@ -237,7 +237,7 @@ TEST_F(HudGl, WarningBlockRules)
     EXPECT_EQ(hud_lines(l), 4) << "a message whose timer ran out";
 }
 
-TEST_F(HudGl, ShotDownScreenListsEveryOwnAirfieldButKeysSelectOnlyNine)
+TEST_F(HudGl, ShotDownScreenListsEveryOwnAirfieldAndKeysSelectTheFirstTen)
 {
     naf = MAX_AF;
     for (int i = 0; i < naf; i++) {
@@ -250,13 +250,18 @@ TEST_F(HudGl, ShotDownScreenListsEveryOwnAirfieldButKeysSelectOnlyNine)
     me.alive = 0;
     me.respawnT = 3.2f;
     deployIdx = 0;
-    keys[K_1 + 2] = 1;
+    input_key(K_1 + 2, 1);                  // tapped between two frames
+    input_key(K_1 + 2, 0);
+    input_frame_begin();
     EXPECT_EQ(shot_down_pick(), 2);
     EXPECT_EQ(deployIdx, 2);
-    EXPECT_EQ(keys[K_1 + 2], 0) << "the key is consumed";
-    keys[K_0] = 1;                          // no key for the tenth and later
+    input_frame_begin();                    // the press belonged to that frame
     EXPECT_EQ(shot_down_pick(), -1);
-    keys[K_0] = 0;
+    input_key(K_0, 1);                      // 0 for the tenth
+    input_frame_begin();
+    EXPECT_EQ(shot_down_pick(), 9);
+    input_key(K_0, 0);
+    input_frame_begin();
     // a click on the twelfth button, its box measured from the window's bottom
     g_cursorX = W / 2.0;
     g_cursorY = H - (H / 2.0 + 60 - 46 * 11 + 20);

@@ -9,7 +9,7 @@
 // app_frame.cpp
 //
 void frame_update(float dt);                // advance the current state by one frame
-void frame_quit_check(void);                // Q outside the menu asks the window to close
+void frame_quit_check(float dt);            // a second Q within 2 s outside the menu closes the window
 void frame_playing(float dt);               // the playing frame, in its fixed order
 void frame_ship_collisions(void);
 void frame_bomber_streams(float dt);
@@ -38,13 +38,14 @@ void input_scroll(double dy);               // scroll callback body
 //
 struct FrameInput {
     unsigned char keys[NUM_KEYS];           // the key table as the frame sees it
+    unsigned char hits[NUM_KEYS];           // keys pressed since the last frame (taps latched)
     unsigned char viewToggles;              // right-button presses since the last frame
-    unsigned char pad[2];                   // always 0
+    unsigned char pad[1];                   // always 0
     int           deployIdx;                // airfield chosen on the shot-down screen
     float         mouseFire;                // 1 while the left button is held
     float         fovBase;                  // the wheel's field of view, degrees
 };
-static_assert(sizeof(FrameInput) == 364, "a padding-free record the recorder diffs byte by byte");
+static_assert(sizeof(FrameInput) == 712, "a padding-free record the recorder diffs byte by byte");
 
 void input_capture(FrameInput *f);          // the input globals into f
 void input_apply(const FrameInput *f);      // f back into the input globals

@@ -30,11 +30,12 @@ float    hoverAnim[16];
 int      deployIdx;
 int      forcedBiome = -1;
 int      loadoutOpen;
+float    quitArmT;
 char     menuNote[128];
 AppHooks g_app;
 
 // previous-frame flags of the playing state's toggle keys
-static int prevF11, prevF12, prevG, prevV, prevM;
+static int prevF11, prevF12, prevG, prevV, prevM, prevF, prevR;
 
 static const char *QUALITY_NAMES[4] = {
     "关闭(原画)", "电影色调", "色调+软阴影+材质增强", "全开(含体积云)",
@@ -73,8 +74,12 @@ static void toggle_keys(void)
         say("%s", sndOn ? "音效: 开" : "音效: 关");
     }
     if (key_pressed(K_G, &prevG)) {
-        me.gearDown = !me.gearDown;
-        say("%s", me.gearDown ? "起落架 放下" : "起落架 收起");
+        if (meOnGround && me.gearDown && me.alive) {
+            say("%s", "地面上不能收起落架! 起飞后再按 G");
+        } else {
+            me.gearDown = !me.gearDown;
+            say("%s", me.gearDown ? "起落架 放下" : "起落架 收起");
+        }
     }
     int views = key_pressed(K_V, &prevV) + viewToggles;
     viewToggles = 0;
@@ -83,6 +88,8 @@ static void toggle_keys(void)
         say("%s", viewMode == 1 ? "座舱视角" : "追尾视角");
     }
     if (key_pressed(K_M, &prevM)) mapOpen = !mapOpen;
+    if (key_pressed(K_F, &prevF) && me.alive) wing_order_recall();
+    if (key_pressed(K_R, &prevR) && me.alive) wing_order_attack();
     if (key_pressed(K_ESCAPE, &menuEscPrev)) {
         gameState = GS_PAUSED;
         capture_mouse(0);
@@ -239,6 +246,7 @@ void frame_playing(float dt)
         reinforce();
     }
     hq_threat();
+    wing_orders_tick(dt);
 
     if (me.alive) update_player(dt);
     update_camera(dt);
@@ -286,16 +294,25 @@ void frame_redeploy(float dt)
         meOnGround = 1;
         say("重新部署到海面!");
     } else {
-        park_spot(af, net_stand(), me.pos);
-        me.yaw = pearlLevel ? 0.0f : (float)M_PI / 2;
+        int stand = afs[af].z > CARRIER_AF_Z ? player_stand(af) : net_stand();
+        park_spot(af, stand, me.pos);
+        if (afs[af].z > CARRIER_AF_Z) me.yaw = carrier_bow_yaw(stand / 6);
+        else me.yaw = pearlLevel ? 0.0f : (float)M_PI / 2;
         meOnGround = 1;
         say("从 %s 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!", afs[af].name);
     }
     gameState = GS_PLAYING;
+    capture_mouse(1);
 }
 
 void frame_pause(float dt)
 {
+    if (key_pressed(K_ESCAPE, &menuEscPrev)) {     // Esc as well as the first button resumes
+        gameState = GS_PLAYING;
+        capture_mouse(1);
+        uiClick = 0;
+        return;
+    }
     float my = (float)H - (float)g_cursorY;
     float mx = (float)g_cursorX;
     menuHover = -1;
@@ -321,8 +338,9 @@ void frame_campaign_over(float dt)
     update_camera(dt);
     update_parts(dt);
     update_debris(dt);
-    if (keys[K_ENTER]) {
-        keys[K_ENTER] = 0;
+    uiClick = 0;                            // nothing on this screen takes a click
+    if (key_tapped(K_ENTER) || key_tapped(K_KP_ENTER)) {
+        raid_spec_restore();
         gameState = GS_MENU;
         menuPage = 4;
         viewMode = 0;                       // the menu always comes back to the chase view
@@ -333,15 +351,32 @@ void frame_campaign_over(float dt)
     }
 }
 
-// Q leaves the game from any state but the menu; the frame still completes.
-void frame_quit_check(void)
+// Q leaves the game from any state but the menu, but only as a second press within
+// QUIT_CONFIRM_S of the first, which says so; the frame still completes.
+void frame_quit_check(float dt)
 {
-    if (keys[K_Q] && gameState != GS_MENU && g_app.request_close) g_app.request_close();
+    if (quitArmT > 0) quitArmT -= dt;
+    if (gameState == GS_MENU || !key_tapped(K_Q)) return;
+    if (quitArmT > 0) {
+        quitArmT = 0;
+        if (g_app.request_close && !replay_playing()) g_app.request_close();   // a replay plays on
+        return;
+    }
+    quitArmT = QUIT_CONFIRM_S;
+    say("%s", "2 秒内再按 Q 退出游戏");
+}
+
+// The shot-down screen is clicked: the cursor is free from the loss to the redeploy.
+static void shot_down_cursor(void)
+{
+    if (gameState == GS_SHOT_DOWN && mouseLocked) capture_mouse(0);
 }
 
 void frame_update(float dt)
 {
     net_poll(dt);                           // the LAN link reads and answers in every state
+    input_frame_begin();
+    frame_quit_check(dt);
     switch (gameState) {
     case GS_MENU: if (g_app.menu_update) g_app.menu_update(dt); break;
     case GS_PLAYING: frame_playing(dt); break;
@@ -355,11 +390,13 @@ void frame_update(float dt)
         break;
     case GS_OVER: frame_campaign_over(dt); break;
     }
+    shot_down_cursor();
 }
 
 void exit_to_menu(void)
 {
     replay_record_end();                    // the battle left: its recording ends as it stood
+    raid_spec_restore();
     gameState = GS_MENU;
     menuPage = 0;
     helpShown = 0;

@@ -10,10 +10,16 @@
 
 GLFWwindow *win;
 
+// Released, the cursor reappears where it was before the capture without an event
+// saying so: its real position is read at once, so the first click lands where it is.
 static void hook_cursor(int on)
 {
     glfwSetInputMode(win, GLFW_CURSOR, on ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
-    if (on) glfwSetCursorPos(win, W / 2.0, H / 2.0);
+    if (on) {
+        glfwSetCursorPos(win, W / 2.0, H / 2.0);
+    } else {
+        glfwGetCursorPos(win, &g_cursorX, &g_cursorY);
+    }
 }
 static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
 static void hook_models(void) { ensure_models(); }

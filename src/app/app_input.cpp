@@ -5,9 +5,10 @@
 #include <stdio.h>
 #include <string.h>
 
-unsigned char keys[NUM_KEYS];
+InputFrame inFrame;
+unsigned char (&keys)[NUM_KEYS] = inFrame.keys;
+float      &mouseFire = inFrame.fire;
 double     mouseX, mouseY;
-float      mouseFire;
 int        mouseLocked;
 int        viewMode;
 int        viewToggles;
@@ -20,12 +21,25 @@ MessageLog g_log;
 
 double     g_cursorX, g_cursorY;
 static int cursorSeen;                      // the first cursor event only records
+static unsigned char hitsPending[NUM_KEYS]; // presses since the frame began
 
 void input_key(int key, int action)
 {
     if (g_rview.on) { replay_view_key(key, action); return; }  // the battle sees the recording
     if (key < 0 || key >= NUM_KEYS) return;
     keys[key] = (action != 0) ? 1 : 0;      // 0 release, 1 press, 2 repeat
+    if (action == 1) hitsPending[key] = 1;  // a tap let go before the frame still counts
+}
+
+// The presses since the previous frame become this frame's, the mouse's pixels become
+// stick movement at the sensitivity of the moment, and both latches start again.
+void input_frame_begin(void)
+{
+    memcpy(inFrame.hits, hitsPending, sizeof inFrame.hits);
+    memset(hitsPending, 0, sizeof hitsPending);
+    inFrame.pitchIn = (float)(-mouseY * mouseSens) * MOUSE_STICK_S;
+    inFrame.rollIn = (float)(-mouseX * mouseSens) * MOUSE_STICK_S;
+    mouseX = mouseY = 0;
 }
 
 void input_cursor(double x, double y)
@@ -80,6 +94,7 @@ void input_capture(FrameInput *f)
 {
     memset(f, 0, sizeof *f);
     memcpy(f->keys, keys, sizeof f->keys);
+    memcpy(f->hits, hitsPending, sizeof f->hits);
     f->viewToggles = (unsigned char)viewToggles;
     f->deployIdx = deployIdx;
     f->mouseFire = mouseFire;
@@ -89,6 +104,7 @@ void input_capture(FrameInput *f)
 void input_apply(const FrameInput *f)
 {
     memcpy(keys, f->keys, sizeof keys);
+    memcpy(hitsPending, f->hits, sizeof hitsPending);
     viewToggles = f->viewToggles;
     deployIdx = f->deployIdx;
     mouseFire = f->mouseFire;
@@ -98,9 +114,14 @@ void input_apply(const FrameInput *f)
 int key_pressed(int key, int *prev)
 {
     int down = keys[key] != 0;
-    int fired = down && !*prev;
+    int fired = inFrame.hits[key] || (down && !*prev);
     *prev = down;
     return fired;
+}
+
+int key_tapped(int key)
+{
+    return key >= 0 && key < NUM_KEYS && inFrame.hits[key];
 }
 
 // Replaced whole (a FIFO or symlink of that name is replaced too, never written into).

@@ -278,7 +278,6 @@ int main(int argc, char **argv)
             replay_window_frames((float)(now - prev));
             replay_window_draw(d);
         } else {
-            frame_quit_check();
             replay_record_frame(dt);        // what reaches the simulation this frame
             gtime += dt;
             frame_update(dt);
@@ -286,7 +285,7 @@ int main(int argc, char **argv)
             draw_frame();
         }
         snd_update(now);                    // what this frame sounds like, never waiting
-        if (gameState == GS_PAUSED || gameState == GS_SHOT_DOWN) uiClick = 0;  // the HUD had its turn
+        uiClick = 0;                        // a click belongs to the screen it was made on: every one had its turn
         if (firstFrame) {
             gfx_load();
             if (g_rview.on) gfx_set_quality(gfxQuality = replay_header()->quality);  // not gfx.cfg's

@@ -73,7 +73,9 @@ static double rd_mouse(Rd *r)
 
 static int input_sound(const FrameInput *f)
 {
-    return !f->pad[0] && !f->pad[1] && f->deployIdx >= 0 && f->deployIdx < MAX_AF
+    for (int k = 0; k < NUM_KEYS; k++)
+        if (f->keys[k] > 1 || f->hits[k] > 1) return 0;
+    return !f->pad[0] && f->deployIdx >= 0 && f->deployIdx < MAX_AF
         && (f->mouseFire == 0.0f || f->mouseFire == 1.0f)
         && f->fovBase >= 30.0f && f->fovBase <= 95.0f;
 }

@@ -86,11 +86,9 @@ static void init_world(void)
 {
     float p[3];
     float yaw;
-    if (pearlLevel) {
-        p[0] = carrierPos[3][0] - 0.3f * carHB[3];
-        p[1] = carDeck[3];
-        p[2] = carrierPos[3][2] + 0.6f * carHL[3];
-        yaw = 0;
+    if (pearlLevel) {                       // astern on carrier 4, facing its bow
+        park_spot(hqAf[0], PLAYER_DECK_STAND, p);
+        yaw = carrier_bow_yaw(PLAYER_DECK_STAND / 6);
     } else {
         park_spot(af_index_owned(0), net_stand(), p);
         yaw = (float)M_PI / 2;
@@ -120,6 +118,7 @@ static void init_world(void)
         wing[i].respawnT = en[i].respawnT = 1e9f;
     }
     ordnance_clear();
+    wing_orders_clear();
     rp.pos[0] = 0; rp.pos[1] = -9999.0f; rp.pos[2] = 0;
     rp.alive = 0;
     rp.spec = 0;
@@ -243,6 +242,7 @@ int start_campaign(int k)
     // the log is cleared here rather than with the rest of the world below, so the
     // lines said on the way (the Pearl Harbor notes, a forced type change) survive
     msg_clear();
+    raid_spec_restore();                    // an earlier raid's borrowed type goes back
     menuNote[0] = 0;
     forcedBiome = -1;
     currentLevel = k + 1;
@@ -265,7 +265,7 @@ int start_campaign(int k)
         hqs[0].pos[0] = 2000.0f; hqs[0].pos[1] = 2.0f; hqs[0].pos[2] = 15400.0f;
         pearl_fleet();
         if (playerSide == ALLIES && playerSpec != AC_ZERO && playerSpec != AC_KI43 && playerSpec != AC_KI30) {
-            playerSpec = 15;
+            raid_spec_swap(AC_ZERO);        // for the raid only
             refresh_models();
         }
         say("珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");

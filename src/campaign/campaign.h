@@ -147,6 +147,12 @@ enum { LENGTH_STANDARD, LENGTH_LONG, NUM_LENGTHS };  // the campaign-length sett
 void setup_campaign(int level);             // airfields, headquarters, reserves, streams
 void gen_ai(Plane *p, int side, int squad, int slot, int homeAf, int spot);
 void park_spot(int af, int spot, float out[3]);  // apron grid, or a deck on the carrier group
+int  player_stand(int af);                  // the player's spot at airfield af
+int  free_stand(int af, int spot, const Plane *self); // spot, or the next one nobody else stands on
+#define PLAYER_STAND      39    // the apron's last spot, 950 m from the field's centre (a LAN client's the one before)
+#define PLAYER_DECK_STAND 18    // carrier 4's stern-most deck place: the whole deck ahead
+#define CARRIER_STANDS    36    // six deck places on each of the six carriers
+#define APRON_STANDS_MAX  96    // the apron grid's rows go on past its 40 spots when full
 void find_water_spot(float out[3]);         // open water on the 4200 m ring, height 0.8
 void find_land_near_v6(const float p[3], float out[3]); // p on land, or the nearest dry ring point
 int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
@@ -173,11 +179,14 @@ void check_win(void);                       // ends a running campaign when its 
 #define SAVE_BYTES  44
 
 void save_pack(unsigned char out[SAVE_BYTES]);  // the record of the running values
-int  save_unpack(const unsigned char *b, size_t n); // 1 when taken: exactly one record
+int  save_unpack(const unsigned char *b, size_t n); // 1 when taken: the first SAVE_BYTES of n
 int  save_write(const char *path);          // 1 once the new file has replaced the old
 int  save_read(const char *path);           // 1 when the file held a record
 void save_game(void);                       // "savegame.cfg", with the saved message
 void load_game(void);                       // "savegame.cfg" at start-up
+void raid_spec_swap(int spec);              // the harbour raid flies spec; the player's choice is kept
+void raid_spec_restore(void);               // the raid is over: the player's own choice again
+extern int raidSpecKeep;                    // the player's own type while a raid flies another, else -1
 
 //
 // campaign_tables.cpp -- the ten fixed campaigns, indexed by campaign index k (number k + 1)
@@ -401,17 +410,36 @@ struct MessageLog {
     float msgT[MSG_LINES];              // shown while above 0
 };
 
-int  key_pressed(int key, int *prev);       // down now, up last frame; refreshes prev
+// What the simulation reads from the player's devices in one frame, in one record: the
+// callbacks fill the held keys during event polling, input_frame_begin (the start of every
+// frame) adds the presses latched since the previous frame and turns the mouse's pixels
+// into stick movement; the frame reads nothing else of the devices.
+struct InputFrame {
+    unsigned char keys[NUM_KEYS];   // 1 while down (press or repeat)
+    unsigned char hits[NUM_KEYS];   // 1 when pressed since the previous frame, even if let go again
+    float pitchIn, rollIn;          // this frame's mouse movement as stick movement (see MOUSE_STICK_S)
+    float fire;                     // 1.0 while the left button is held in play
+};
+
+// One pixel of mouse movement moves the stick as far as MOUSE_STICK_S seconds of a unit
+// input held, whatever the frame rate: with the middle preset a 300-pixel pull raises the
+// nose 15 degrees on the ground (2.2 * 0.0025 * 0.16 * 300 rad).
+#define MOUSE_STICK_S 0.16f
+
+void input_frame_begin(void);               // start of a frame: latched presses and mouse into inFrame
+int  key_pressed(int key, int *prev);       // pressed since the last frame, or down now and up then; refreshes prev
+int  key_tapped(int key);                   // pressed since the previous frame
 void write_int_file(const char *name, int v);
 int  read_int_file(const char *name, int *v); // 1 when the file holds an integer
 void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void msg_clear(void);
 void utf8_cut(char *s, int maxBytes);       // cut to at most maxBytes on a character boundary
 
-extern unsigned char keys[NUM_KEYS];        // 1 while down
-extern double     mouseX, mouseY;           // captured cursor movement, pixels
+extern InputFrame inFrame;                  // this frame's input
+extern unsigned char (&keys)[NUM_KEYS];     // inFrame.keys
+extern float      &mouseFire;               // inFrame.fire
+extern double     mouseX, mouseY;           // captured cursor movement since the last frame, pixels
 extern double     g_cursorX, g_cursorY;     // last cursor position in the window
-extern float      mouseFire;                // 1 while the left button is held in play
 extern int        mouseLocked;
 extern int        viewMode;                 // 0 chase, 1 cockpit
 extern int        sndOn, gfxQuality, sensIdx, fovIdx, terrTN, setClouds, setFpsHud;
@@ -468,5 +496,7 @@ extern float      hoverAnim[16];
 extern int        deployIdx;                // airfield chosen on the shot-down screen
 extern int        forcedBiome;              // -1 none
 extern int        loadoutOpen;              // loadout window shown
+extern float      quitArmT;                 // s left for the Q that confirms quitting
+#define QUIT_CONFIRM_S 2.0f
 extern char       menuNote[128];
 extern AppHooks   g_app;                    // the window side's hooks

@@ -22,23 +22,39 @@ static int32_t get32(const unsigned char *b)
     return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
 }
 
+int raidSpecKeep = -1;
+
+void raid_spec_swap(int spec)
+{
+    if (raidSpecKeep < 0) raidSpecKeep = playerSpec;
+    playerSpec = spec;
+}
+
+void raid_spec_restore(void)
+{
+    if (raidSpecKeep >= 0) playerSpec = raidSpecKeep;
+    raidSpecKeep = -1;
+}
+
+// The type saved is the player's own choice, not the one a harbour raid lends.
 void save_pack(unsigned char out[SAVE_BYTES])
 {
     const int32_t v[SAVE_FIELDS] = {
-        score, kills, deaths, currentLevel, playerSpec, playerSide,
+        score, kills, deaths, currentLevel, raidSpecKeep >= 0 ? raidSpecKeep : playerSpec, playerSide,
         sensIdx, fovIdx, terrTN, setClouds, setFpsHud,
     };
     for (int i = 0; i < SAVE_FIELDS; i++) put32(out + 4 * i, v[i]);
 }
 
-// Whole record or nothing; then field by field, a value outside its range keeps the
+// Whole record or nothing: a shorter file is nothing, a longer one (padded, edited)
+// gives its first 44 bytes; then field by field, a value outside its range keeps the
 // running value, as an absent setting would. A campaign number outside 1..10 is no
 // campaign (0 or less would index the campaign tables below their start), so
 // campaign 1 stays, and a side other than 0 or 1 keeps the running side; a tally outside 0..COUNT_MAX (a hand-edited INT_MAX would wrap at
 // the next kill) stays at its start.
 int save_unpack(const unsigned char *b, size_t n)
 {
-    if (n != SAVE_BYTES) return 0;
+    if (n < SAVE_BYTES) return 0;
     int32_t v[SAVE_FIELDS];
     for (int i = 0; i < SAVE_FIELDS; i++) v[i] = get32(b + 4 * i);
     if (v[0] >= 0 && v[0] <= COUNT_MAX) score = v[0];
@@ -64,10 +80,10 @@ int save_write(const char *path)
     return sys_write_file_atomic(path, b, sizeof b);
 }
 
-// One byte more than a record is asked for, so a longer file shows as one.
+// The record's bytes, whatever follows them.
 int save_read(const char *path)
 {
-    unsigned char b[SAVE_BYTES + 1];
+    unsigned char b[SAVE_BYTES];
     int n = sys_read_small_file(path, b, (int)sizeof b);
     if (n < 0) return 0;
     return save_unpack(b, (size_t)n);

@@ -112,8 +112,46 @@ static int gen_ai_type(int side, int q, int t)
     return g_enemySpec;
 }
 
+// The stand where the player's aircraft starts and redeploys: the apron's last spot, or
+// on the carrier group the bow-most deck place of carrier 4.
+int player_stand(int af)
+{
+    if (af >= 0 && af < MAX_AF && afs[af].z > CARRIER_AF_Z) return PLAYER_DECK_STAND;
+    return PLAYER_STAND;
+}
+
+// 1 when some aircraft already stands on spot n of airfield af, the player's spot
+// counting as taken whenever the player could be put there.
+static int stand_taken(int af, int n, const Plane *self)
+{
+    if (n == player_stand(af) || (afs[af].z <= CARRIER_AF_Z && n == PLAYER_STAND - 1)) return 1;  // a LAN client's too
+    const Plane *arrs[2] = { wing, en };
+    for (const Plane *arr : arrs)
+        for (int i = 0; i < MAX_AI; i++) {
+            const Plane *o = &arr[i];
+            if (o != self && o->alive && o->aiState == AI_PARKED && o->homeAf == af && o->parkSpot == n) return 1;
+        }
+    return 0;
+}
+
+// Spot n of airfield af if it is free, else the next free one after it; the apron
+// grows row by row past its 40 spots, a carrier group has its 36 deck places (when
+// every one is taken the aircraft shares the spot it asked for).
+int free_stand(int af, int n, const Plane *self)
+{
+    int carrier = af >= 0 && af < MAX_AF && afs[af].z > CARRIER_AF_Z;
+    int count = carrier ? CARRIER_STANDS : APRON_STANDS_MAX;
+    if (n < 0) n = 0;
+    for (int k = 0; k < count; k++) {
+        int m = carrier ? (n + k) % count : n + k;
+        if (!stand_taken(af, m, self)) return m;
+    }
+    return n;
+}
+
 // Turns a free record into a parked AI aircraft of squadron q, slot t, at spot n of
-// airfield h. Also the reinforcement generator of the playing frame.
+// airfield h, or the next free stand there. Also the reinforcement generator of the
+// playing frame.
 void gen_ai(Plane *p, int side, int q, int t, int h, int n)
 {
     p->alive = 1;
@@ -123,6 +161,7 @@ void gen_ai(Plane *p, int side, int q, int t, int h, int n)
     p->squad = q;
     p->slot = t;
     p->homeAf = h;
+    n = free_stand(h, n, p);
     p->parkSpot = n;
 
     int bomberSlot = q <= 5 && t <= 3;
@@ -156,9 +195,12 @@ void park_spot(int af, int n, float out[3])
         int c = n / 6;
         if (n > 35) c = 5;
         if (c < 0) c = 0;
-        out[0] = carrierPos[c][0] - 0.3f * carHB[c];
+        // along the bow (sin h, cos h) from the stern end, on the port side
+        float along = (0.24f * (float)(n % 6) - 0.6f) * carHL[c], across = -0.3f * carHB[c];
+        float h = carrierHdg[c] * (float)M_PI / 180.0f, sh = sinf(h), ch = cosf(h);
+        out[0] = carrierPos[c][0] + along * sh + across * ch;
         out[1] = carDeck[c];
-        out[2] = carrierPos[c][2] + (0.24f * (float)(n % 6) - 0.6f) * carHL[c];
+        out[2] = carrierPos[c][2] + along * ch - across * sh;
         return;
     }
     out[0] = a.x + 420.0f + 60.0f * (float)(n % 8);

@@ -77,6 +77,24 @@ Plane *ai_leader(const Plane *p, int side); // the player, the squadron's live s
 void ai_leaders_build(int side);            // squadron leaders for side's fleet pass
 void ai_leaders_drop(int side);             // back to searching the records
 int  ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt); // 0 without a leader
+
+//
+// flight_orders.cpp -- the player's orders to its own flight (F recall, R attack)
+//
+enum { WING_FREE, WING_RECALL, WING_ATTACK };
+struct WingOrder {
+    int   kind;                 // WING_
+    float t;                    // s until the order lapses
+    float at[3];                // the objective of an attack
+};
+#define WING_RECALL_S      20.0f    // recalled wingmen hold formation this long
+#define WING_ATTACK_S      90.0f    // an attack ends at the latest after this
+#define WING_ORDER_REACH_M 2500.0f  // R looks for an objective this far round the player
+extern WingOrder wingOrder;
+int  wing_order_recall(void);               // F: 1 when there are wingmen to recall
+int  wing_order_attack(void);               // R: 1 when sent at an objective
+void wing_orders_tick(float dt);            // the order lapses or is carried out
+void wing_orders_clear(void);               // a new battle: no order
 void ai_lead(Plane *p, int side, int idx, int af, AiGoal *g, float dt);
 
 //
@@ -127,10 +145,17 @@ extern Bullet bullets[MAX_BULLETS];         // every bullet of every shooter
 //
 void pose_basis(float yaw, float pitch, float roll, float F[3], float U[3], float R[3]); // U, R may be 0
 int  af_near_own(const float p[3]);         // first own airfield within 700 m, or -1
+int  af_own_apron(const float p[3]);        // first own airfield within APRON_REACH_M (its stands too), or -1
+#define CEILING_M          4200.0f          // no aircraft climbs higher
+#define GROUND_ROLL_MAX_MS 70.0f           // fastest ground roll (252 km/h; lift-off at 55 m/s)
+#define GROUND_BRAKE_MS2   12.0f            // braking down to it after a fast touch-down
+#define APRON_REACH_M   1000.0f             // the farthest stand lies 950 m from the field's centre
+#define LOADOUT_SLOW_MS 15.0f               // parked or rolling slowly: the loadout window opens
 
 //
 // flight_deck.cpp -- Pearl Harbor carriers and warships; nothing there on other campaigns
 //
 void carrier_frame_v6(int c, float x, float z, float *along, float *across);
 int  deck_index_v6(float x, float z);       // carrier whose deck covers (x, z), or -1
+float carrier_bow_yaw(int c);               // the yaw that faces carrier c's bow (sin h, cos h)
 int  pearl_solid_v6(const float p[3], int *kind); // 1 inside a hull: kind 2 carrier, 100 + i warship i

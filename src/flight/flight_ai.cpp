@@ -95,11 +95,14 @@ static void runway_start(const Plane *p, int side, int af, float P[3])
         P[1] = NAN;                         // the ground there, when it matters (taxi)
         return;
     }
+    // the stern end of the deck, on the stands' line: the roll runs to the bow
     int c = p->parkSpot / 6;
     if (c > 5 || c < 0) c = 0;
-    P[0] = carrierPos[c][0] - 0.3f * carHB[c];
+    float along = -0.85f * carHL[c], across = -0.3f * carHB[c];
+    float h = carrierHdg[c] * (float)M_PI / 180.0f, sh = sinf(h), ch = cosf(h);
+    P[0] = carrierPos[c][0] + along * sh + across * ch;
     P[1] = carDeck[c];
-    P[2] = carrierPos[c][2] + 0.85f * carHL[c];
+    P[2] = carrierPos[c][2] + along * ch - across * sh;
 }
 
 static void taxi(Plane *p, int side, int af, float dt)
@@ -121,7 +124,7 @@ static void taxi(Plane *p, int side, int af, float dt)
         p->aiState = AI_TAKEOFF;
         int c = pearlLevel ? deck_index_v6(p->pos[0], p->pos[2]) : -1;
         if (side == 1) p->yaw = (float)M_PI;
-        else p->yaw = c != -1 ? carrierHdg[c] * (float)M_PI / 180.0f : 0.0f;
+        else p->yaw = c != -1 ? carrier_bow_yaw(c) : 0.0f;
     }
 }
 
@@ -148,7 +151,13 @@ static void approach(Plane *p, int side, int af, float dt)
 {
     const Airfield &a = afs[af];
     float s = side == 0 ? 1.0f : -1.0f;
-    float A[3] = { a.x, 180.0f, a.z + 900.0f * s };
+    float bx = 0, bz = s;                   // the final leg runs toward -b
+    if (a.z > CARRIER_AF_Z) {               // onto a deck from astern, toward the bow
+        float h = carrierHdg[0] * (float)M_PI / 180.0f;
+        bx = -sinf(h);
+        bz = -cosf(h);
+    }
+    float A[3] = { a.x + 900.0f * bx, 180.0f, a.z + 900.0f * bz };
     float dA[3] = { A[0] - p->pos[0], A[1] - p->pos[1], A[2] - p->pos[2] };
     float T[3] = { A[0], A[1], A[2] };
     if (sqrtf(dA[0] * dA[0] + dA[1] * dA[1] + dA[2] * dA[2]) < 900.0f && p->pos[1] < 200.0f) {
@@ -156,7 +165,8 @@ static void approach(Plane *p, int side, int af, float dt)
         // the carrier group's field point lies on a flight deck with open water short of
         // it, where the final point would be: the final leg runs to the field point
         // itself, so the plane is low over that deck when it may touch down
-        T[2] = a.z > CARRIER_AF_Z ? a.z : a.z + 500.0f * s;
+        if (a.z > CARRIER_AF_Z) { T[0] = a.x; T[2] = a.z; }
+        else T[2] = a.z + 500.0f * s;
     }
     air_move(p, T, 0.8f, dt);
     float dx = p->pos[0] - a.x, dz = p->pos[2] - a.z, y = p->pos[1];

@@ -176,15 +176,27 @@ static void air_burst(Plane *p, int side)
     if (released && side == 1) say("敌轰炸机释放三式对空弹!");
 }
 
-// An opponent within 30 m goes down with the kamikaze.
+// An opponent within 30 m goes down with the kamikaze, both of them, as the message
+// says: an enemy rammed is a kill of the player's side, like one shot down.
 static int ram(Plane *p, int side)
 {
     Plane *t = nearest_enemy_of(side, p->pos, 30.0f, 0);
     if (!t) return 0;
     boom(p->pos, 1.6f);
     damage_plane(t, PART_FUSELAGE, 200.0f, t->pos);
-    ai_targets_refresh(side);
     say("神风撞击! 与敌机同归于尽!");
+    if (t == &me) {
+        player_shot_down(t->pos);
+    } else if (t->alive) {
+        boom(t->pos, 1.6f);
+        ai_die(t);
+        if (side == 0) {
+            score += 100;
+            kills++;
+            killsInLevel++;
+        }
+    }
+    ai_targets_refresh(side);
     ai_die(p);
     return 1;
 }

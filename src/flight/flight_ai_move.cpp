@@ -70,6 +70,12 @@ void air_move(Plane *p, const float target[3], float k, float dt)
         p->pos[i] += p->speed * F[i] * dt;
     }
 
+    // the ceiling: level off there, the nose no higher than the horizon
+    if (p->pos[1] > CEILING_M) {
+        p->pos[1] = CEILING_M;
+        if (p->pitch > 0) p->pitch = 0;
+        if (p->vel[1] > 0) p->vel[1] = 0;
+    }
     // only an aircraft lower than the highest ground plus 80 m can reach the floor
     if (p->pos[1] < terrain_ceiling() + 80.0f) {
         float g = terrain_h(p->pos[0], p->pos[2]);

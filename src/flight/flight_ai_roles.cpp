@@ -82,25 +82,9 @@ static int over_target(const Plane *p, const float O[3])
     return dist3(p->pos, O) < 1600.0f && p->pos[1] - O[1] > 150.0f;
 }
 
-// A follower's frame; 0 when its leader is gone and it must lead itself.
-int ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt)
+// The follower's place in the formation, flown to.
+static void keep_slot(Plane *p, const Plane *L, float dt)
 {
-    Plane *L = ai_leader(p, side);
-    if (!L) return 0;
-    if (p->role == ROLE_ESCORT) {
-        Plane *e = nearest_enemy_of(side, L->pos, 800.0f, 0);
-        p->mode = e ? MODE_ENGAGING : MODE_NORMAL;
-        if (e && dist3(e->pos, p->pos) < 1500.0f) {
-            air_move(p, e->pos, 1.0f, dt);
-            ai_guns(p, e->pos, dt, ai_owner(side, idx));
-            return 1;
-        }
-        p->mode = MODE_NORMAL;
-    }
-    const float *O = p->role == ROLE_BOMBER ? ai_goal(g, p, side) : 0;
-    if (O && p->bombsLeft >= 1 && over_target(p, O)) dive(p, dt);
-    else pull_out(p);
-
     // the squadron's followers sit next to each other in the records: one leader's
     // basis serves them all while its attitude stays the same
     static float lb[3] = { NAN, NAN, NAN }, F[3], U[3], R[3];
@@ -114,6 +98,55 @@ int ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt)
     float T[3];
     for (int i = 0; i < 3; i++) T[i] = L->pos[i] + o[0] * R[i] + o[1] * U[i] - o[2] * F[i];
     air_move(p, T, 1.0f, dt);
+}
+
+// The player's order to its own flight: onto the objective as a bomber leader flies
+// its run, bombs while the racks hold any, guns at it otherwise.
+static void order_attack(Plane *p, int idx, float dt)
+{
+    const float *O = wingOrder.at;
+    float dx = O[0] - p->pos[0], dz = O[2] - p->pos[2];
+    float dh = sqrtf(dx * dx + dz * dz);
+    float T[3] = { O[0], O[1] + (dh > 1500.0f ? 600.0f : dh >= 800.0f ? 300.0f : 80.0f), O[2] };
+    air_move(p, T, 0.9f, dt);
+    if (over_target(p, O)) dive(p, dt);
+    else pull_out(p);
+    if (p->bombsLeft >= 1) {
+        if (p->aiTimerB <= 0) ai_release_bomb(p, 0, O);
+    } else {
+        ai_guns(p, O, dt, ai_owner(0, idx));
+    }
+}
+
+// A follower's frame; 0 when its leader is gone and it must lead itself.
+int ai_follow(Plane *p, int side, int idx, AiGoal *g, float dt)
+{
+    Plane *L = ai_leader(p, side);
+    if (!L) return 0;
+    if (side == 0 && p->squad == 0 && wingOrder.kind != WING_FREE) {
+        if (wingOrder.kind == WING_ATTACK && p->ammo + p->bombsLeft > 0) {
+            order_attack(p, idx, dt);
+            return 1;
+        }
+        p->mode = MODE_NORMAL;              // recalled (or spent): in formation, nothing else
+        pull_out(p);
+        keep_slot(p, L, dt);
+        return 1;
+    }
+    if (p->role == ROLE_ESCORT) {
+        Plane *e = nearest_enemy_of(side, L->pos, 800.0f, 0);
+        p->mode = e ? MODE_ENGAGING : MODE_NORMAL;
+        if (e && dist3(e->pos, p->pos) < 1500.0f) {
+            air_move(p, e->pos, 1.0f, dt);
+            ai_guns(p, e->pos, dt, ai_owner(side, idx));
+            return 1;
+        }
+        p->mode = MODE_NORMAL;
+    }
+    const float *O = p->role == ROLE_BOMBER ? ai_goal(g, p, side) : 0;
+    if (O && p->bombsLeft >= 1 && over_target(p, O)) dive(p, dt);
+    else pull_out(p);
+    keep_slot(p, L, dt);
 
     if (O && p->bombsLeft >= 1 && p->aiTimerB <= 0 && ai_release_bomb(p, side, O)) {
         p->throttle = 1;

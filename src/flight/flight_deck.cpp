@@ -17,6 +17,12 @@ void carrier_frame_v6(int c, float x, float z, float *along, float *across)
     *across = dx * ch - dz * sh;
 }
 
+float carrier_bow_yaw(int c)
+{
+    float h = (c >= 0 && c < NUM_CARRIERS ? carrierHdg[c] : 0.0f) * DEG2RAD;
+    return angle_wrap(h + (float)M_PI);     // yaw 0 faces -Z: the bow's yaw is half a turn on
+}
+
 int deck_index_v6(float x, float z)
 {
     if (!pearlLevel) return -1;

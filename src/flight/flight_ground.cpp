@@ -46,13 +46,16 @@ static void take_off(const PlayerFrame *f)
 }
 
 // On the ground the aircraft rolls along its nose, held 2 m above the frame-start
-// ground level, with 4 m/s^2 of rolling resistance.
+// ground level, with 4 m/s^2 of rolling resistance. The wheels hold it to a little
+// above the lift-off speed: faster (a landing's touch-down speed) the brakes take it
+// down by GROUND_BRAKE_MS2 until it is there.
 void player_ground_roll(const PlayerFrame *f, float dt)
 {
     // a land aircraft whose frame began over water has rolled off the shore or off a
     // deck's edge: it leaves from the height it had, not from the sea floor
     int rolledOff = f->cls != CLS_SEAPLANE && f->g < 0.3f && f->deck == -1;
     float s = fmaxf(f->v + (f->T - f->D - 4.0f) * dt, 0.0f);
+    if (s > GROUND_ROLL_MAX_MS) s = fmaxf(GROUND_ROLL_MAX_MS, f->v - GROUND_BRAKE_MS2 * dt);
     for (int i = 0; i < 3; i++) meVel[i] = s * f->F[i];
     me.pos[0] += meVel[0] * dt;
     me.pos[2] += meVel[2] * dt;

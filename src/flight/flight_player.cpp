@@ -73,12 +73,13 @@ static void throttle_and_fuel(float dt)
 
 // Attitude straight from the controls: on the ground only pitch within the gear's
 // limits and nose-wheel steering; in the air by the control authority, which falls
-// with speed and with a damaged tail or wing.
+// with speed and with a damaged tail or wing. p and q are the frame's stick movement
+// from the mouse (already a distance, not a rate), r the rudder held.
 static void attitude(const PlaneSpec &sp, float p, float q, float r, float v, float dt)
 {
     if (meOnGround) {
         me.roll = 0;
-        me.pitch = clampf(me.pitch + 2.2f * p * dt, -0.05f, 0.3f);
+        me.pitch = clampf(me.pitch + 2.2f * p, -0.05f, 0.3f);
         me.yaw += 0.9f * r * dt * clampf(v / 60.0f, 0.2f, 1.0f);
         return;
     }
@@ -88,9 +89,9 @@ static void attitude(const PlaneSpec &sp, float p, float q, float r, float v, fl
     int deadL = me.partDead[PART_LWING], deadR = me.partDead[PART_RWING];
     if (deadL || deadR) k *= 0.55f;
 
-    me.pitch = clampf(me.pitch + 2.6f * p * k * dt, -1.5f, 1.5f);
-    me.roll = clampf(me.roll + 3.2f * q * k * dt, -3.1f, 3.1f);
-    if (fabsf(q) < 0.001f) me.roll *= fmaxf(1.0f - 0.6f * dt, 0.0f);
+    me.pitch = clampf(me.pitch + 2.6f * p * k, -1.5f, 1.5f);
+    me.roll = clampf(me.roll + 3.2f * q * k, -3.1f, 3.1f);
+    if (fabsf(q) < 0.001f * MOUSE_STICK_S) me.roll *= fmaxf(1.0f - 0.6f * dt, 0.0f);
     me.yaw += (0.8f * r * k + 1.05f * sinf(me.roll) * k) * dt;
     // the side without a wing has no lift and drops: positive roll lifts the right
     // wing, so a lost left wing rolls positive and a lost right wing negative
@@ -137,9 +138,8 @@ void update_player(float dt)
     f.deck = deck_index_v6(me.pos[0], me.pos[2]);
     if (f.deck != -1) f.g = carDeck[f.deck];
 
-    float p = (float)(-mouseY * mouseSens);
-    float q = (float)(-mouseX * mouseSens);
-    mouseX = mouseY = 0;
+    // the mouse as stick movement for this frame: a pixel turns as far at any frame rate
+    float p = inFrame.pitchIn, q = inFrame.rollIn;
     float r = (keys[K_A] ? 1.0f : 0.0f) - (keys[K_D] ? 1.0f : 0.0f);
 
     throttle_and_fuel(dt);
@@ -150,8 +150,8 @@ void update_player(float dt)
     player_store_keys();
 
     attitude(sp, p, q, r, v, dt);
-    me.elevator = clampf(4 * p, -1, 1);
-    me.aileron = clampf(4 * q, -1, 1);
+    me.elevator = clampf(4 * p / MOUSE_STICK_S, -1, 1);
+    me.aileron = clampf(4 * q / MOUSE_STICK_S, -1, 1);
     me.rudder = r;
 
     // aerodynamics with the new attitude
@@ -214,7 +214,11 @@ void update_player(float dt)
 
     player_guns(dt);
 
-    if (me.pos[1] > 4200.0f) me.pos[1] = 4200.0f;
+    if (me.pos[1] > CEILING_M) {            // the ceiling: no more climbing, in height or speed
+        me.pos[1] = CEILING_M;
+        if (meVel[1] > 0) meVel[1] = 0;
+        me.speed = len3(meVel);
+    }
     boundT -= dt;
     if (me.pos[0] * me.pos[0] + me.pos[2] * me.pos[2] > 3.61e8f && boundT <= 0) {
         say("请返航! 即将离开战区");

@@ -27,12 +27,17 @@ void pose_basis(float yaw, float pitch, float roll, float F[3], float U[3], floa
 
 // Rearming, refuelling and deployment ask this: the first airfield of the player's
 // side, in index order, less than 700 m away horizontally.
-int af_near_own(const float p[3])
+static int own_within(const float p[3], float r)
 {
     for (int i = 0; i < naf && i < MAX_AF; i++) {
         if (afs[i].owner != SIDE_OWN) continue;
         float dx = afs[i].x - p[0], dz = afs[i].z - p[2];
-        if (sqrtf(dx * dx + dz * dz) < 700.0f) return i;
+        if (sqrtf(dx * dx + dz * dz) < r) return i;
     }
     return -1;
 }
+
+int af_near_own(const float p[3]) { return own_within(p, 700.0f); }
+
+// The field with its apron: the loadout window and its stock reach the stands.
+int af_own_apron(const float p[3]) { return own_within(p, APRON_REACH_M); }

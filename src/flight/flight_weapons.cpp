@@ -4,6 +4,7 @@
 // B with the fuse keys, and the guns with their magazine, reload and muzzle flash.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "platform/vecmath.h"
 #include <math.h>
 #include <string.h>
 
@@ -24,7 +25,7 @@ static const PlaneSpec &my_spec(void) { return SPECS[(me.spec >= 0 && me.spec < 
 // the whole need or nothing. The special stores come from elsewhere and always refill.
 static void resupply(void)
 {
-    int a = deck_index_v6(me.pos[0], me.pos[2]) != -1 ? hqAf[0] : af_near_own(me.pos);
+    int a = deck_index_v6(me.pos[0], me.pos[2]) != -1 ? hqAf[0] : af_own_apron(me.pos);
     if (a < 0) {
         say("未在己方机场/航母, 无法补给!");
     } else {
@@ -48,12 +49,23 @@ static void resupply(void)
 
 void player_loadout_keys(void)
 {
-    if (key_pressed(K_C, &prevC) && meOnGround) {
-        int there = my_spec().aircraftClass == CLS_SEAPLANE || af_near_own(me.pos) >= 0 ||
+    if (key_pressed(K_C, &prevC)) {
+        // open where the aircraft stands or rolls slowly at an own field, its apron
+        // included, or on a carrier; closed anywhere; otherwise the log says why not
+        int there = my_spec().aircraftClass == CLS_SEAPLANE || af_own_apron(me.pos) >= 0 ||
                     deck_index_v6(me.pos[0], me.pos[2]) != -1;
-        if (there) {
-            loadoutOpen = !loadoutOpen;
-            say("%s", loadoutOpen ? "挂载窗口打开: 1=航弹 2=凝固汽油 3=补给" : "挂载窗口关闭");
+        if (loadoutOpen) {
+            loadoutOpen = 0;
+            say("%s", "挂载窗口关闭");
+        } else if (!meOnGround) {
+            say("%s", "空中无法打开挂载窗口: 请在己方机场或航母上停稳后按 C");
+        } else if (!there) {
+            say("%s", "不在己方机场/航母, 无法打开挂载窗口");
+        } else if (len3(meVel) > LOADOUT_SLOW_MS) {
+            say("滑行太快: 减速到 %.0f km/h 以下再按 C", LOADOUT_SLOW_MS * 3.6f);
+        } else {
+            loadoutOpen = 1;
+            say("%s", "挂载窗口打开: 1=航弹 2=凝固汽油 3=补给");
         }
     }
     if (loadoutOpen) {
@@ -71,7 +83,7 @@ void player_loadout_keys(void)
         if (key_pressed(K_3, &prev3)) resupply();
     } else if (carries_aabombs(me.spec)) {
         for (int d = 1; d <= 9; d++)        // the highest digit held wins
-            if (keys[K_1 + d - 1]) aabFuseSel = d;
+            if (keys[K_1 + d - 1] || key_tapped(K_1 + d - 1)) aabFuseSel = d;
     }
 }
 

@@ -20,10 +20,7 @@ int shot_down_pick(void)
     int k = 0, picked = -1;
     for (int i = 0; i < naf; i++) {
         if (afs[i].owner != SIDE_OWN) continue;
-        if (k < 9 && keys[K_1 + k]) {
-            keys[K_1 + k] = 0;
-            picked = k;
-        }
+        if ((k < 9 && key_tapped(K_1 + k)) || (k == 9 && key_tapped(K_0))) picked = k;
         if (uiClick && shot_button_over(k)) picked = k;
         k++;
     }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     snapshot(before);
     int took = save_unpack(data, size);
     snapshot(after);
-    if (took != (size == SAVE_BYTES)) abort();
+    if (took != (size >= SAVE_BYTES)) abort();
     if (!took && memcmp(before, after, sizeof before)) abort();     // nothing half taken
     if (currentLevel < 1 || currentLevel > NUM_CAMPAIGNS) abort();
     if (playerSpec < 0 || playerSpec >= NUM_SPECS) abort();

@@ -179,9 +179,10 @@ static void autopilot(void)
     mouseX = mouseY = 0;
     if (gameState != GS_PLAYING || !me.alive) return;
     float sens = mouseSens > 0 ? mouseSens : 0.0025f;
+    float px = FRAME / (sens * MOUSE_STICK_S);     // pixels per unit of stick rate over a frame
     keys[K_W] = meGear < 5;
     if (meOnGround) {
-        if (me.speed > 60.0f) mouseY = -(0.25f - me.pitch) * 4.0f / sens;
+        if (me.speed > 60.0f) mouseY = -(0.25f - me.pitch) * 4.0f * px;
         return;
     }
     int gear = me.gearDown && me.pos[1] > terrain_h(me.pos[0], me.pos[2]) + 40.0f;
@@ -194,8 +195,8 @@ static void autopilot(void)
     float e = angle_wrap(want - me.yaw);
     float roll = clampf(1.2f * e, -0.8f, 0.8f);
     float pitch = clampf(0.003f * (600.0f - me.pos[1]), -0.25f, 0.3f);
-    mouseX = -(roll - me.roll) * 2.0f / sens;
-    mouseY = -(pitch - me.pitch) * 2.0f / sens;
+    mouseX = -(roll - me.roll) * 2.0f * px;
+    mouseY = -(pitch - me.pitch) * 2.0f * px;
 }
 
 static float h2(const float a[3], const float b[3])
@@ -372,7 +373,7 @@ int battle_check(char *why, int n)
             if (plane_fault(p, who, i, why, n)) return 0;
             int bad = p->homeAf < 0 || p->homeAf >= naf || p->squad < 0 || p->squad > 10
                    || p->slot < 0 || p->slot > 15 || p->aiState < 0 || p->aiState > 6
-                   || p->mode < 0 || p->mode > 2 || p->parkSpot < 0 || p->parkSpot > 39
+                   || p->mode < 0 || p->mode > 2 || p->parkSpot < 0 || p->parkSpot >= APRON_STANDS_MAX
                    || p->bombsLeft < 0 || p->aaBombs < 0 || p->rockets < 0 || p->ammo < 0
                    || p->ammo > p->ammoCap || p->fuel < 0 || p->fuel > p->fuelCap;
             if (bad) {
