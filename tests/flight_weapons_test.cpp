@@ -211,7 +211,7 @@ TEST(Weapons, LoadoutWindowOpensOnTheGroundAtAnOwnFieldOnly)
         press(player_loadout_keys, K_C);
         EXPECT_EQ(loadoutOpen, c.opens) << c.x << "," << c.z << " at " << c.v;
         EXPECT_EQ(fixture_said("挂载窗口打开: 1=航弹 2=凝固汽油 3=补给"), c.opens);
-        if (!c.opens) EXPECT_TRUE(fixture_said(c.why)) << c.why;
+        if (!c.opens) { EXPECT_TRUE(fixture_said(c.why)) << c.why; }
     }
     press(player_loadout_keys, K_C);
     EXPECT_EQ(loadoutOpen, 0);
