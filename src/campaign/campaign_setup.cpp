@@ -116,15 +116,21 @@ static int gen_ai_type(int side, int q, int t)
 // on the carrier group the bow-most deck place of carrier 4.
 int player_stand(int af)
 {
-    if (af >= 0 && af < MAX_AF && afs[af].z > CARRIER_AF_Z) return PLAYER_DECK_STAND;
-    return PLAYER_STAND;
+    if (!(af >= 0 && af < MAX_AF && afs[af].z > CARRIER_AF_Z)) return PLAYER_STAND;
+    for (int k = 0; k < NUM_CARRIERS; k++) {         // carrier 4 first, else the next afloat
+        int c = (PLAYER_DECK_STAND / 6 + k) % NUM_CARRIERS;
+        if (!carrierDead[c]) return 6 * c + PLAYER_DECK_STAND % 6;
+    }
+    return PLAYER_DECK_STAND;
 }
 
 // 1 when some aircraft already stands on spot n of airfield af, the player's spot
-// counting as taken whenever the player could be put there.
+// counting as taken whenever the player could be put there; a sunk carrier's deck
+// places are no stands.
 static int stand_taken(int af, int n, const Plane *self)
 {
     if (n == player_stand(af) || (afs[af].z <= CARRIER_AF_Z && n == PLAYER_STAND - 1)) return 1;  // a LAN client's too
+    if (afs[af].z > CARRIER_AF_Z && carrierDead[(n / 6) % NUM_CARRIERS]) return 1;
     const Plane *arrs[2] = { wing, en };
     for (const Plane *arr : arrs)
         for (int i = 0; i < MAX_AI; i++) {

@@ -249,9 +249,28 @@ int carrier_in_reach(const float at[3], float r)
     return -1;
 }
 
+// What stands on a carrier's deck goes down with it.
+static void deck_goes_down(int c)
+{
+    Plane *const arrs[2] = { wing, en };
+    for (Plane *arr : arrs)
+        for (int i = 0; i < MAX_AI; i++) {
+            Plane *p = &arr[i];
+            if (!p->alive || !p->onGround) continue;
+            float al, ac;
+            carrier_frame_v6(c, p->pos[0], p->pos[2], &al, &ac);
+            if (fabsf(al) < carHL[c] && fabsf(ac) < carHB[c]) {
+                p->alive = 0;
+                p->respawnT = 999999.0f;
+            }
+        }
+    if (me.alive && meOnGround && deck_index_v6(me.pos[0], me.pos[2]) == c) player_die("随航母一同沉没!");
+}
+
 void carrier_sink_if_spent(int c)
 {
     if (carrierHp[c] > 0) return;
+    deck_goes_down(c);
     carrierDead[c] = 1;
     boom(carrierPos[c], 4.0f);
     say("航母%d 被击沉!!", c + 1);
