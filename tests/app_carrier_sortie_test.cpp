@@ -49,6 +49,7 @@ static void fly_carrier_sortie(CarrierSortie *s)
 {
     memset(s, 0, sizeof *s);
     ASSERT_TRUE(start_harbour_raid());
+    for (int i = 0; i < NUM_SHIPS; i++) ships[i].hp = 1e9f;   // the raid goes on till the circuit is flown
     s->startDeck = deck_index_v6(me.pos[0], me.pos[2]);
     ASSERT_GE(s->startDeck, 0);
     const int c = s->startDeck;
