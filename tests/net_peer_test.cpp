@@ -204,6 +204,7 @@ struct NetPeer : ::testing::Test {
         fixture_in_air(0, 800, 0, 120);
         memset(&rp, 0, sizeof rp);
         memset(&rpTarget, 0, sizeof rpTarget);
+        memset(bullets, 0, sizeof bullets);     // an earlier test's tracers
         ASSERT_EQ(net_init(1, NULL, 0), 1);
         net_poll(0);                        // a new opening's bookkeeping
         lanKills = lanDeaths = 0;
