@@ -51,16 +51,18 @@ static void throttle_and_fuel(float dt)
         me.throttle = 0;
         burn = 0.35f;
     } else {
-        if (keys[K_W] && gearShiftT <= 0) {
+        // a tap let go before the frame counts as held for this frame: one step
+        int up = keys[K_W] || key_tapped(K_W), down = keys[K_S] || key_tapped(K_S);
+        if (up && gearShiftT <= 0) {
             if (meGear < 5) {
                 meGear++;
                 gearShiftT = 0.45f;
-            } else if (keys[K_S]) {
+            } else if (down) {
                 meGear--;
                 gearShiftT = 0.45f;
             }
         }
-        if (!keys[K_W] && keys[K_S] && gearShiftT <= 0 && meGear > 0) {
+        if (!up && down && gearShiftT <= 0 && meGear > 0) {
             meGear--;
             gearShiftT = 0.45f;
         }
