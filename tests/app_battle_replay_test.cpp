@@ -203,26 +203,37 @@ TEST(Replay, CutBentAndForeignFilesAreRefusedWithOneLine)
     EXPECT_NE(strstr(why, "cannot be read"), nullptr) << why;
 }
 
-// The frames bent so that the checksum still holds (a writer of the wrong version, a
-// hand-edited file): the checks on the way stop the playback instead of misplaying.
+// The start record of recording b changed by bend, the checksum made to hold again
+// (a writer of another version, a hand-edited file); written as path.
+static void bend_start(std::vector<unsigned char> b, void (*bend)(ReplayStart *), const char *path)
+{
+    ReplayLoaded r;
+    char why[256];
+    ASSERT_EQ(replay_check(b.data(), b.size(), "x", &r, why, sizeof why), 1) << why;
+    unsigned char *at = b.data() + r.items - sizeof r.fleet - 6 - sizeof r.lv - 6 - sizeof r.st;
+    ReplayStart st;
+    memcpy(&st, at, sizeof st);
+    bend(&st);
+    memcpy(at, &st, sizeof st);
+    uint32_t sum = replay_fnv(2166136261u, b.data(), b.size() - 8);
+    memcpy(&b[b.size() - 8], &sum, 4);
+    put_bytes(path, b);
+}
+
+// A recording whose checksum holds but whose battle goes another way: the checks on
+// the way stop the playback instead of misplaying; a LAN battle is refused unplayed.
 TEST(Replay, AWorldThatLeavesItsRecordingStopsAtTheNextCheck)
 {
     uint64_t hash;
     std::vector<unsigned char> b = file_bytes(record_battle(&hash).c_str());
-    ReplayLoaded r;
-    char why[256];
-    ASSERT_EQ(replay_check(b.data(), b.size(), "x", &r, why, sizeof why), 1);
-    unsigned char *at = b.data() + r.items - sizeof r.fleet - 6 - sizeof r.lv - 6 - sizeof r.st;
-    ReplayStart st;
-    memcpy(&st, at, sizeof st);
-    st.gtime += 1.0f;
-    memcpy(at, &st, sizeof st);
-    uint32_t sum = replay_fnv(2166136261u, b.data(), b.size() - 8);
-    memcpy(&b[b.size() - 8], &sum, 4);
-    put_bytes("bent.krec", b);
+    bend_start(b, [](ReplayStart *s) { s->gtime += 1.0f; }, "bent.krec");
     std::string line;
     play_back("bent.krec", &line);
     EXPECT_NE(line.find("left its recording by frame 600"), std::string::npos) << line;
+    bend_start(b, [](ReplayStart *s) { s->lan = 1; }, "lan.krec");
+    char why[256] = "";
+    EXPECT_EQ(replay_load("lan.krec", why, sizeof why), 0);
+    EXPECT_NE(strstr(why, "a LAN battle"), nullptr) << why;
 }
 
 // Left to themselves the squadrons end a campaign in about four minutes: here both

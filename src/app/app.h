@@ -68,7 +68,7 @@ struct ReplayStart {
     int      sound;                         // sndOn as the start left it (F12 says which way it went)
     int      length;                        // campaignLength: how much the bunkers stand
     int      quality;                       // gfxQuality (F11 names the next level)
-    int      spare;                         // 0
+    int      lan;                           // 1: the LAN link was open (such a battle is not played back)
     unsigned long long startHash;           // the world right after the start
 };
 static_assert(sizeof(ReplayStart) == 88, "no padding: the recorder writes it whole");

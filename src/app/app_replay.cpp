@@ -4,6 +4,7 @@
 // the helpers the reader shares are here too. File layout: app_replay.h.
 #include "app/app_replay.h"
 #include "flight/flight.h"
+#include "net/net.h"
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
 #include <math.h>
@@ -204,6 +205,7 @@ void replay_battle_begin(void)
     s->deaths = deaths;
     s->length = campaignLength;
     s->quality = gfxQuality;
+    s->lan = net_on;                        // the other copy's datagrams are not recorded
     memset(&rec.lv, 0, sizeof rec.lv);
     memcpy(rec.lv.lv, lvls, sizeof rec.lv.lv);
     memcpy(rec.lv.order, lvl_order, sizeof rec.lv.order);

@@ -155,7 +155,7 @@ static int start_sound(const ReplayStart *s)
         && finite_in(s->gearShiftT, -1e9f, 1.0f) && finite_in(s->refillMsgT, -1e9f, 100.0f)
         && s->score >= -1000000000 && s->kills >= 0 && s->deaths >= 0 && (s->sound == 0 || s->sound == 1)
         && (s->length == LENGTH_STANDARD || s->length == LENGTH_LONG)
-        && s->quality >= 0 && s->quality <= 3 && s->spare == 0;
+        && s->quality >= 0 && s->quality <= 3 && (s->lan == 0 || s->lan == 1);
 }
 
 static int levels_sound(ReplayLevels *l)
@@ -212,6 +212,8 @@ int replay_check(const uint8_t *b, size_t n, const char *path, ReplayLoaded *out
         return refuse(why, wn, path, "corrupt (its header blocks)");
     if (!start_sound(&out->st) || !levels_sound(&out->lv) || !fleet_sound(&out->fleet))
         return refuse(why, wn, path, "corrupt (a value of its start out of range)");
+    if (out->st.lan)
+        return refuse(why, wn, path, "a LAN battle: what the other copy sent is not recorded, so it cannot be played back");
     out->items = r.at;
     Decoded d;
     memset(&d, 0, sizeof d);
