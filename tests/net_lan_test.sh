@@ -112,8 +112,6 @@ said C "[net] korva-host's " || fail "the client never showed the host's aircraf
 frames_shown 4
 on H; shot host_sees_client
 on C; shot client_sees_host
-key_tap m; shot client_map_before       # the tactical map: the peer in magenta
-key_tap m
 
 # --- a burst from the host, the client on the next stand 60 m ahead of it: the
 # client's parts are hit through its own damage rules
@@ -130,20 +128,27 @@ echo "client's part bars, green: $g0 before the burst, $g1 after"
 [ "$g1" -lt $((g0 - 20)) ] || fail "the client's part bars did not drop"
 
 
-# the host taxis (throttle up, then rolls): the client's map shows it move
-on H
-xdotool keydown w; sleep 2.5; xdotool keyup w
-frames_shown 30
-on H; shot host_taxied
-on C; key_tap m; shot client_map_after; key_tap m
-# the magenta marker (1, 0.4, 1) of the peer on the map (the post pass shifts its
-# colour a little): how many pixels, and the box round them
+# the host taxis (throttle up, then it rolls): the client's tactical map, open
+# throughout, shows the host's magenta marker (1, 0.4, 1; the post pass shifts its
+# colour a little) move: how many pixels, and the box round them
 marker() { convert "$1" -crop 1280x600+0+60 +repage -fuzz 18% -fill white -opaque "rgb(255,102,255)" \
              -fill black +opaque white -format "%[fx:mean*w*h] %@" info: 2>/dev/null; }
-m0=$(marker client_map_before.png) m1=$(marker client_map_after.png)
+on C; key_tap m; shot client_map_before
+m0=$(marker client_map_before.png)
+[ "${m0%% *}" != 0 ] || fail "the client's map shows no peer marker"
+on H; xdotool keydown w
+moved=0
+for _ in $(seq 120); do                 # half a second a look, a minute in all
+  DISPLAY=$DC import -window root -crop 1280x720+0+0 +repage client_map_after.png
+  m1=$(marker client_map_after.png)
+  [ "${m1%% *}" != 0 ] && [ "${m0#* }" != "${m1#* }" ] && { moved=1; break; }
+  sleep 0.5
+done
+xdotool keyup w
 echo "peer marker on the client's map: before $m0, after $m1"
-[ "${m0%% *}" != 0 ] && [ "${m1%% *}" != 0 ] || fail "the client's map shows no peer marker"
-[ "${m0#* }" != "${m1#* }" ] || fail "the peer's marker did not move on the client's map"
+[ $moved = 1 ] || fail "the peer's marker did not move on the client's map"
+shot host_taxied
+on C; key_tap m
 
 # --- a stranger and a spoofed port: every kind of datagram, refused
 JOIN=03 HIT=040a LEAVE=090144332211 HELLO=0701443322110008737472616e676572
