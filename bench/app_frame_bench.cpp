@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
 #include <string.h>
 
 static void start(int k)

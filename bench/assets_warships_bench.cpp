@@ -8,6 +8,7 @@
 #include "assets/assets.h"
 #include "app/app.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 
 // the build folder holds the models folder; the bench runs from build/bench
 static int fleet_base(void)

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include "audio/audio.h"
 #include "campaign/campaign.h"
+#include "app/app_state.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>

@@ -6,6 +6,8 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "render/render.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 
 static void start_one(benchmark::State &st, int k, int type)
 {

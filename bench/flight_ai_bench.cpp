@@ -8,6 +8,7 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
 
 static int in_flight(void)
 {

@@ -8,6 +8,7 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
+#include "app/app_state.h"
 #include <chrono>
 #include <math.h>
 #include <stdio.h>

@@ -6,6 +6,7 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
 #include <string.h>
 
 static const float DT = 1.0f / 60.0f;

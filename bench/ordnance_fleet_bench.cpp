@@ -6,6 +6,8 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <string.h>
 
 static void harbour_awake(void)

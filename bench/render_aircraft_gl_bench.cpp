@@ -18,6 +18,8 @@
 #include "app/app.h"
 #include "../tests/gl_harness.h"
 #include "bench_frames.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 static GLFWwindow *bwin;
 static int ready = -1;

@@ -19,6 +19,9 @@
 #include "ordnance/ordnance.h"
 #include "../tests/gl_harness.h"
 #include "bench_frames.h"
+#include "app/app_state.h"
+#include "ui/ui.h"
+#include "render/render_height.h"
 #include <dlfcn.h>
 #include <initializer_list>
 #include <stdio.h>
@@ -50,6 +53,7 @@ static double scene_frame(int scene)
         gtime += fdt;
         menu_camera(fdt);
         draw_frame();
+        draw_overlay();
         break;
     case S_CHASE:
         gtime += fdt;
@@ -57,6 +61,7 @@ static double scene_frame(int scene)
         if (me.pos[2] < -14000.0f) me.pos[2] = 14000.0f;
         update_camera(fdt);
         draw_frame();
+        draw_overlay();
         break;
     case S_CLEAR:
         glViewport(0, 0, W, H);
@@ -89,6 +94,7 @@ static double scene_frame(int scene)
         if (me.pos[2] < afs[0].z - 300.0f) me.pos[2] = afs[0].z + 300.0f;
         update_camera(fdt);
         draw_frame();
+        draw_overlay();
         aircraftLodForce = -1;
         break;
     case S_LUMORA0: case S_LUMORA1: case S_LUMORA2: case S_LUMORA3:

@@ -6,6 +6,7 @@
 #include "campaign/campaign.h"
 #include "render/render_gl.h"
 #include "../tests/gl_harness.h"
+#include "render/render_height.h"
 
 static GLFWwindow *benchWin;
 

@@ -4,6 +4,8 @@
 #include <string.h>
 #include "campaign/campaign.h"
 #include "render/render.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 
 // the airfields and bunkers of the Battle of Britain as battle set-up lays them out
 static void campaign_one_ground(void)

@@ -10,6 +10,7 @@
 #include "render/render.h"
 #include "ui/ui.h"
 #include "../tests/gl_harness.h"
+#include "app/app_state.h"
 
 static GLFWwindow *benchWin;
 

@@ -1,23 +1,21 @@
 # Checks the include rules of src/ (run with -DSRC=<folder>; a non-zero exit names each
-# offence):
-#   - a file includes headers of its own subsystem or of the ones below it, in the order
-#     platform, campaign, flight and ordnance, assets, render, net and audio, ui, app
-#     (the plug-in's interface header stands beside platform: anyone may include it).
-#     Flight and ordnance share a layer: the player's weapons fill the ordnance pools
-#     and the ordnance damages aircraft; their headers include neither the other.
-#   - a simulation file (anything not ending in _gl.cpp or _gl.h, outside ui/ and audio/)
-#     includes no _gl.h header, nothing from ui/ or audio/, and no <GL/...> or <GLFW/...>.
-set(LAYER_platform 0)
-set(LAYER_plugin   0)
-set(LAYER_campaign 1)
-set(LAYER_flight   3)
-set(LAYER_ordnance 3)
-set(LAYER_assets   4)
-set(LAYER_render   5)
-set(LAYER_net      6)
-set(LAYER_audio    6)
-set(LAYER_ui       7)
-set(LAYER_app      8)
+# offence). The layers, the files placed in another layer than their folder's and the
+# exceptions are cmake/layers.cmake's:
+#   - a file includes headers of its own layer or of the ones below it; a header does not
+#     include a header of another subsystem of its own layer (flight and ordnance).
+#   - a simulation file (anything not ending in _gl.cpp or _gl.h, outside ui/ and audio/,
+#     or one of the headless files listed) includes no _gl.h header, nothing else from
+#     ui/ or audio/, and no <GL/...> or <GLFW/...>.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+# the layer of folder/name (no extension) in folder sub
+function(layer_of sub stem out)
+  if(DEFINED PLACE_${stem})
+    set(${out} ${LAYER_${PLACE_${stem}}} PARENT_SCOPE)
+  else()
+    set(${out} ${LAYER_${sub}} PARENT_SCOPE)
+  endif()
+endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 set(bad "")
@@ -27,10 +25,19 @@ foreach(f ${files})
   if(NOT DEFINED LAYER_${sub})
     continue()                              # not a subsystem folder (shaders, generated)
   endif()
-  set(own ${LAYER_${sub}})
+  string(REGEX REPLACE "\\.(cpp|h)$" "" stem "${f}")
+  layer_of(${sub} ${stem} own)
+  set(ownName ${sub})
+  if(DEFINED PLACE_${stem})
+    set(ownName ${PLACE_${stem}})
+  endif()
   set(sim 1)
   if(f MATCHES "_gl\\.(cpp|h)$" OR sub STREQUAL "ui" OR sub STREQUAL "audio" OR sub STREQUAL "plugin")
     set(sim 0)
+  endif()
+  list(FIND LAYER_HEADLESS ${stem} hl)
+  if(NOT hl EQUAL -1)
+    set(sim 1)
   endif()
   file(STRINGS ${SRC}/${f} incs REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${incs})
@@ -40,20 +47,24 @@ foreach(f ${files})
       endif()
       continue()
     endif()
-    if(NOT line MATCHES "\"([a-z]+)/([A-Za-z0-9_]+\\.h)\"")
+    if(NOT line MATCHES "\"([a-z]+)/([A-Za-z0-9_]+)\\.h\"")
       continue()
     endif()
     set(isub "${CMAKE_MATCH_1}")
-    set(ihdr "${CMAKE_MATCH_2}")
+    set(ihdr "${CMAKE_MATCH_2}.h")
+    set(istem "${isub}/${CMAKE_MATCH_2}")
     if(NOT DEFINED LAYER_${isub})
       continue()
     endif()
-    if(sim AND (ihdr MATCHES "_gl\\.h$" OR isub STREQUAL "ui" OR isub STREQUAL "audio"))
+    list(FIND LAYER_HEADLESS ${istem} ihl)
+    if(sim AND (ihdr MATCHES "_gl\\.h$" OR ((isub STREQUAL "ui" OR isub STREQUAL "audio") AND ihl EQUAL -1)))
       list(APPEND bad "${f}: simulation file includes a window-side header: ${isub}/${ihdr}")
     endif()
-    if(${LAYER_${isub}} GREATER ${own})
-      list(APPEND bad "${f}: includes ${isub}/${ihdr} from a layer above ${sub}")
-    elseif(f MATCHES "\\.h$" AND NOT isub STREQUAL sub AND ${LAYER_${isub}} EQUAL ${own})
+    layer_of(${isub} ${istem} theirs)
+    list(FIND LAYER_EXCEPTIONS "${ownName}>${istem}" allowed)
+    if(${theirs} GREATER ${own} AND allowed EQUAL -1)
+      list(APPEND bad "${f}: includes ${isub}/${ihdr} from a layer above ${ownName}")
+    elseif(f MATCHES "\\.h$" AND NOT isub STREQUAL sub AND ${theirs} EQUAL ${own} AND NOT DEFINED PLACE_${istem} AND NOT DEFINED PLACE_${stem})
       list(APPEND bad "${f}: header includes ${isub}/${ihdr} of its own layer")
     endif()
   endforeach()

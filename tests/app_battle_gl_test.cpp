@@ -4,6 +4,7 @@
 #include "battle_fixture.h"
 #include "app/app_gl.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
 
 TEST(BattleGl, TheWindowSideLeavesTheBattleAlone)
 {

@@ -1,6 +1,7 @@
 // Whole battles run headless: the same inputs give the same battle.
 #include <gtest/gtest.h>
 #include "battle_fixture.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>

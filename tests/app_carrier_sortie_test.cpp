@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include "flight_autopilot.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "ordnance/ordnance_ships.h"
 #include <stdlib.h>
 #include <string.h>
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 #include <string.h>
 

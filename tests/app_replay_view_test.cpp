@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "render/render.h"
+#include "app/app_state.h"
 #include <gtest/gtest.h>
 #include <string.h>
 

@@ -7,6 +7,9 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>

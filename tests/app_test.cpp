@@ -4,6 +4,9 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

@@ -18,6 +18,7 @@
 #include "app/app.h"
 #include "gl_harness.h"
 #include "gl_pack.h"
+#include "app/app_state.h"
 
 static const int WW = 320, WH = 240;
 static GLFWwindow *bwin;

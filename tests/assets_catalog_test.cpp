@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 #include "assets/assets.h"
 #include "app/app.h"
+#include "app/app_state.h"
 
 // ---- fixture files ---------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "render/render_gl.h"
 #include "app/app.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
 
 static const int SHOT = 256;
 static GLFWwindow *testWin;

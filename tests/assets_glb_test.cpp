@@ -2,6 +2,7 @@
 // bounds, primitives and accessors, the skip messages. Each test writes its own
 // few-triangle file.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <math.h>

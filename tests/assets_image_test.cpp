@@ -1,6 +1,7 @@
 // assets_image_test.cpp -- texture images without GL: the mip chain's box filter, the
 // halving of oversized images and decoding.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>

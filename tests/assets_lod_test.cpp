@@ -4,6 +4,7 @@
 // keeps its full level only.
 #include "assets/assets.h"
 #include "campaign/campaign.h"
+#include "flight/flight_specs.h"
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>

@@ -2,6 +2,7 @@
 // resolution, materials and the texture hunt. Each test writes its files into a
 // folder named after it.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <math.h>

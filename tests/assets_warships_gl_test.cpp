@@ -15,6 +15,8 @@
 #include "ordnance/ordnance.h"
 #include "render/render_gl.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 
 static const int FW = 1024, FH = 512;
 static const float CLEAR[3] = { 0.55f, 0.70f, 0.90f };

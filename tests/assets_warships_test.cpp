@@ -14,6 +14,8 @@
 #include "assets/assets.h"
 #include "app/app.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 
 // ---- fixture hulls -----------------------------------------------------------
 

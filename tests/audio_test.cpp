@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include "audio/audio.h"
 #include "campaign/campaign.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -7,6 +7,7 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
+#include "app/app_state.h"
 #include <gtest/gtest.h>
 #include <stdint.h>
 #include <stdlib.h>

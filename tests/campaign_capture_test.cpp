@@ -6,6 +6,9 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -8,6 +8,7 @@
 #include "campaign/campaign.h"
 #include "render/render.h"
 #include "flight/flight.h"
+#include "flight/flight_specs.h"
 
 static const int DEF_NATION[NUM_CAMPAIGNS] = { 0, 3, 0, 1, 2, 0, 2, 3, 0, 1 };
 static const int DEF_STARS[NUM_CAMPAIGNS]  = { 1, 1, 2, 2, 2, 3, 3, 3, 3, 3 };

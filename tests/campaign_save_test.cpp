@@ -6,6 +6,7 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>

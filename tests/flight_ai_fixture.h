@@ -5,6 +5,7 @@
 #pragma once
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
 
 inline void ai_battle(void)
 {

@@ -4,6 +4,9 @@
 // air-burst bombs, the guards' orbit and the garrison's patrol.
 #include <gtest/gtest.h>
 #include "flight_ai_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 
 // yaw change of one frame: positive turns toward -X (left), negative toward +X
 static float turn_of(Plane *p)

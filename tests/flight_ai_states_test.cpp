@@ -4,6 +4,9 @@
 // start.
 #include <gtest/gtest.h>
 #include "flight_ai_fixture.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 
 // Half a tank and empty guns on the stand: one frame takes fuelCap / 6 per second and
 // the full load of rounds, each only when the stock holds it; a kamikaze takes nothing.

@@ -3,6 +3,8 @@
 // a fleet pass's table), the guns' range and cone, and the bomb release height.
 #include <gtest/gtest.h>
 #include "flight_ai_fixture.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 
 static int bullets_in_flight(void)
 {

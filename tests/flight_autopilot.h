@@ -3,6 +3,7 @@
 #pragma once
 #include "flight_fixture.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
 
 inline float wrap_pi(float a)
 {

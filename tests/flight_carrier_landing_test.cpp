@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 
 // one live carrier at (2000, 0, 16400) heading north, the others sunk, no battleship
 static void fixture_carrier(void)

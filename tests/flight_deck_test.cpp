@@ -4,6 +4,8 @@
 #include <string.h>
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 
 // before any warship model is measured, decks and hulls have a typical carrier's size
 TEST(Flight, UnmeasuredFleetHasTypicalDeckSizes)

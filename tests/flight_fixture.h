@@ -6,6 +6,8 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "render/render.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 

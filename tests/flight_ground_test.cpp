@@ -3,6 +3,9 @@
 // enemy airfield by standing on it.
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 
 static const int SPITFIRE = 0, JAKE = 20;
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <stdlib.h>
 
 static void guns_battle(void)

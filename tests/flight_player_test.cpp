@@ -3,6 +3,8 @@
 // from a broken flight state.
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 TEST(Flight, LiftAndDragFollowTheStallRule)
 {

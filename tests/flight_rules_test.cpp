@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "flight_ai_fixture.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 
 // Full throttle along a long runway, the nose never pulled: the wheels hold it to a

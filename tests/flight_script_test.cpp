@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
 #include "flight_autopilot.h"
+#include "app/app_state.h"
 
 enum { PH_ROLL, PH_CLIMB, PH_TURN, PH_OUTBOUND, PH_APPROACH, PH_LANDED, PH_DONE };
 

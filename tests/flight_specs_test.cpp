@@ -4,6 +4,7 @@
 #include <string.h>
 #include <string>
 #include "flight/flight.h"
+#include "flight/flight_specs.h"
 
 // per type: magazine (150 + 150 firepower, truncated), bullet damage x 10, bombs, fuel, bomber
 static const struct { int magazine, damage10, bombs; float fuel; int bomber; } ROW[NUM_SPECS] = {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include "flight_ai_fixture.h"
 #include "flight_autopilot.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 // the positive root of a v^2 + b v = c
 static float root(float a, float b, float c)

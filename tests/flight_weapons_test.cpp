@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <stdlib.h>
 
 static void weapons_battle(int spec)

@@ -11,6 +11,7 @@
 #include "assets/assets_gl.h"
 #include "platform/platform.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
 
 // A w x h window with 4 samples, the game's GL set up and the 21 aircraft sets loaded
 // into *win; *have 0 and no window when the pack is not beside the build (the tests

@@ -13,6 +13,9 @@
 #include "assets/assets_gl.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "ui/ui.h"
+#include "render/render_height.h"
 
 // A w x h window with 4 samples as the game opens it, on two rasteriser threads unless
 // the run names its own (the suite runs many windows at once), swapping without waiting
@@ -81,6 +84,7 @@ static inline std::vector<uint8_t> scene_frame(GLFWwindow *win)
 {
     glGetError();
     draw_frame();
+    draw_overlay();
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     std::vector<uint8_t> px = gl_read(W, H, 3);
     glfwSwapBuffers(win);

@@ -15,6 +15,8 @@
 #include "app/app.h"
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 
 static const int SW = 1200, SH = 520;
 static GLFWwindow *testWin;

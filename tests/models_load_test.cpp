@@ -8,6 +8,9 @@
 #include "platform/platform.h"
 #include "app/app.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "ordnance/ordnance_ships.h"
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>

@@ -6,6 +6,8 @@
 #include "campaign/campaign.h"
 #include "net_fixture.h"
 #include "flight_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <math.h>

@@ -8,6 +8,9 @@
 #include "flight/flight.h"
 #include "net_fixture.h"
 #include "flight_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <arpa/inet.h>
 #include <math.h>
 #include <netinet/in.h>

@@ -3,6 +3,10 @@
 // bunker, one carrier at most, the player -- and napalm's fire zone.
 #include <gtest/gtest.h>
 #include "ordnance_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <string.h>
 

@@ -3,6 +3,8 @@
 // fuselage and the explosion of each kind of aircraft.
 #include <gtest/gtest.h>
 #include "ordnance_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 #include <string.h>
 

@@ -5,6 +5,8 @@
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 
 // one press of a key: down for a frame, up for a frame

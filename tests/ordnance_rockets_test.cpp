@@ -2,6 +2,10 @@
 // air-burst bomb's fall and time fuse, and what each burst damages.
 #include <gtest/gtest.h>
 #include "ordnance_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <string.h>
 

@@ -15,6 +15,9 @@
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
 #include "gl_scene.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>

@@ -5,6 +5,8 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <string.h>
 

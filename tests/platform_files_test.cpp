@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "campaign/campaign.h"
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>

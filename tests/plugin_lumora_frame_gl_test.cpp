@@ -8,6 +8,8 @@
 #include "campaign/campaign.h"
 #include "gl_harness.h"
 #include "gl_scene.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <string>
 #include <vector>
 
@@ -42,7 +44,6 @@ TEST_F(LumoraFrame, GameLoadsThePluginAndEachLevelShowsItsSteps)
     setup_campaign(1);
     apply_biome(0);
     gameState = 0;
-    drawOverlay = 0;                        // the world alone: the menu would veil it
     gtime = 2.0f;
     // the menu's view of the bunkers, the horizon in the upper half
     float eye[3] = { hqs[0].pos[0] + 900, 350, hqs[0].pos[2] + 900 }, at[3] = { hqs[0].pos[0], 200, hqs[0].pos[2] };

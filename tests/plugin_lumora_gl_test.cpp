@@ -7,6 +7,7 @@
 #include "gl_harness.h"
 #include "plugin/lumora.h"
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <math.h>

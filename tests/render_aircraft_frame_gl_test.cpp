@@ -14,6 +14,9 @@
 #include "platform/platform.h"
 #include "app/app.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 
 static GLFWwindow *fwin;
 
@@ -47,7 +50,6 @@ protected:
         ASSERT_EQ(ensure_models(), 21);
         world_clear();
         gameState = 0;
-        drawOverlay = 0;                    // the world alone: the menu would veil it
         playerSpec = 0;
         g_enemySpec = 15;
         pick_sets();

@@ -15,6 +15,8 @@
 #include "flight/flight.h"
 #include "app/app.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 static const int SHOT = 320;
 static GLFWwindow *testWin;

@@ -16,6 +16,8 @@
 #include "app/app.h"
 #include "gl_harness.h"
 #include "gl_pack.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 static const int WW = 640, WH = 480;
 static GLFWwindow *lwin;

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "app/app.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 
 static const int CELL = 200, COLS = 6, ROWS = 4;
 

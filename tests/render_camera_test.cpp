@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <string.h>
 

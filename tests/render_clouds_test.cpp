@@ -3,6 +3,7 @@
 // fade at its edges, and the puff texture's texels.
 #include <gtest/gtest.h>
 #include "render/render.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>

@@ -13,6 +13,8 @@
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
 #include "gl_scene.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 #include <string>

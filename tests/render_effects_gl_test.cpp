@@ -10,6 +10,8 @@
 #include "ordnance/ordnance.h"
 #include "assets/assets.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 #include <string.h>
 #include <string>

@@ -3,6 +3,8 @@
 #include "render/render.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 
 struct Grid : ::testing::Test {

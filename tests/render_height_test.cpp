@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 #include "render/render.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 
 // every biome, continental and island
 static const int ALL_BIOMES[] = { 0, 1, 2, 3, 4, 5, 6, 7 };

@@ -12,6 +12,8 @@
 #include "gl_harness.h"
 #include "gl_scene.h"
 #include <algorithm>
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -64,7 +66,6 @@ struct Pipeline : ::testing::Test {
         world_clear();
         memset(keys, 0, sizeof keys);
         gameState = 0;
-        drawOverlay = 0;                    // the world alone: the menu would veil it
         me.alive = 0;
         me.speed = 0;
         fovBase = 66;

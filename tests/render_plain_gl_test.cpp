@@ -19,6 +19,8 @@
 #include "ordnance/ordnance.h"
 #include "gl_harness.h"
 #include "gl_scene.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 #include <string>
@@ -38,7 +40,6 @@ struct Plain : ::testing::Test {
     {
         ASSERT_TRUE(pwin != NULL);
         scene_campaign1();
-        drawOverlay = 0;
         renderPlain = 0;
         fovBase = 66;
         // the player and twenty fighters over airfield 0, casting shadows on it
@@ -59,7 +60,7 @@ struct Plain : ::testing::Test {
             p->yaw = 0.7f * (float)i;
         }
     }
-    void TearDown() override { renderPlain = 0; drawOverlay = 1; }
+    void TearDown() override { renderPlain = 0; }
 };
 
 // every aircraft 40 m further east, so the next shadow pass has other texels to clear

@@ -7,6 +7,7 @@
 #include "campaign/campaign.h"
 #include "platform/platform.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

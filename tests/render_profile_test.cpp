@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 #include "render/render.h"
+#include "app/app_state.h"
 
 // a fresh working folder for the settings files, left again at the end
 struct Profile : ::testing::Test {

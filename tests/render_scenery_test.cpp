@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "campaign/campaign.h"
 #include "render/render.h"
+#include "render/render_height.h"
 #include <math.h>
 
 struct SceneryFixture : ::testing::Test {

@@ -11,6 +11,9 @@
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "ui/ui.h"
+#include "flight/flight_specs.h"
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
@@ -73,6 +76,7 @@ TEST(TakeOff, Ju87TakingOffInTheChaseViewDrawsEveryFrame)
         gtime += dt;
         frame_update(dt);
         draw_frame();
+        draw_overlay();
         glfwSwapBuffers(w);
     }
     alarm(0);

@@ -5,6 +5,7 @@
 #include "ui/ui.h"
 #include "platform/platform_font.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "ui/ui.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
 #include <algorithm>
 #include <string>
 #include <vector>

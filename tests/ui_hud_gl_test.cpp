@@ -12,6 +12,10 @@
 #include "net/net.h"
 #include "render/render.h"
 #include "gl_harness.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <string>
 #include <vector>
@@ -94,6 +98,7 @@ struct HudGl : ::testing::Test {
     {
         build_projection();
         draw_frame();
+        draw_overlay();
         std::vector<uint8_t> px = gl_read(W, H, 3);
         if (name) gl_save_png(std::string("ui_hud_gl_test_") + name + ".png", px, W, H, 3, true);
         glfwSwapBuffers(hwin);

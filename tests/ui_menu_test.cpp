@@ -8,6 +8,9 @@
 #include "render/render.h"
 #include "net/net.h"
 #include "net_fixture.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 #include <string>
@@ -52,7 +55,7 @@ struct Menu : ::testing::Test {
         g_cursorX = x;
         g_cursorY = y;
         uiClick = click;
-        update_menu(1.0f / 60);
+        frame_menu(1.0f / 60);
     }
     // a click in the middle of button i of the current page
     void click(int i) { frame(W / 2.0, 140 + 42 * i - 19, 1); }

@@ -1,14 +1,17 @@
-// app.h -- the game-state machine and frame loop, and the input callbacks' bodies.
-// The state every subsystem reads (game state, frame size and time, input, settings,
-// the message log, the window-side hooks) is declared in campaign/campaign.h; the
-// window side (GLFW callbacks, main) is in app_gl.h. Everything here builds headless.
+// app.h -- the game-state machine and frame loop, the campaign start, and the input
+// callbacks' bodies. The state every layer reads (game state, frame size and time,
+// input, settings, the message log, the window-side hooks) is the base tier's,
+// app/app_state.h; the window side (GLFW callbacks, main) is in app_gl.h. Everything
+// here builds headless.
 #pragma once
+#include "app/app_state.h"
 #include "campaign/campaign.h"
 
 //
 // app_frame.cpp
 //
 void frame_update(float dt);                // advance the current state by one frame
+void frame_menu(float dt);                  // the menu's frame; a campaign picked there starts
 void frame_quit_check(float dt);            // a second Q within 2 s outside the menu closes the window
 void frame_playing(float dt);               // the playing frame, in its fixed order
 void frame_ship_collisions(void);
@@ -24,11 +27,17 @@ void app_init_world(void);                  // the menu's initial world (start-u
 extern float      statT, resT;              // strength recount and reinforcement ticks
 
 //
+// app_start.cpp
+//
+int  start_campaign(int k);                 // campaign-list entry k: the whole start sequence;
+                                            // 0 when a seaplane is refused (menu note set)
+
+//
 // app_input.cpp
 //
 void input_key(int key, int action);        // key callback body
 void input_cursor(double x, double y);      // cursor callback body
-void input_cursor_restart(void);            // next cursor event only records (mouse capture)
+void input_frame_begin(void);               // start of a frame: latched presses and mouse into inFrame
 void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
 

@@ -7,32 +7,18 @@
 #include "ordnance/ordnance.h"
 #include "render/render.h"
 #include "net/net.h"
+#include "ui/ui_menu.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-int      gameState;
-int      W = 1280, H = 720;
-float    dt;
-float    gtime;
-char     g_exeDir[512];
-float    statT, resT;
-int      hqThreatOn[2];
-float    hqThreatPos[2][3];
-float    prevAlt;
-float    dmgFlash, hitT;
-int      mapOpen;
-int      menuEscPrev;
-int      menuPage, helpShown, menuHover = -1, uiClick;
-float    hoverAnim[16];
-int      deployIdx;
-int      forcedBiome = -1;
-int      loadoutOpen;
-float    quitArmT;
-char     menuNote[128];
-AppHooks g_app;
+float statT, resT;
 
 // previous-frame flags of the playing state's toggle keys
 static int prevF11, prevF12, prevG, prevV, prevM, prevF, prevR;
@@ -49,15 +35,6 @@ float frame_cap(double elapsed, int *run)
     if (d > 0.05f) { *run = 1; return 0.05f; }
     *run = d >= 0.016f;
     return d;
-}
-
-// Locking the mouse also forgets where the cursor was: the centring warp and any
-// movement made while released must not reach the flight controls as a turn.
-void capture_mouse(int on)
-{
-    mouseLocked = on;
-    if (on) input_cursor_restart();
-    if (g_app.set_cursor_captured) g_app.set_cursor_captured(on);
 }
 
 static void toggle_keys(void)
@@ -131,22 +108,6 @@ static void reinforce(void)
         gen_ai(p, side, r1 % 10, r2 % 6, list[r4 % n], r3 % 40);
         reserve[side]--;
         p->launchT = 1.0f + 4.0f * frand();
-    }
-}
-
-static void hq_threat(void)
-{
-    for (int k = 0; k < 2; k++) {
-        const Plane *att = k == 0 ? en : wing;
-        hqThreatOn[k] = 0;
-        for (int i = 0; i < MAX_AI; i++) {
-            const Plane *p = &att[i];
-            if (p->alive && p->role == 2 && p->aiState > 1 && dist3(p->pos, hqs[k].pos) < 2200.0f) {
-                hqThreatOn[k] = 1;
-                memcpy(hqThreatPos[k], p->pos, sizeof hqThreatPos[k]);
-                break;
-            }
-        }
     }
 }
 
@@ -245,7 +206,7 @@ void frame_playing(float dt)
         resT = 1.2f;
         reinforce();
     }
-    hq_threat();
+    update_hq_threat();
     wing_orders_tick(dt);
 
     if (me.alive) update_player(dt);
@@ -342,7 +303,7 @@ void frame_campaign_over(float dt)
     if (key_tapped(K_ENTER) || key_tapped(K_KP_ENTER)) {
         raid_spec_restore();
         gameState = GS_MENU;
-        menuPage = 4;
+        menuPage = MENU_CAMPAIGNS;
         viewMode = 0;                       // the menu always comes back to the chase view
         lvl_sort();
         capture_mouse(0);
@@ -372,13 +333,20 @@ static void shot_down_cursor(void)
     if (gameState == GS_SHOT_DOWN && mouseLocked) capture_mouse(0);
 }
 
+// The menu's own update, then the campaign a click there picked.
+void frame_menu(float dt)
+{
+    int k = update_menu(dt);
+    if (k >= 0) start_campaign(k);          // a refusal leaves its note
+}
+
 void frame_update(float dt)
 {
     net_poll(dt);                           // the LAN link reads and answers in every state
     input_frame_begin();
     frame_quit_check(dt);
     switch (gameState) {
-    case GS_MENU: if (g_app.menu_update) g_app.menu_update(dt); break;
+    case GS_MENU: frame_menu(dt); break;
     case GS_PLAYING: frame_playing(dt); break;
     case GS_PAUSED: frame_pause(dt); break;
     case GS_SHOT_DOWN:

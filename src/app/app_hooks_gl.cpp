@@ -7,6 +7,7 @@
 #include "render/render_gl.h"
 #include "ui/ui.h"
 #include "audio/audio.h"
+#include "app/app_state.h"
 
 GLFWwindow *win;
 
@@ -31,7 +32,6 @@ void app_window_hooks(void)
     g_app.set_cursor_captured = hook_cursor;
     g_app.request_close = hook_close;
     g_app.quality_changed = gfx_set_quality;
-    g_app.menu_update = update_menu;
     g_app.load_models = hook_models;
     g_app.clouds_reset = init_clouds;
     g_app.audio_init = snd_init;

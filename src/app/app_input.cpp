@@ -1,26 +1,11 @@
-// app_input.cpp -- the input state the callbacks fill, the settings with their
-// presets and small files, and the six-line message log behind say.
+// app_input.cpp -- the bodies of the key, cursor, mouse-button and scroll callbacks, the
+// presses latched between frames, and what the playing frame reads of the input gathered
+// in one record for the recorder; the state they fill is the base tier's, app_state.cpp.
 #include "app/app.h"
-#include <stdarg.h>
-#include <stdio.h>
+#include "app/app_state.h"
 #include <string.h>
 
-InputFrame inFrame;
-unsigned char (&keys)[NUM_KEYS] = inFrame.keys;
-float      &mouseFire = inFrame.fire;
-double     mouseX, mouseY;
-int        mouseLocked;
-int        viewMode;
-int        viewToggles;
-int        sndOn = 1, gfxQuality = 2, sensIdx = 2, fovIdx = 1, terrTN = 16;
-int        setClouds = 1, setFpsHud = 1;
-float      mouseSens = 0.0025f, fovBase = 66.0f;
-const float sensPresets[5] = { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f };
-const float fovPresets[4]  = { 55.0f, 66.0f, 80.0f, 95.0f };
-MessageLog g_log;
-
-double     g_cursorX, g_cursorY;
-static int cursorSeen;                      // the first cursor event only records
+int viewToggles;
 static unsigned char hitsPending[NUM_KEYS]; // presses since the frame began
 
 void input_key(int key, int action)
@@ -58,12 +43,6 @@ void input_cursor(double x, double y)
     cursorSeen = 1;
     g_cursorX = x;
     g_cursorY = y;
-}
-
-void input_cursor_restart(void)
-{
-    cursorSeen = 0;
-    mouseX = mouseY = 0;
 }
 
 void input_button(int button, int action)
@@ -109,70 +88,4 @@ void input_apply(const FrameInput *f)
     deployIdx = f->deployIdx;
     mouseFire = f->mouseFire;
     fovBase = f->fovBase;
-}
-
-int key_pressed(int key, int *prev)
-{
-    int down = keys[key] != 0;
-    int fired = inFrame.hits[key] || (down && !*prev);
-    *prev = down;
-    return fired;
-}
-
-int key_tapped(int key)
-{
-    return key >= 0 && key < NUM_KEYS && inFrame.hits[key];
-}
-
-// Replaced whole (a FIFO or symlink of that name is replaced too, never written into).
-void write_int_file(const char *name, int v)
-{
-    if (replay_playing()) return;           // a replay never touches the settings files
-    char buf[16];
-    int n = snprintf(buf, sizeof buf, "%d", v);
-    sys_write_file_atomic(name, buf, (size_t)n);
-}
-
-// Reads one decimal integer from a settings file; 0 when missing, not a regular file,
-// or not exactly one number in the range of int (a value is never wrapped).
-int read_int_file(const char *name, int *v)
-{
-    char buf[256];
-    int n = sys_read_small_file(name, buf, (int)sizeof buf - 1);
-    if (n < 0 || n == (int)sizeof buf - 1) return 0;
-    buf[n] = 0;
-    return sys_parse_int(buf, v);
-}
-
-// Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence: the cut moves
-// back over continuation bytes to the start of the character it would split.
-void utf8_cut(char *s, int maxBytes)
-{
-    int n = (int)strlen(s);
-    if (n <= maxBytes) return;
-    int cut = maxBytes;
-    while (cut > 0 && ((unsigned char)s[cut] & 0xC0) == 0x80) cut--;
-    s[cut] = 0;
-}
-
-void say(const char *fmt, ...)
-{
-    char buf[160];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    utf8_cut(buf, 159);                     // the formatter may have split a character
-    utf8_cut(buf, MSG_BYTES - 1);
-    for (int i = MSG_LINES - 1; i > 0; i--) {
-        memcpy(g_log.msgs[i], g_log.msgs[i - 1], MSG_BYTES);
-        g_log.msgT[i] = g_log.msgT[i - 1];
-    }
-    memcpy(g_log.msgs[0], buf, strlen(buf) + 1);
-    g_log.msgT[0] = 6.0f;
-}
-
-void msg_clear(void)
-{
-    memset(&g_log, 0, sizeof g_log);
 }

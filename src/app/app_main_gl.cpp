@@ -13,6 +13,7 @@
 #include "net/net.h"
 #include "audio/audio.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -108,6 +109,7 @@ static void replay_window_draw(float real)
         viewMode = 0;                       // the player's aircraft is seen from outside
     }
     draw_frame();
+    draw_overlay();
     char line[160];
     replay_view_status(line, sizeof line);
     ui_begin_2d();
@@ -283,6 +285,7 @@ int main(int argc, char **argv)
             frame_update(dt);
             replay_record_after();
             draw_frame();
+            draw_overlay();
         }
         snd_update(now);                    // what this frame sounds like, never waiting
         uiClick = 0;                        // a click belongs to the screen it was made on: every one had its turn

@@ -7,6 +7,8 @@
 #include "net/net.h"
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stddef.h>
 #include <stdio.h>

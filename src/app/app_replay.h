@@ -12,6 +12,8 @@
 // seven bits a byte. The checksum (FNV-1a, 32 bits) covers every byte before it.
 #pragma once
 #include "app/app.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <stdint.h>
 
 #define REPLAY_FORMAT        1

@@ -6,6 +6,7 @@
 #include "app/app_replay.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -66,7 +67,7 @@ int replay_start(char *why, int n)
     memcpy(lvls, play.f.lv.lv, sizeof play.f.lv.lv);
     memcpy(lvl_order, play.f.lv.order, sizeof play.f.lv.order);
     replay_fleet_put(&play.f.fleet);
-    play.playing = 1;
+    play.playing = settingsFrozen = 1;
     play.done = 0;
     memset(&play.d, 0, sizeof play.d);
     play.r.p = gFile;
@@ -74,13 +75,13 @@ int replay_start(char *why, int n)
     play.r.at = play.f.items;
     play.r.bad = 0;
     if (start_campaign(s->campaign - 1) != 1) {
-        play.playing = 0;
+        play.playing = settingsFrozen = 0;
         return fail(why, n, play.path, "its campaign cannot start here");
     }
     replay_fleet_put(&play.f.fleet);          // the start may have loaded other models
     sndOn = s->sound;                       // and read another "sound.cfg"
     if (world_hash() != s->startHash) {
-        play.playing = 0;
+        play.playing = settingsFrozen = 0;
         return fail(why, n, play.path, "its battle does not start as it was recorded (another build or other files)");
     }
     return 1;
@@ -128,4 +129,4 @@ const ReplayStart *replay_header(void) { return &play.f.st; }
 unsigned replay_frames(void) { return play.f.frames; }
 unsigned replay_frame_at(void) { return play.done; }
 unsigned long long replay_end_hash(void) { return play.f.endHash; }
-void replay_stop(void) { play.playing = 0; }
+void replay_stop(void) { play.playing = settingsFrozen = 0; }

@@ -5,6 +5,9 @@
 #include "app/app_replay.h"
 #include "platform/platform.h"
 #include "korva_rev.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stddef.h>
 #include <stdio.h>

@@ -7,6 +7,8 @@
 #include "flight/flight.h"
 #include "render/render.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

@@ -7,6 +7,10 @@
 #include "ordnance/ordnance.h"
 #include "render/render.h"
 #include "net/net.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -72,13 +76,6 @@ static void pearl_fleet(void)
     find_land_near_v6(m1, magPos[1]);
     magHp[0] = magHp[1] = 400.0f;
     pearlCalm = 150.0f;
-}
-
-// Models of the current types, then the fallback sets that follow from them.
-static void refresh_models(void)
-{
-    call_hook(g_app.load_models);
-    pick_sets();
 }
 
 // The player on its parking spot (or deck, or water), everything else cleared.
@@ -252,6 +249,9 @@ int start_campaign(int k)
     viewMode = 0;
     setstep("setup_campaign");
     setup_campaign(k + 1);
+    deployIdx = 0;                          // the last battle's screens go with it
+    mapOpen = 0;
+    loadoutOpen = 0;
     pearlLevel = k + 1 == 10;
     pearlCalm = 0;
 

@@ -13,6 +13,7 @@
 // before it sets up the second, so that both run at once.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
+#include "render/render_height.h"
 #include <meshoptimizer.h>
 #include <stddef.h>
 #include <string.h>

@@ -4,6 +4,7 @@
 // before they build, and a load that would pass the budget is refused as a whole, so
 // a hostile pack costs at most the budget and a few seconds, never the machine.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include "platform/platform.h"
 #include <limits.h>
 #include <stdio.h>

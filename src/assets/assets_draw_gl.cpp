@@ -3,6 +3,11 @@
 // arrays when that program is missing. Colours come from group_look.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
+#include "render/render_height.h"
+
+unsigned pModel;
+int mU_MVP = -1, mU_MV = -1, mU_Tex = -1, mU_HasTex = -1, mU_Color = -1, mU_LightV = -1,
+    mU_FogCol = -1, mU_FogDen = -1;
 
 // A static vertex buffer of n 32-byte vertices with position, normal and uv at
 // attributes 0, 1, 2, and, with indices, an index buffer that the array keeps.

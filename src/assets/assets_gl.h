@@ -53,7 +53,8 @@ int  obj_cast_add(Model *m, int level, const float place[16], int unseenOut); //
 void obj_cast_flush(void);                  // what was collected, with the current program
 
 //
-// render/render_shaders_gl.cpp -- the model program obj_draw uses (0 when it failed to link)
+// assets_draw_gl.cpp -- the model program obj_draw uses (0 when it failed to link); render's
+// build_programs links it and fills in its uniforms
 //
 extern unsigned pModel;
 extern int mU_MVP, mU_MV, mU_Tex, mU_HasTex, mU_Color, mU_LightV, mU_FogCol, mU_FogDen;

@@ -6,6 +6,7 @@
 // before any read, and the node walk is bounded in depth, in visits and in JSON members
 // read, so a cyclic or self-multiplying graph cannot run away.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>

@@ -3,6 +3,7 @@
 // texture-file search of the loaders. The GL upload sits behind g_app.tex_make, which
 // the GL side fills, so the loaders and their tests run headless.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include "assets/assets.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 
 // the type folders in the order they are tried; the first eleven are Allied
 const char *MODEL_FOLDERS[MODEL_FOLDER_COUNT] = {

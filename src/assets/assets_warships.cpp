@@ -11,6 +11,8 @@
 #include "assets/assets.h"
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 
 ModelSet shipReg[WS_SLOTS];
 float    gDeck[WS_SLOTS];

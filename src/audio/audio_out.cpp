@@ -6,6 +6,8 @@
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
 #include "render/render.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>

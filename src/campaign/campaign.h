@@ -1,19 +1,16 @@
 // campaign.h -- the world records every subsystem shares (aircraft, airfields,
 // headquarters, bomber streams, force pools, counters, selection), the campaign
-// table, battle set-up, capture, victory and the save file. The bottom of the game
-// above platform: it also declares what every subsystem reads that other subsystems
-// keep (the aircraft table, terrain and biomes, the fleet's records, the application's
-// frame, input and settings state, the hook table to the window side),
-// each under the file that defines it.
+// table, battle set-up, capture, victory and the save file. The layer just above the
+// base tier (app/app_state.h, the aircraft table, the terrain function).
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
-#include "platform/platform.h"
+#include "flight/flight_specs.h"
 
 #define MAX_AI        88        // AI aircraft per side
 #define MAX_AF        12        // airfield records
 #define NUM_RAIDS     8         // distant bomber streams
-#define NUM_PARTS     8         // aircraft parts, see the PART_ indices
+#define CARRIER_AF_Z  14000.0f  // an airfield beyond this z stands for the carrier group
 
 // sides: 0 the player's (me, wing, bunker 0), 1 the enemy (en, bunker 1); airfields
 // also use 2 for neutral
@@ -21,10 +18,6 @@ enum { SIDE_OWN, SIDE_ENEMY, SIDE_NEUTRAL };
 
 // what playerSide holds
 enum { ALLIES, AXIS };
-
-// aircraft parts, indices of the eight-element arrays of Plane
-enum { PART_FUSELAGE, PART_ENGINE, PART_LWING, PART_RWING, PART_TAIL, PART_CANOPY,
-       PART_PROP, PART_TANK };
 
 // an AI aircraft's state (aiState): on its stand, taxiing, rolling for take-off, on its
 // mission, coming home, rolling out, stopped after landing (flown as on a mission)
@@ -134,8 +127,7 @@ extern int      currentLevel;               // campaign 1..10
 extern int      playerSide;                 // 0 Allies, 1 Axis
 extern int      playerSpec;                 // player's aircraft type
 extern int      g_enemySpec;                // enemy's main type
-extern int      biome;                      // terrain style 0..7
-extern int      pearlLevel;                 // 1 while Pearl Harbor runs
+// biome: render/render_height.h; pearlLevel: app/app_state.h
 
 //
 // campaign_setup.cpp
@@ -158,13 +150,6 @@ void find_land_near_v6(const float p[3], float out[3]); // p on land, or the nea
 int  af_index_owned(int n);                 // n-th airfield of side 0, fallbacks first / 0
 
 extern int campaignLength;                  // LENGTH_: "length.cfg", the runner's --length
-
-//
-// app/app_start.cpp -- the start sequence resets every subsystem, so it sits on top;
-// the menu starts campaigns through it
-//
-int  start_campaign(int k);                 // campaign-list entry k: the whole start sequence;
-                                            // 0 when a seaplane is refused (menu note set)
 
 //
 // campaign_capture.cpp
@@ -232,271 +217,3 @@ int  enemySpecForLevel(int k);              // enemy main type; consumes rand()
 
 extern Level     lvls[NUM_CAMPAIGNS];       // per campaign index
 extern int       lvl_order[NUM_CAMPAIGNS];  // campaign indices in display order
-
-//
-// flight/flight_specs.cpp -- the aircraft table
-//
-#define NUM_SPECS 22
-
-// the rows of the aircraft table (Plane::spec, playerSpec)
-enum {
-    AC_SPITFIRE, AC_HURRICANE, AC_D520, AC_YAK3, AC_LA5FN, AC_P51, AC_P40, AC_P38,
-    AC_F6F, AC_YAK9, AC_IL2, AC_BF109, AC_FW190, AC_MC202, AC_G55, AC_ZERO,
-    AC_KI84, AC_KI43, AC_KI30, AC_TYPE92, AC_E13A, AC_JU87, AC_COUNT
-};
-static_assert(AC_COUNT == NUM_SPECS, "one name per aircraft row");
-
-// one row of the aircraft table
-struct PlaneSpec {
-    const char *name;           // display name, also in kill messages
-    const char *country;        // country of origin, Chinese
-    float speed;                // 0..1 rating: thrust and AI top speed
-    float agility;              // 0..1: control authority
-    float armor;                // 0..1: part hit points
-    float firepower;            // 0..1: ammunition, rate of fire, bullet damage
-    float colA[3], colB[3];     // colour-like triples, unread
-    float lengthFactor;         // fuselage length factor, places the built-in propeller
-    float shape[7];             // further shape numbers, unread
-    float engineStation;        // twin-engine propeller station
-    float engineHeight;         // twin-engine propeller height
-    float shape2[3];            // unread
-    int   engines;              // 1 or 2
-    int   hayate;               // 1 for Ki-84-Hayate, unread
-    int   aircraftClass;        // index into CLSNAMES
-    int   spare[4];             // unread
-};
-
-enum { CLS_DOGFIGHTER, CLS_INTERCEPTOR, CLS_MULTIROLE, CLS_LIGHT_BOMBER, CLS_SEAPLANE,
-       CLS_ATTACK };
-
-int   spec_is_bomber(int type);             // 10, 18, 21 or class 3
-int   spec_is_seaplane(int type);           // class 4
-int   spec_bombs_carried(int type);         // 4 for classes 3 and 5, else 2
-float spec_fuel_capacity(int type);         // FUEL_L, 400 outside the table
-float spec_bullet_damage(int type);         // 12 + 10 firepower
-int   spec_magazine(int type);              // 150 + 150 firepower, truncated
-
-extern const PlaneSpec  SPECS[NUM_SPECS];   // the 22 aircraft types
-extern const float      FUEL_L[NUM_SPECS];  // internal fuel, litres
-extern const char      *SPEC_FOLDER[NUM_SPECS]; // model folder per type
-extern const char      *CLSNAMES[8];        // class names, two spare
-extern const char      *PART_NAMES[NUM_PARTS];  // HUD names of the aircraft parts
-
-//
-// render/render_height.cpp -- the terrain height function and biomes
-//
-#define NUM_BIOMES 8
-
-// the rows of BIOMES
-enum { BIOME_CHANNEL, BIOME_DESERT, BIOME_SNOW, BIOME_MEDITERRANEAN, BIOME_JUNGLE,
-       BIOME_NORMANDY, BIOME_ATOLL, BIOME_BERLIN };
-
-// one landscape style: terrain relief and every landscape colour
-struct Biome {
-    const char *name;                   // UTF-8, shown in the campaign list
-    float heightBias;                   // m, added away from the map centre
-    float groundColor[3];               // level ground at or above 2.5 m
-    float slopeColor[3];                // steep ground, rock cones
-    float shoreColor[3];                // level ground below 2.5 m
-    float waterColor[3];                // the sea
-    float fogColor[3];                  // fog and frame clear colour
-    float skyTopColor[3];               // sky dome at the zenith
-    float skyHorizonColor[3];           // sky dome at the horizon
-    int   treeStyle;                    // 2 snowy trees, else green
-    int   islands;                      // 1 island world, 0 continental relief
-};
-
-float terrain_h(float x, float z);          // ground height, m, at any point
-float terrain_ceiling(void);                // no ground of the current biome rises above this, m
-void  apply_biome(int b);                   // biome = b (0 outside 0..7), g_fogColor, then g_app.biome_changed
-int   biome_has_sea(int b);                 // seaplanes may fly here
-int   biome_sea_drawn(int b);               // the sea and its backdrop are drawn (all but the desert)
-const Biome *cur_biome(void);               // row of the current biome (row 0 when out of range)
-
-// the one sun: the direction towards it (not normalised) lights terrain, sea, models and
-// the fixed-function light; the shadow map looks along its normalised form
-constexpr float SUN_DIR[3]   = { 0.45f, 0.75f, 0.3f };
-constexpr float SUN_DIR_N[3] = { 0.48666424f, 0.81110704f, 0.32444283f };
-#define FOG_DENSITY 2.2e-5f                 // exponential-squared fog everywhere, per metre
-
-extern const Biome BIOMES[NUM_BIOMES];      // the eight landscape styles
-extern float g_fogColor[3];                 // fog colour of the current biome, shaders read it
-
-//
-// ordnance/ordnance_ships.cpp -- the Pearl Harbor fleet's records and the warship measurements
-//
-#define NUM_SHIPS      8                // battleships in the harbour
-#define NUM_CARRIERS   6                // the player's carriers
-#define NUM_SHIP_SLOTS 14               // warship model slots: 0-4 carriers 1-5, 5-12 ships, 13 carrier 6
-#define CARRIER_AF_Z   14000.0f         // an airfield beyond this z stands for the carrier group
-
-// a hull without a measured model (every slot until the warship models are measured)
-#define HULL_HL    220.0f                   // half length, m
-#define HULL_HB    26.0f                    // half beam, m
-#define HULL_DECK  30.0f                    // main deck, m; aircraft stand 2 m lower
-#define HULL_TOP   40.0f                    // highest point, m
-#define HULL_KEEL  -12.0f                   // keel, m
-#define HULL_SCALE 1.8f                     // model units to metres
-
-// one battleship
-struct Ship {
-    float   pos[3];                     // m, y = 0 the sea surface
-    float   hp, hpMax;                  // 6000 at set-up
-    int32_t alive;                      // 1 while afloat
-    float   gunCool;                    // s to the next anti-aircraft volley
-    char    name[24];                   // UTF-8
-    float   heading;                    // degrees, 0 toward +z, 90 toward +x
-    float   speed;                      // m/s
-};
-
-extern Ship        ships[NUM_SHIPS];
-extern const char *SHIP_NAMES[NUM_SHIPS];   // battleship names in index order
-extern float carrierPos[NUM_CARRIERS][3];   // m, current position
-extern float carrierVel[NUM_CARRIERS][3];   // m/s, 0: the carriers lie still (a deck carries what stands on it)
-extern float carrierBase[NUM_CARRIERS][3];  // m, anchor position
-extern float carrierHp[NUM_CARRIERS];       // 800 at set-up
-extern float magPos[2][3];                  // the two ammunition magazines, m
-extern float magHp[2];                      // 400 at set-up
-extern float pearlCalm;                     // above 0 until the harbour is first attacked
-extern float carrierHdg[NUM_CARRIERS];      // degrees, 0
-extern int   carrierDead[NUM_CARRIERS];     // 1 once sunk
-extern float carHL[NUM_CARRIERS];           // deck half length, m (220)
-extern float carHB[NUM_CARRIERS];           // deck half beam, m (26)
-extern float carDeck[NUM_CARRIERS];         // deck height for aircraft, m (28)
-extern float carKeel[NUM_CARRIERS];         // keel height, m (-12)
-extern int   shipRegN;                      // warship models built
-extern float gHL[NUM_SHIP_SLOTS];           // measured half length, m (220)
-extern float gHB[NUM_SHIP_SLOTS];           // measured half beam, m (26)
-extern float gTop[NUM_SHIP_SLOTS];          // highest point, m (40)
-extern float gKeel[NUM_SHIP_SLOTS];         // keel depth, m (-12)
-extern float gScale[NUM_SHIP_SLOTS];        // model units to metres (1.8)
-extern float gYoff[NUM_SHIP_SLOTS];         // vertical offset after scaling, m (0)
-extern float gYaw[NUM_SHIP_SLOTS];          // turn about the vertical, degrees (0)
-extern float gRot[NUM_SHIP_SLOTS];          // turn about the length axis, degrees (0)
-extern float g5M[NUM_SHIP_SLOTS][16];       // model axes to ship axes, column-major (identity)
-extern int   gDone;                         // 1 once the measurement has run
-
-void fleet_measure_defaults(void);          // every slot's measurements and the carriers' decks: HULL_
-
-//
-// app/app_random.cpp
-//
-int   rnd15(void);                          // 0..32767, the same sequence every run
-float frand(void);
-void  rnd_seed(unsigned s);                 // the sequence from seed s (1 is a fresh run's)                          // rnd15() / 32767, 0..1
-
-//
-// app/app_input.cpp -- input state, settings and the message log
-//
-#define NUM_KEYS     349        // GLFW key codes 0..348
-#define MSG_LINES    6
-#define MSG_BYTES    128
-
-// GLFW key codes the game logic reads (same values as GLFW's, so the simulation
-// needs no window header)
-enum {
-    K_SPACE = 32, K_PERIOD = 46, K_0 = 48, K_1 = 49, K_2 = 50, K_3 = 51, K_9 = 57,
-    K_A = 65, K_B = 66, K_C = 67, K_D = 68, K_E = 69, K_F = 70, K_G = 71, K_H = 72,
-    K_L = 76, K_M = 77, K_N = 78, K_P = 80, K_Q = 81, K_R = 82, K_S = 83, K_T = 84, K_V = 86,
-    K_W = 87, K_X = 88, K_Z = 90,
-    K_ESCAPE = 256, K_ENTER = 257, K_TAB = 258, K_BACKSPACE = 259,
-    K_RIGHT = 262, K_LEFT = 263, K_DOWN = 264, K_UP = 265,
-    K_F1 = 290, K_F11 = 300, K_F12 = 301, K_KP_ENTER = 335,
-    K_LSHIFT = 340, K_LCTRL = 341, K_LALT = 342, K_RSHIFT = 344, K_RCTRL = 345,
-};
-
-struct MessageLog {
-    char  msgs[MSG_LINES][MSG_BYTES];   // line 0 is the newest
-    float msgT[MSG_LINES];              // shown while above 0
-};
-
-// What the simulation reads from the player's devices in one frame, in one record: the
-// callbacks fill the held keys during event polling, input_frame_begin (the start of every
-// frame) adds the presses latched since the previous frame and turns the mouse's pixels
-// into stick movement; the frame reads nothing else of the devices.
-struct InputFrame {
-    unsigned char keys[NUM_KEYS];   // 1 while down (press or repeat)
-    unsigned char hits[NUM_KEYS];   // 1 when pressed since the previous frame, even if let go again
-    float pitchIn, rollIn;          // this frame's mouse movement as stick movement (see MOUSE_STICK_S)
-    float fire;                     // 1.0 while the left button is held in play
-};
-
-// One pixel of mouse movement moves the stick as far as MOUSE_STICK_S seconds of a unit
-// input held, whatever the frame rate: with the middle preset a 300-pixel pull raises the
-// nose 15 degrees on the ground (2.2 * 0.0025 * 0.16 * 300 rad).
-#define MOUSE_STICK_S 0.16f
-
-void input_frame_begin(void);               // start of a frame: latched presses and mouse into inFrame
-int  key_pressed(int key, int *prev);       // pressed since the last frame, or down now and up then; refreshes prev
-int  key_tapped(int key);                   // pressed since the previous frame
-void write_int_file(const char *name, int v);
-int  read_int_file(const char *name, int *v); // 1 when the file holds an integer
-void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void msg_clear(void);
-void utf8_cut(char *s, int maxBytes);       // cut to at most maxBytes on a character boundary
-
-extern InputFrame inFrame;                  // this frame's input
-extern unsigned char (&keys)[NUM_KEYS];     // inFrame.keys
-extern float      &mouseFire;               // inFrame.fire
-extern double     mouseX, mouseY;           // captured cursor movement since the last frame, pixels
-extern double     g_cursorX, g_cursorY;     // last cursor position in the window
-extern int        mouseLocked;
-extern int        viewMode;                 // 0 chase, 1 cockpit
-extern int        sndOn, gfxQuality, sensIdx, fovIdx, terrTN, setClouds, setFpsHud;
-extern float      mouseSens, fovBase;
-extern const float sensPresets[5];
-extern const float fovPresets[4];
-extern MessageLog g_log;
-
-//
-// app/app_frame.cpp -- the frame's state, the screens' state and the hook table
-//
-// Everything the simulation asks of the window side, in one table: the _gl side fills
-// it in at start (gl_side_hooks and main); headless runs and tests leave it empty, and
-// every caller checks the entry first.
-struct AppHooks {
-    void (*set_cursor_captured)(int on);    // disable or restore the cursor, centre it
-    void (*request_close)(void);            // the window is asked to close
-    void (*quality_changed)(int level);     // F11 passes the level to the plug-in
-    void (*menu_update)(float dt);          // the menu state's update
-    void (*load_models)(void);              // campaign start: models of the current types
-    void (*clouds_reset)(void);             // campaign start: the cloud layer re-rolled
-    void (*audio_init)(void);               // campaign start: the sound device
-    void (*gl_finish)(void);                // campaign start: wait for the GL pipeline
-    void (*biome_changed)(void);            // apply_biome: fog and clear colour from g_fogColor
-    unsigned (*tex_make)(int w, int h, const unsigned char *px); // RGBA texels to a texture, 0 failed
-    void (*tex_delete)(unsigned tex);       // one texture name given back
-    int  (*close_requested)(void);          // start-up: window events polled; 1 once a close was asked
-    void (*sound_boom)(const float at[3], float size); // an explosion to be heard
-    // the LAN link's, set when it opens (headless too)
-    void (*lan_shot)(const float muzzle[3], const float dir[3]); // the player fired one bullet
-    int  (*lan_strike)(int part, float damage, const float at[3]); // a bullet hit the peer (rp)
-};
-
-// the values of gameState
-enum { GS_MENU, GS_PLAYING, GS_PAUSED, GS_SHOT_DOWN, GS_OVER };
-
-void capture_mouse(int on);                 // lock (1) or release (0) the mouse
-
-extern float      camShake;                 // camera shake amplitude, m (render_camera.cpp keeps
-                                            // it; explosions and hits set it)
-extern int        gameState;                // GS_
-extern int        W, H;                     // framebuffer size
-extern float      dt;                       // current frame length, capped
-extern float      gtime;                    // sum of all frame lengths
-extern char       g_exeDir[512];            // folder holding the models folder, ends in '/'
-extern float      prevAlt;
-extern int        hqThreatOn[2];            // per bunker: an enemy bomber is within 2200 m (the AI answers)
-extern float      hqThreatPos[2][3];        // where that bomber is
-extern float      dmgFlash, hitT;           // screen flash and hit-marker timers
-extern int        mapOpen;                  // tactical map shown
-extern int        menuEscPrev;              // Esc's previous-frame flag, shared with the menu
-extern int        menuPage, helpShown, menuHover, uiClick;
-extern float      hoverAnim[16];
-extern int        deployIdx;                // airfield chosen on the shot-down screen
-extern int        forcedBiome;              // -1 none
-extern int        loadoutOpen;              // loadout window shown
-extern float      quitArmT;                 // s left for the Q that confirms quitting
-#define QUIT_CONFIRM_S 2.0f
-extern char       menuNote[128];
-extern AppHooks   g_app;                    // the window side's hooks

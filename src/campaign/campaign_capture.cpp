@@ -3,6 +3,8 @@
 // campaign ends with a headquarters bunker, or on Pearl Harbor with the fleet.
 #include "campaign/campaign.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 
 #define CAPTURE_SECONDS 8.0f            // progress that takes a field

@@ -2,6 +2,7 @@
 // "levels.cfg" it is read from at start, the list order by difficulty, the enemy's
 // main aircraft type for a campaign.
 #include "campaign/campaign.h"
+#include "platform/platform.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

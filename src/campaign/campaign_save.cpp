@@ -4,6 +4,8 @@
 // disk during the save leaves the last good file in place.
 #include "campaign/campaign.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <stdio.h>
 
 static_assert(SAVE_FIELDS * 4 == SAVE_BYTES, "the saved game is eleven int32");

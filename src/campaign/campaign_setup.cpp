@@ -3,6 +3,10 @@
 // aprons, carrier decks, open water and dry land. The start sequence that uses all of
 // this lives in campaign_start.cpp.
 #include "campaign/campaign.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -86,10 +90,7 @@ void setup_campaign(int level)
         r->dir[2] = len > 0 ? dz / len : 0;
     }
 
-    deployIdx = 0;
     campaignWon = 0;
-    mapOpen = 0;
-    loadoutOpen = 0;
 }
 
 // Aircraft type of an AI record from its side, squadron and slot.

@@ -1,6 +1,9 @@
 // campaign_world.cpp -- the shared world records and the aircraft record reset.
 // Everything here is zero at program start and lives for the whole run.
 #include "campaign/campaign.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -26,8 +29,6 @@ int      currentLevel = 1;
 int      playerSide;
 int      playerSpec;
 int      g_enemySpec;
-int      biome;
-int      pearlLevel;
 
 // Gives a record its equipment and condition for its type. Position, angles, speed,
 // throttle, liveness, gear and the animation timers stay as the caller set them.

@@ -23,6 +23,7 @@ float engine_factor(const Plane *p);        // 0 dead or dry, 0.3..1 by engine h
 
 extern float gearShiftT;                    // s until W or S may step the throttle again
 extern float boundT;                        // s until the out-of-area warning may repeat
+extern float prevAlt;                       // the player's altitude at the end of the last playing frame, m
 
 //
 // flight_ground.cpp
@@ -50,8 +51,11 @@ void update_ai(Plane *p, int side, int idx, float dt); // one AI aircraft: side 
 void update_ai_fleet(float dt);             // every en record, then every wing record
 int  ai_home_af(const Plane *p, int side);  // own home field while held, else the side's first, else 0
 int  ai_opponent_airborne(int side);        // the other side has aircraft up (the player not counted)
+void update_hq_threat(void);                // hqThreatOn, hqThreatPos from the bombers near each bunker
 
 extern unsigned aiPass;                     // number of the running fleet pass, 0 outside one
+extern int      hqThreatOn[2];              // per bunker: an enemy bomber is within 2200 m (the AI answers)
+extern float    hqThreatPos[2][3];          // where that bomber is
 
 //
 // flight_ai_air.cpp -- AI pilots in the air: crashes, air-burst bombs, kamikazes, guards

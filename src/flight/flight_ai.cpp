@@ -5,7 +5,12 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
+#include <string.h>
 
 
 // The airfield a plane flies home to: its own while its side still holds it, else the
@@ -215,6 +220,8 @@ void update_ai(Plane *p, int side, int idx, float dt)
 // Every AI aircraft for one playing frame: the enemy first, then the player's side,
 // each pass with its opponents' table for the target search.
 unsigned aiPass;
+int      hqThreatOn[2];
+float    hqThreatPos[2][3];
 
 void update_ai_fleet(float dt)
 {
@@ -229,5 +236,22 @@ void update_ai_fleet(float dt)
         ai_leaders_drop(side);
         ai_targets_drop(side);
         aiPass = 0;
+    }
+}
+
+// Per bunker: the first airborne enemy bomber within 2200 m of it, for the AI to answer.
+void update_hq_threat(void)
+{
+    for (int k = 0; k < 2; k++) {
+        const Plane *att = k == 0 ? en : wing;
+        hqThreatOn[k] = 0;
+        for (int i = 0; i < MAX_AI; i++) {
+            const Plane *p = &att[i];
+            if (p->alive && p->role == 2 && p->aiState > 1 && dist3(p->pos, hqs[k].pos) < 2200.0f) {
+                hqThreatOn[k] = 1;
+                memcpy(hqThreatPos[k], p->pos, sizeof hqThreatPos[k]);
+                break;
+            }
+        }
     }
 }

@@ -4,6 +4,8 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 
 

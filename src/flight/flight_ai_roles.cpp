@@ -5,6 +5,8 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 
 // Formation slots behind the leader: metres along its right, up and backward vectors.

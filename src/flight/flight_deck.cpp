@@ -2,6 +2,8 @@
 // carrier's local frame, which deck lies under a point, and the solid-body test the
 // flight, AI and damage code use. On every other campaign nothing is there.
 #include "flight/flight.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 
 #define DEG2RAD 0.017453292519943295f

@@ -4,6 +4,10 @@
 // a landing for +50 or a crash. Touching the ground never damages, it lands or kills.
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 
 // The shot-down countdown follows a death in battle; a campaign that the same blow

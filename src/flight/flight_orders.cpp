@@ -6,6 +6,9 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 
 WingOrder wingOrder;

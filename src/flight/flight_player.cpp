@@ -6,11 +6,16 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdlib.h>
 
 float gearShiftT;
 float boundT;
+float prevAlt;
 
 
 // Lift and drag coefficients at angle of attack alpha. Past 0.32 rad the wing stalls

@@ -1,6 +1,6 @@
 // flight_specs.cpp -- the aircraft table: 22 historical types, their ratings, fuel,
 // model folders and classes, and the few quantities derived from a row.
-#include "flight/flight.h"
+#include "flight/flight_specs.h"
 
 #define C0 {0.3f, 0.35f, 0.25f}, {0.5f, 0.55f, 0.45f}
 #define S0 {1.0f, 1.0f, 9.0f, 1.9f, 1.1f, 0.3f, 0.45f}

@@ -5,6 +5,7 @@
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

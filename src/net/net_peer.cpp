@@ -9,6 +9,9 @@
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

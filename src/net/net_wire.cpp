@@ -5,6 +5,8 @@
 #include "net/net.h"
 #include "campaign/campaign.h"
 #include "platform/platform.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

@@ -141,4 +141,4 @@ void damage_mag(int m, float dmg, const float at[3]);   // magazine m, Pearl Har
 int  carrier_in_reach(const float at[3], float r);      // first afloat carrier within r on the
                                                         // harbour raid, -1 none
 void carrier_sink_if_spent(int c);          // at 0 hit points: sunk, its fireball, the message
-// the fleet's records (Ship, ships, carriers, magazines, measurements): campaign/campaign.h
+// the fleet's records (Ship, ships, carriers, magazines, measurements): ordnance_ships.h

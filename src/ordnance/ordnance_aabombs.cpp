@@ -4,6 +4,9 @@
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 
 AaBomb aabs[MAX_AABOMBS];

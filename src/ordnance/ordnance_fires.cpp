@@ -4,6 +4,9 @@
 // random draws of each effect come in the order written, from the battle sequence.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 
 FireZone fires[MAX_FIRES];

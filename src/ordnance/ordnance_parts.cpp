@@ -6,6 +6,9 @@
 // Emptying every battlefield pool at a campaign start lives here too.
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 

@@ -5,6 +5,10 @@
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 
 Rocket rkts[MAX_ROCKETS];

@@ -6,6 +6,9 @@
 #include "ordnance/ordnance.h"
 #include "flight/flight.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 
 Ship ships[NUM_SHIPS];

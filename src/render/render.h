@@ -1,9 +1,11 @@
 // render.h -- the headless half of rendering: the camera, the terrain grid cache, where
 // the scenery stands and the aircraft's model-set, range and placement rules. The terrain
-// height function and biomes are declared in campaign/campaign.h; the GL side is in
+// height function and biomes are in render_height.h (the base tier); the GL side is in
 // render_gl.h.
 #pragma once
+#include "app/app_state.h"
 #include "campaign/campaign.h"
+#include "render/render_height.h"
 #include "assets/assets.h"
 
 //
@@ -18,7 +20,7 @@ void build_projection(void);                // projM for W x H, then PV = projM 
 
 extern float camPos[3], camLook[3];         // smoothed eye and look-at point, no shake
 extern float camEye[3];                     // this frame's eye, shake included
-// camShake (the shake amplitude, set by explosions): campaign/campaign.h
+// camShake (the shake amplitude, set by explosions): app/app_state.h
 extern float camFw[3], camRt[3], camUp[3];  // unit camera basis of this frame (zero if degenerate)
 extern float menuCamAngle;                  // rad, grows 0.12 per second in the menu
 extern float viewM[16], projM[16], PV[16];  // view, projection, projection x view
@@ -42,14 +44,6 @@ int  profile_pick(int picked, int software);     // the player's pick, else by t
 void profile_start(const char *renderer);   // gfxProfile and gfxQuality from "render.cfg" and the renderer
 void profile_toggle(void);                  // the other profile, kept in "render.cfg"
 
-//
-// render_look.cpp -- the picture's own random numbers (clouds, flicker): never rnd15
-//
-void  look_seed(uint32_t seed);             // restart the sequence
-int   look_rnd15(void);                     // 0..32767
-float look_frand(void);                     // look_rnd15() / 32767, 0..1
-
-//
 // render_grid.cpp (headless: the terrain grid cache rule and the mesh it builds)
 //
 #define TERR_CELL      300.0f               // m per grid cell
@@ -131,6 +125,7 @@ int       aircraft_in_range(const Plane *p); // within AIRCRAFT_DRAW_RANGE of ca
 void      aircraft_matrix(const Plane *p, float out[16]); // columns right, up, back, position
 int       modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback); // index or -1
 void      pick_sets(void);                  // setPlayer, setEnemy from the types and side
+void      refresh_models(void);             // the load_models hook, then pick_sets
 int       aircraft_lod_pick(float radiusPx, int prev); // level 0..3 by size on screen, prev -1 none
 int       aircraft_lod_slot(const Plane *p); // planeLod index of a world aircraft, -1 otherwise
 float     clip_plane(const float m[16], int i, float pl[4]); // plane i of a clip matrix, its normal's length

@@ -5,6 +5,8 @@
 #include "render/render.h"
 #include "assets/assets.h"
 #include "flight/flight.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <string.h>
 
 ModelSet *setPlayer;
@@ -54,6 +56,13 @@ int modelset_pick(const char *(*folder)(int), int n, const char *want, int fallb
     for (int i = 0; i < n; i++)
         if (strcmp(folder(i), want) == 0) return i;
     return fallback;
+}
+
+// Models of the current types, then the fallback sets that follow from them.
+void refresh_models(void)
+{
+    if (g_app.load_models) g_app.load_models();
+    pick_sets();
 }
 
 // The sets drawn for aircraft whose own type's folder was not loaded: the player's

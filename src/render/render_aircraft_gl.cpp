@@ -7,6 +7,8 @@
 #include "assets/assets_gl.h"
 #include "flight/flight.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <string.h>
 
 static const float RAD2DEG = 57.29578f;

@@ -5,13 +5,13 @@
 #include "assets/assets.h"
 #include "flight/flight.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 float camPos[3] = { 2000.0f, 600.0f, 4000.0f }, camLook[3];
 float camEye[3] = { 2000.0f, 600.0f, 4000.0f };
-float camShake;
 float camFw[3], camRt[3], camUp[3];
 float menuCamAngle;
 float viewM[16], projM[16], PV[16];

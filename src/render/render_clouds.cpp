@@ -3,6 +3,7 @@
 // distance fade the drawer applies. The look-only random numbers place them, so the
 // battle's own sequence is the same with or without clouds.
 #include "render/render.h"
+#include "app/app_state.h"
 #include <math.h>
 
 Cloud clouds[NUM_CLOUDS];

@@ -9,6 +9,7 @@
 // and fragments whose alpha blends to nothing are dropped.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "app/app_state.h"
 #include <math.h>
 
 unsigned texCloud;

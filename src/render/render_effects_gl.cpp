@@ -7,6 +7,7 @@
 #include "render/render_gl.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "app/app_state.h"
 #include <math.h>
 
 // The translucent passes' common state: no depth writes, no lighting, blending on.

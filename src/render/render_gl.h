@@ -19,7 +19,7 @@ void draw_ship_model_v6(int slot, float x, float z, float scale, float yOff, flo
 //
 // render_pipeline_gl.cpp (GL side)
 //
-// FOG_DENSITY, the sun: campaign/campaign.h
+// FOG_DENSITY, the sun: render/render_height.h
 
 void init_gl(void);                         // start-up GL state, programs, framebuffers, gl_side_hooks
 float aniso_level(const char *renderer, int hasExt, float driverMax); // g_aniso for a driver
@@ -39,7 +39,6 @@ unsigned shadow_tex_current(void);          // the plug-in's shadow map when it 
 extern void    *gfxDll;                     // the loaded plug-in or NULL
 extern int      gfx_booted;                 // 1 once the plug-in load was tried
 extern float    shMVP[16];                  // world to shadow clip space, this frame
-extern int      drawOverlay;                // 0: no HUD, menu or map (tests of the world picture)
 extern int      renderPlain;                // 1: every drawer draws all it covers, none of the
                                             // savings that leave the picture unchanged (tests)
 
@@ -113,10 +112,6 @@ extern int      waterN;                     // sea grid vertices, 6400
 void draw_sky(void);
 void draw_sun(void);
 int  sky_fills_frame(void);                 // sky, backdrop and sea cover every pixel: no colour clear
-
-// drawn by ui (ui_hud.cpp, ui_map.cpp) after the post pass
-void draw_hud(void);                        // the 2D overlay: HUD, menus, pause screen
-void draw_tac_map(void);                    // the tactical map over it
 
 //
 // render_clouds_gl.cpp (GL side)

@@ -3,6 +3,8 @@
 // and the coloured quads. Headless, so the rule and the colours are tested without GL.
 #include "render/render.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdint.h>
 

@@ -1,7 +1,9 @@
 // render_height.cpp -- the closed-form terrain height and the biome table. The ground
 // is one function of (x, z), the biome, the airfields and the bunkers; simulation and
 // drawing both call it, so it stays cheap and in single precision throughout.
-#include "render/render.h"
+#include "render/render_height.h"
+#include "app/app_state.h"
+#include "campaign/campaign.h"
 #include "platform/vecmath.h"
 #include <math.h>
 
@@ -19,6 +21,7 @@ const Biome BIOMES[NUM_BIOMES] = {
 static_assert(sizeof(BIOMES) / sizeof(BIOMES[0]) == NUM_BIOMES, "one row per landscape style");
 
 float g_fogColor[3] = { 0.7f, 0.75f, 0.8f };
+int   biome;
 
 static inline float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
 

@@ -7,6 +7,9 @@
 #include "ordnance/ordnance.h"
 #include "assets/assets_gl.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
+#include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <string.h>
 

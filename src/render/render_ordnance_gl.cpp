@@ -6,6 +6,7 @@
 #include "render/render_gl.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
+#include "flight/flight_specs.h"
 #include <math.h>
 
 // A rotation and a translation: world = M p + t, M row-major.

@@ -7,13 +7,14 @@
 #include "flight/flight.h"
 #include "platform/platform.h"
 #include "plugin/lumora.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <stdio.h>
 #include <string.h>
 
 void *gfxDll;
 int   gfx_booted;
 float shMVP[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
-int   drawOverlay = 1;
 int   renderPlain;
 
 // the plug-in's entry points, each NULL while absent
@@ -225,10 +226,6 @@ void draw_frame(void)
     draw_clouds();
 
     post_pass();
-    if (drawOverlay) {
-        draw_hud();
-        if (mapOpen && gameState == GS_PLAYING) draw_tac_map();
-    }
 }
 
 // Once, at the end of the first frame: lumora beside the executable, its version, its

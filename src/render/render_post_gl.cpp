@@ -5,6 +5,8 @@
 // 720 that is about a tenth of the reads and writes of a full-size bloom.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 
 unsigned shFBO, shTex;
 unsigned shCastTex, shAllTex;

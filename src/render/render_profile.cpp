@@ -6,6 +6,7 @@
 // the settings page ("render.cfg"); a level picked with F11 ("gfx.cfg") still wins
 // over the profile's level.
 #include "render/render.h"
+#include "app/app_state.h"
 #include <string.h>
 
 const PictureProfile PROFILES[NUM_PROFILES] = {

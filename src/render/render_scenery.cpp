@@ -3,6 +3,7 @@
 // grass tuft per cell. The drawer in render_objects_gl.cpp turns these into quads;
 // nothing is stored, so the same place always shows the same objects.
 #include "render/render.h"
+#include "render/render_height.h"
 #include <math.h>
 
 // the hash's mixing step

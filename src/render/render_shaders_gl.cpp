@@ -6,9 +6,7 @@
 #include "shaders_embed.h"
 #include <stdio.h>
 
-unsigned pModel, pTerr, pWater, pDepth, pPost, pBloom, pBox;
-int mU_MVP = -1, mU_MV = -1, mU_Tex = -1, mU_HasTex = -1, mU_Color = -1, mU_LightV = -1,
-    mU_FogCol = -1, mU_FogDen = -1;
+unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
     tU_CamPos = -1, tU_Time = -1, tU_Cast = -1;
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,

@@ -5,6 +5,7 @@
 // pass wrote (the only part the next one has to clear).
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 

@@ -2,6 +2,7 @@
 // when the frame skips the colour clear, and the sun's three discs.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "render/render_height.h"
 #include <math.h>
 
 // a point of the dome at latitude lat and longitude lon, in degrees

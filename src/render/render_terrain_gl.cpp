@@ -3,6 +3,8 @@
 // missing.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stddef.h>
 #include <stdlib.h>

@@ -3,6 +3,8 @@
 // camera in 400 m steps, less its quads that dry land hides. The desert has no sea.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "app/app_state.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <string.h>
 

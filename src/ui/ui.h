@@ -3,6 +3,7 @@
 // position is the left end of its baseline.
 #pragma once
 #include <stdint.h>
+#include "ui/ui_menu.h"
 
 #define NUM_FONTS    2                  // 0 regular 22 px (lines, labels), 1 bold 40 px (banners)
 #define ATLAS_PX     1024               // atlas side, pixels
@@ -11,13 +12,6 @@
 #define TEXT_UNITS   512                // UTF-16 units per text, terminator included
 #define PRINT_BYTES  256                // formatted line, terminator included
 #define PREFILL_UNITS 1072              // characters rasterised at start-up
-#define MENU_MAX_BUTTONS 16              // menu buttons: hover values and labels
-#define MENU_LABEL_BYTES 96              // one label, terminator included
-
-// menu pages (menuPage); 5 is an empty page nothing leads to
-enum { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_EMPTY, MENU_ROOM };
-// the lobby page's three forms
-enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING, LOBBY_LINKED };
 
 // one cached character of one font
 struct Glyph {
@@ -80,10 +74,11 @@ struct HudLine {
     float       col[4];
 };
 
+void draw_overlay(void);                // after draw_frame: the HUD, menus or pause screen, then the open map
+void draw_hud(void);                    // the 2D overlay by game state: HUD, menus, pause screen
 void draw_flight_hud(void);             // game state 1, in its fixed drawing order
 int  hud_lines(HudLine out[HUD_LINES]); // this frame's warnings, then the messages; count
 void hud_altitude_seen(float alt, float t); // the altitude the last flight HUD saw, at game time t
-// draw_hud, the overlay's entry by game state, is declared in render/render_gl.h
 
 //
 // ui_hud_sight.cpp
@@ -105,22 +100,13 @@ void draw_campaign_end(void);           // game state 4
 // ui_map.cpp
 //
 void map_point(float x, float z, float *sx, float *sy); // world (x, z) to map pixels
-// draw_tac_map is declared in render/render_gl.h
+void draw_tac_map(void);                // the tactical map over the HUD
 
 //
 // ui_pause.cpp
 //
-void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i, current state
 void mc_button(int i, const char *label); // menu page or pause screen button, hover from hoverAnim
 void draw_pause(void);
-
-//
-// ui_menu.cpp (no drawing)
-//
-void update_menu(float dt);             // one frame of game state 0
-int  menu_labels(char labels[][MENU_LABEL_BYTES]); // the current page's buttons; returns the count
-int  menu_hit(double cx, double cy, int count); // button under the cursor (y from the top), -1
-const char *menu_stars(int difficulty); // "★★★", "★★☆" or "★☆☆"
 
 //
 // ui_menu_gl.cpp
@@ -136,5 +122,3 @@ extern Glyph    gly[NUM_FONTS][GLYPH_SLOTS];
 extern int      glyphsRasterised;       // glyph entries filled so far, both fonts
 extern const char16_t *const PREFILL;   // PREFILL_UNITS characters: signs, Latin, the game's Chinese
 extern float    hudFps;                 // measured frame rate, smoothed over about a second
-extern float    menuT;                  // s spent in the menu
-extern char     menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES]; // this frame's button texts

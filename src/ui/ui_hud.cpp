@@ -8,6 +8,9 @@
 #include "net/net.h"
 #include "platform/platform.h"
 #include "platform/vecmath.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <GL/glew.h>
 #include <math.h>
 
@@ -242,4 +245,11 @@ void draw_hud(void)
     case GS_OVER: draw_campaign_end(); break;
     }
     ui_end_2d();
+}
+
+// The whole overlay over a drawn frame: what the game state shows, and the map when open.
+void draw_overlay(void)
+{
+    draw_hud();
+    if (mapOpen && gameState == GS_PLAYING) draw_tac_map();
 }

@@ -2,6 +2,7 @@
 // window-pixel projection and its undoing, filled rectangles, lines, circles.
 #include "ui/ui.h"
 #include "campaign/campaign.h"
+#include "app/app_state.h"
 #include <GL/glew.h>
 #include <math.h>
 

@@ -3,6 +3,7 @@
 #include "ui/ui.h"
 #include "campaign/campaign.h"
 #include "net/net.h"
+#include "app/app_state.h"
 #include <GL/glew.h>
 
 // Bottom of the k-th own airfield's button on the shot-down screen.

@@ -4,6 +4,7 @@
 #include "campaign/campaign.h"
 #include "render/render_gl.h"
 #include "net/net.h"
+#include "app/app_state.h"
 #include <GL/glew.h>
 #include <math.h>
 

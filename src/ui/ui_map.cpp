@@ -6,6 +6,8 @@
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
 #include "net/net.h"
+#include "app/app_state.h"
+#include "ordnance/ordnance_ships.h"
 #include <GL/glew.h>
 
 #define MAP_HALF 20000.0f                   // m from the centre to the map's edge

@@ -1,12 +1,15 @@
 // ui_menu.cpp -- the main menu's logic: the orbiting camera and the display aircraft,
 // Esc, the page labels, the button rectangles and hit test, the hover animation and
 // what a click does on each page. Drawing is in ui_menu_gl.cpp; nothing here draws.
-#include "ui/ui.h"
+#include "ui/ui_menu.h"
+#include "app/app_state.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "render/render.h"
 #include "net/net.h"
 #include "platform/platform.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -133,6 +136,24 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
     return n;
 }
 
+// Button i's rectangle in the current state: the pause screen's column, or the menu
+// page's column, wide on the LAN lobby, campaign list and create-room pages.
+void mc_button_rect(int i, float *x, float *y, float *w, float *h)
+{
+    if (gameState == GS_PAUSED) {
+        *x = W / 2.0f - 235;
+        *w = 470;
+        *y = H / 2.0f + 60 - 48 * i;
+        *h = 40;
+        return;
+    }
+    int wide = menuPage == MENU_LOBBY || menuPage == MENU_CAMPAIGNS || menuPage == MENU_ROOM;
+    *x = W / 2.0f - (wide ? 280 : 235);
+    *w = wide ? 560 : 470;
+    *y = (float)H - 140 - 42 * i;
+    *h = 38;
+}
+
 // The button under the window-pixel cursor (y down from the top), -1 for none.
 int menu_hit(double cx, double cy, int count)
 {
@@ -143,13 +164,6 @@ int menu_hit(double cx, double cy, int count)
         if (mx >= x && mx <= x + w && my >= y && my <= y + h) return i;
     }
     return -1;
-}
-
-// Models of the current types, then the fallback sets that follow from them.
-static void refresh_models(void)
-{
-    if (g_app.load_models) g_app.load_models();
-    pick_sets();
 }
 
 static void pick_aircraft(int j)
@@ -225,8 +239,8 @@ static void lobby_click(int i, int count)
     }
 }
 
-// What a click on button i of the current page does.
-static void menu_click(int i, int count)
+// What a click on button i of the current page does: the campaign index it picks, or -1.
+static int menu_click(int i, int count)
 {
     switch (menuPage) {
     case MENU_MAIN:
@@ -246,8 +260,8 @@ static void menu_click(int i, int count)
     case MENU_LOBBY: lobby_click(i, count); break;
     case MENU_SETTINGS: settings_click(i); break;
     case MENU_CAMPAIGNS:
-        if (i < NUM_CAMPAIGNS) start_campaign(lvl_order[i]);  // a refusal leaves its note
-        else menuPage = MENU_MAIN;
+        if (i < NUM_CAMPAIGNS) return lvl_order[i];  // the frame starts it
+        menuPage = MENU_MAIN;
         break;
     case MENU_ROOM:
         if (i < NUM_BIOMES) {
@@ -260,6 +274,7 @@ static void menu_click(int i, int count)
         }
         break;
     }
+    return -1;
 }
 
 // The selected type circles 500 m round bunker 0 at 220 m, gear down, engine turning.
@@ -283,8 +298,8 @@ static void display_aircraft(float dt)
     if (me.propAngle > 628.0f) me.propAngle -= 628.0f;
 }
 
-// One menu frame (game state 0).
-void update_menu(float dt)
+// One menu frame (game state 0): the campaign index a click picked, or -1.
+int update_menu(float dt)
 {
     menu_camera(dt);
     menuT += dt;
@@ -303,15 +318,17 @@ void update_menu(float dt)
     if (helpShown) {
         if (uiClick) helpShown = 0;
         uiClick = 0;
-        return;
+        return -1;
     }
     menuHover = menu_hit(g_cursorX, g_cursorY, count);
     float k = fminf(1.0f, 12.0f * dt);
     for (int i = 0; i < MENU_MAX_BUTTONS; i++)
         hoverAnim[i] += ((i == menuHover ? 1.0f : 0.0f) - hoverAnim[i]) * k;
+    int pick = -1;
     if (uiClick && menuHover >= 0) {
         setstep("menu_click");
-        menu_click(menuHover, count);
+        pick = menu_click(menuHover, count);
     }
     uiClick = 0;
+    return pick;
 }

@@ -6,6 +6,8 @@
 #include "flight/flight.h"
 #include "render/render.h"
 #include "assets/assets.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <GL/glew.h>
 
 static const char *const TITLES[7] = {

@@ -3,25 +3,8 @@
 // and the pause frame, which use the same rectangles.
 #include "ui/ui.h"
 #include "campaign/campaign.h"
+#include "app/app_state.h"
 #include <GL/glew.h>
-
-// Button i's rectangle in the current state: the pause screen's column, or the menu
-// page's column, wide on the LAN lobby, campaign list and create-room pages.
-void mc_button_rect(int i, float *x, float *y, float *w, float *h)
-{
-    if (gameState == GS_PAUSED) {
-        *x = W / 2.0f - 235;
-        *w = 470;
-        *y = H / 2.0f + 60 - 48 * i;
-        *h = 40;
-        return;
-    }
-    int wide = menuPage == 2 || menuPage == 4 || menuPage == 6;
-    *x = W / 2.0f - (wide ? 280 : 235);
-    *w = wide ? 560 : 470;
-    *y = (float)H - 140 - 42 * i;
-    *h = 38;
-}
 
 void mc_button(int i, const char *label)
 {

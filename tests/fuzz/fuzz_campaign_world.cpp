@@ -3,6 +3,7 @@
 // whole game along). The preset values only feed the recomputed settings.
 #include "campaign/campaign.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
 #include <stdarg.h>
 #include <stdio.h>
 

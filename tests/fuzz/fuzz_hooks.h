@@ -2,6 +2,7 @@
 // headless halving and mip arithmetic on every decoded image instead of GL.
 #pragma once
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <stdlib.h>
 
 static void fuzz_level(int, int, int, const unsigned char *px, void *user) { *(unsigned *)user += px[0]; }

@@ -5,6 +5,8 @@
 // address taken is one host's, an escaped name holds no control byte.
 #include "net/net.h"
 #include "campaign/campaign.h"
+#include "flight/flight_specs.h"
+#include "render/render_height.h"
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>

@@ -2,6 +2,7 @@
 // either refuses them with one line or hands back a start whose every field is in its
 // range, and the same bytes are never read past their end (the sanitisers watch).
 #include "app/app_replay.h"
+#include "flight/flight_specs.h"
 #include <stdlib.h>
 #include <string.h>
 

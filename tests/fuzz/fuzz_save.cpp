@@ -2,6 +2,8 @@
 // whole or not at all, every table value it sets stays inside its table, and a taken
 // record written back and read again changes nothing.
 #include "campaign/campaign.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <stdlib.h>
 #include <string.h>
 

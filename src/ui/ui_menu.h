@@ -1,0 +1,18 @@
+// ui_menu.h -- the main menu's logic without drawing (ui_menu.cpp): it builds headless,
+// and the frame calls it; the campaign a click picks goes back to the frame to start.
+#pragma once
+
+#define MENU_MAX_BUTTONS 16              // menu buttons: hover values and labels
+#define MENU_LABEL_BYTES 96              // one label, terminator included
+
+// the lobby page's three forms
+enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING, LOBBY_LINKED };
+
+int  update_menu(float dt);             // one frame of game state 0; the campaign index to start, or -1
+int  menu_labels(char labels[][MENU_LABEL_BYTES]); // the current page's buttons; returns the count
+int  menu_hit(double cx, double cy, int count); // button under the cursor (y from the top), -1
+void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i, current state
+const char *menu_stars(int difficulty); // "★★★", "★★☆" or "★☆☆"
+
+extern float menuT;                     // s spent in the menu
+extern char  menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES]; // this frame's button texts
