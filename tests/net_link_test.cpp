@@ -16,6 +16,7 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 // Everything waiting on a socket bound to port 27500 (the link's own, when the peer
@@ -231,5 +232,32 @@ TEST_F(Net, BurstFromThePlayersGunsSendsOneShotPerBullet)
             float dx = m[0] - me.pos[0], dy = m[1] - me.pos[1];
             EXPECT_LT(sqrtf(dx * dx + dy * dy), 10.0f);
         }
+    }
+}
+
+// "-join" with what is not one host's address: the console says which text (escaped)
+// and why, the peer stays unset and nothing is sent.
+TEST_F(Net, JoinRefusesAnyAddressButOneHostAloud)
+{
+    struct { const char *text; const char *line; } CASES[] = {
+        { "",                "\"\" is refused as the peer: no address given" },
+        { "0.0.0.0",         "\"0.0.0.0\" is refused as the peer: 0.x.x.x names no host" },
+        { "255.255.255.255", "\"255.255.255.255\" is refused as the peer: a broadcast address, not one host" },
+        { "224.0.0.1",       "\"224.0.0.1\" is refused as the peer: a multicast address, not one host" },
+        { "pilot\nx",        "\"pilot\\x0Ax\" is refused as the peer: not an IPv4 address" },
+        { "10.0.0.7",        "client of 10.0.0.7, UDP port 27500" },
+    };
+    for (auto &c : CASES) {
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(net_init(0, c.text, 0), 1) << c.text;
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+        if (strcmp(c.text, "10.0.0.7")) {
+            EXPECT_EQ(peer.addr, 0u) << c.text;
+            const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
+            EXPECT_EQ(net_send_shot(M, D), 0) << c.text;
+        }
+        net_close();
     }
 }
