@@ -1,6 +1,7 @@
 // The terrain height field: plateau, island sea floor, airfield and bunker pads, the
 // Pearl Harbor shore ring, and the biome selection with its fog colour.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <math.h>
 #include <string.h>
 #include "render/render.h"
@@ -30,24 +31,27 @@ struct Render : ::testing::Test {
     }
 };
 
-// steps 1 to 4 written out again in double precision, to catch a wrong constant
-static double relief_ref(int b, double x, double z)
+// steps 1 to 4 written out again in precision T: in double to catch a wrong constant,
+// in float as the library's single-precision functions give them
+template <typename T> static T relief(int b, T x, T z)
 {
-    auto cl = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
-    double r = sqrt(x * x + z * z), a = atan2(z, x), h;
+    auto cl = [](T v) { return v < 0 ? T(0) : (v > 1 ? T(1) : v); };
+    T r = std::sqrt(x * x + z * z), a = std::atan2(z, x), h;
     if (!BIOMES[b].islands) {
-        double c = cl((r - 4200) / 2500), s = cl((r - 800) / 200);
-        double n = 110 * sin(0.00023 * x + 1.3) * cos(0.00019 * z - 0.6)
-                 + 55 * sin(0.00046 * x - 2.1) * sin(0.00053 * z + 0.8)
-                 + 22 * sin(0.0012 * x + 0.5) * cos(0.0011 * z + 2.3)
-                 + 7 * sin(0.0042 * x + 1.0) * sin(0.0038 * z);
-        h = (n + 80 * c + 260 * c * fabs(sin(2 * a + 1))) * s + 0.5 * (1 - s);
+        T c = cl((r - 4200) / 2500), s = cl((r - 800) / 200);
+        T n = T(110) * std::sin(T(0.00023) * x + T(1.3)) * std::cos(T(0.00019) * z - T(0.6))
+            + T(55) * std::sin(T(0.00046) * x - T(2.1)) * std::sin(T(0.00053) * z + T(0.8))
+            + T(22) * std::sin(T(0.0012) * x + T(0.5)) * std::cos(T(0.0011) * z + T(2.3))
+            + T(7) * std::sin(T(0.0042) * x + T(1.0)) * std::sin(T(0.0038) * z);
+        h = (n + T(80) * c + T(260) * c * std::fabs(std::sin(T(2) * a + T(1)))) * s + T(0.5) * (1 - s);
     } else {
-        double u = cl((r - 800) / 1700), S = u * u * (3 - 2 * u);
-        h = S * (18 * sin(0.0009 * x + 2.0) * sin(0.0011 * z - 1.0) - 25) + 0.5 * (1 - S);
+        T u = cl((r - 800) / 1700), S = u * u * (3 - 2 * u);
+        h = S * (T(18) * std::sin(T(0.0009) * x + T(2.0)) * std::sin(T(0.0011) * z - T(1.0)) - T(25)) + T(0.5) * (1 - S);
     }
-    return h + BIOMES[b].heightBias * cl((r - 900) / 600);
+    return h + T(BIOMES[b].heightBias) * cl((r - 900) / 600);
 }
+static double relief_ref(int b, double x, double z) { return relief<double>(b, x, z); }
+static float relief_libm(int b, float x, float z) { return relief<float>(b, x, z); }
 
 TEST_F(Render, ReliefFollowsTheHeightFormulaOnEveryBiome)
 {
@@ -57,25 +61,6 @@ TEST_F(Render, ReliefFollowsTheHeightFormulaOnEveryBiome)
             for (float z = -15000; z <= 15000; z += 1130)
                 ASSERT_NEAR(terrain_h(x, z), relief_ref(b, x, z), 0.01) << b << " at " << x << "," << z;
     }
-}
-
-// steps 1 to 4 as the single-precision library functions give them
-static float relief_libm(int b, float x, float z)
-{
-    auto cl = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
-    float r = sqrtf(x * x + z * z), h;
-    if (!BIOMES[b].islands) {
-        float c = cl((r - 4200.0f) / 2500.0f), s = cl((r - 800.0f) / 200.0f);
-        float n = 110.0f * sinf(0.00023f * x + 1.3f) * cosf(0.00019f * z - 0.6f)
-                + 55.0f * sinf(0.00046f * x - 2.1f) * sinf(0.00053f * z + 0.8f)
-                + 22.0f * sinf(0.0012f * x + 0.5f) * cosf(0.0011f * z + 2.3f)
-                + 7.0f * sinf(0.0042f * x + 1.0f) * sinf(0.0038f * z);
-        h = (n + 80.0f * c + 260.0f * c * fabsf(sinf(2.0f * atan2f(z, x) + 1.0f))) * s + 0.5f * (1.0f - s);
-    } else {
-        float u = cl((r - 800.0f) / 1700.0f), S = u * u * (3.0f - 2.0f * u);
-        h = S * (18.0f * sinf(0.0009f * x + 2.0f) * sinf(0.0011f * z - 1.0f) - 25.0f) + 0.5f * (1.0f - S);
-    }
-    return h + BIOMES[b].heightBias * cl((r - 900.0f) / 600.0f);
 }
 
 // the relief's own sines (and the rim's bearing without an angle) give every height
