@@ -3,6 +3,7 @@
 // atlas and a full glyph table, drawn into an off-screen target and read back.
 #include <gtest/gtest.h>
 #include "ui/ui.h"
+#include "campaign/campaign.h"
 #include "platform/platform_font.h"
 #include "gl_harness.h"
 #include "app/app_state.h"
@@ -216,6 +217,32 @@ TEST_F(FontGl, AFullAtlasAdvancesBlankGlyphsAndAFullTableTheAscent)
     EXPECT_TRUE(font_glyph(1, 0x6000) == NULL);
     EXPECT_EQ(font_width(1, "\xE6\x80\x80"), fontAscent[1]);   // U+6000
     EXPECT_EQ(font_width(1, "A\xE6\x80\x80"), 2 * fontAscent[1]);
+}
+
+// At start-up only the regular atlas takes the list; the banner one takes it a share a
+// menu frame, none while playing, until every listed character has its entry.
+TEST_F(FontGl, BannerListWaitsForTheMenuFrames)
+{
+    font_preload_regular();
+    int before = glyphsRasterised;
+    for (int i = 0; i < PREFILL_UNITS; i++) font_glyph(0, (uint16_t)PREFILL[i]);
+    EXPECT_EQ(glyphsRasterised, before) << "the regular list is in";
+    int keep = gameState;
+    gameState = GS_PLAYING;
+    before = glyphsRasterised;
+    font_prefill_menu();
+    EXPECT_EQ(glyphsRasterised, before) << "no share while playing";
+    gameState = GS_MENU;
+    font_prefill_menu();
+    EXPECT_GT(glyphsRasterised, before + FONT_PREFILL_PER_FRAME / 2);  // the list repeats a few
+    EXPECT_LE(glyphsRasterised, before + FONT_PREFILL_PER_FRAME);
+    int frames = 1;
+    while (font_prefill_step(1, 0) && frames < 100) { font_prefill_menu(); frames++; }
+    EXPECT_EQ(frames, (PREFILL_UNITS + FONT_PREFILL_PER_FRAME - 1) / FONT_PREFILL_PER_FRAME);
+    before = glyphsRasterised;
+    for (int i = 0; i < PREFILL_UNITS; i++) font_glyph(1, (uint16_t)PREFILL[i]);
+    EXPECT_EQ(glyphsRasterised, before) << "every listed character has its banner entry";
+    gameState = keep;
 }
 
 TEST_F(FontGl, PrefillPutsTheListIntoBothAtlases)

@@ -212,7 +212,7 @@ int main(int argc, char **argv)
     setstep("font_init");
     font_init();
     setstep("font_preload");
-    font_preload();
+    font_preload_regular();
 
     setstep("scenery");
     find_models_dir();
@@ -296,6 +296,7 @@ int main(int argc, char **argv)
         }
         gfx_apply_frame();
         glfwSwapBuffers(win);
+        font_prefill_menu();
         prev = now;
     }
 }

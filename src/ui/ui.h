@@ -50,6 +50,10 @@ void part_bar(float x, float y, const char *label, float v); // HUD damage bar, 
 // ui_font_prefill.cpp
 //
 void font_preload(void);                // the start-up list into both atlases
+void font_preload_regular(void);        // the list into the regular atlas (start-up)
+void font_prefill_menu(void);           // a menu frame's share of the list into the banner atlas
+int  font_prefill_step(int f, int n);   // n more of font f's list; 1 while any remain
+#define FONT_PREFILL_PER_FRAME 96       // banner characters a menu frame rasterises
 
 //
 // ui_hud_draw.cpp -- the overlay's flat drawing

@@ -1,9 +1,11 @@
-// ui_font_prefill.cpp -- the characters rasterised into both atlases at start-up, so
-// no playing frame stops to rasterise: digits and signs, the Latin letters, then the
+// ui_font_prefill.cpp -- the characters rasterised into both atlases before play (the
+// regular one at start-up, the banner one over the first menu frames), so no playing
+// frame stops to rasterise: digits and signs, the Latin letters, then the
 // Chinese of the game's texts (banner and title characters first, since the 40-pixel
 // atlas has room for only a few hundred), then the remaining ASCII signs and common
 // characters that names and messages may use.
 #include "ui/ui.h"
+#include "campaign/campaign.h"
 
 static const char16_t PREFILL_TEXT[] =
     u"0123456789.%/-+*:= ,!?:;★☆☆·|abcdefg"
@@ -40,10 +42,37 @@ static_assert(sizeof PREFILL_TEXT / sizeof PREFILL_TEXT[0] == PREFILL_UNITS + 1,
 
 const char16_t *const PREFILL = PREFILL_TEXT;
 
+static int prefillNext[NUM_FONTS];          // the next character of the list, per font
+
+// Up to n more characters of the list into font f's atlas; 1 while any remain.
+int font_prefill_step(int f, int n)
+{
+    if (f < 0 || f >= NUM_FONTS) return 0;
+    int end = prefillNext[f] + n < PREFILL_UNITS ? prefillNext[f] + n : PREFILL_UNITS;
+    for (int i = prefillNext[f]; i < end; i++) font_glyph(f, (uint16_t)PREFILL[i]);
+    prefillNext[f] = end;
+    font_flush(f);
+    return end < PREFILL_UNITS;
+}
+
 void font_preload(void)
 {
     for (int f = 0; f < NUM_FONTS; f++) {
-        for (int i = 0; i < PREFILL_UNITS; i++) font_glyph(f, (uint16_t)PREFILL[i]);
-        font_flush(f);
+        prefillNext[f] = 0;
+        font_prefill_step(f, PREFILL_UNITS);
     }
+}
+
+// At start-up the regular font's list; the banner font (40 px, bold) rasterises what
+// the first menu frames show and takes its list FONT_PREFILL_PER_FRAME characters a
+// menu frame afterwards (font_prefill_menu), done well before a battle can start.
+void font_preload_regular(void)
+{
+    prefillNext[0] = prefillNext[1] = 0;
+    font_prefill_step(0, PREFILL_UNITS);
+}
+
+void font_prefill_menu(void)
+{
+    if (gameState == GS_MENU && prefillNext[1] < PREFILL_UNITS) font_prefill_step(1, FONT_PREFILL_PER_FRAME);
 }
