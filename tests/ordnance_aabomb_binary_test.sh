@@ -22,7 +22,7 @@ start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 menu_button 3                               # "设置"
 menu_button 0                               # the Axis side
-menu_button 8                               # back
+menu_button 9                               # back
 menu_button 1                               # "机库"
 menu_button 10                              # the Ju-87-Stuka, last of the Axis rows
 hud_shot 01_hangar
