@@ -5,7 +5,7 @@
 // atlas has room for only a few hundred), then the remaining ASCII signs and common
 // characters that names and messages may use.
 #include "ui/ui.h"
-#include "campaign/campaign.h"
+#include "app/app_state.h"
 
 static const char16_t PREFILL_TEXT[] =
     u"0123456789.%/-+*:= ,!?:;★☆☆·|abcdefg"
