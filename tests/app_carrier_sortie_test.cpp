@@ -5,6 +5,7 @@
 // and presses keys.
 #include <gtest/gtest.h>
 #include "flight_autopilot.h"
+#include "app/app.h"
 #include "ordnance/ordnance.h"
 #include "app/app_state.h"
 #include "flight/flight_specs.h"
@@ -33,11 +34,7 @@ static void gear_to(int down)
 // the harbour raid as a fresh process starts it, the player in a Zero on carrier 4
 static bool start_harbour_raid(void)
 {
-    srand(1);
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    memset(keys, 0, sizeof keys);
+    game_reset();
     memset(&g_app, 0, sizeof g_app);
     gtime = 0;
     statT = resT = 0;

@@ -18,10 +18,7 @@ static void count_close(void) { closeRequests++; }
 struct AppFixture : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
-        ordnance_clear();                   // no bomb or fire of an earlier test falls on this one
-        msg_clear();
-        memset(keys, 0, sizeof keys);
+        game_reset();
         menuEscPrev = 0;                    // Esc let go since an earlier test's press
         memset(&g_app, 0, sizeof g_app);
         g_app.request_close = count_close;

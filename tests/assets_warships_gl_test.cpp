@@ -70,7 +70,7 @@ TEST(WarshipsGl, GeneratedFleetStandsUprightOnItsKeel)
     setup_gl();
     snprintf(g_exeDir, sizeof g_exeDir, "%s/", KORVA_BIN_DIR);
     ASSERT_EQ(load_warships(), 14);
-    world_clear();
+    game_reset();
     playerSide = 0;
     playerSpec = 15;
     start_campaign(9);

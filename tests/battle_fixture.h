@@ -19,15 +19,9 @@
 // The hook table starts empty (headless); `hooks` may fill it before the start.
 static uint64_t play_battle(int k, float seconds, void (*hooks)(void) = nullptr)
 {
-    srand(1);                               // the generator as a fresh process has it
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    memset(keys, 0, sizeof keys);
+    game_reset();                           // the game as a fresh process has it
     memset(&g_app, 0, sizeof g_app);
     if (hooks) hooks();
-    gtime = 0;
-    statT = resT = 0;
     lvl_load();
     lvl_sort();
     playerSide = 0;

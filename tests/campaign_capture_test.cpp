@@ -19,8 +19,7 @@ static const float DT = 1.0f / 60.0f;
 struct CaptureFixture : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
-        msg_clear();
+        game_reset();
         memset(&g_app, 0, sizeof g_app);
         memset(ships, 0, sizeof ships);
         memset(carrierDead, 0, sizeof carrierDead);
@@ -232,11 +231,7 @@ TEST_F(CaptureFixture, TheEndReleasesTheMouse)
 // takes it after 8 s of playing frames; then a bomb on the enemy bunker ends the battle.
 TEST(CaptureInBattle, PlayerParkedOnANeutralFieldTakesItInEightSecondsOfPlay)
 {
-    srand(1);
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    memset(keys, 0, sizeof keys);
+    game_reset();
     memset(&g_app, 0, sizeof g_app);
     lvl_load();
     playerSide = 0;

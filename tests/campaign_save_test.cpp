@@ -68,7 +68,7 @@ struct SaveFixture : ::testing::Test {
         ASSERT_TRUE(mkdtemp(tmpl));
         dir = tmpl;
         path = dir + "/savegame.cfg";
-        msg_clear();
+        game_reset();
         start_values();
     }
     void TearDown() override

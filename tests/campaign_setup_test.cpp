@@ -16,8 +16,7 @@
 struct SetupFixture : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
-        msg_clear();
+        game_reset();
         lv_defaults();
         memset(&g_app, 0, sizeof g_app);
         memset(ships, 0, sizeof ships);

@@ -11,13 +11,9 @@ inline void ai_battle(void)
 {
     fixture_battle(0);
     fixture_on_stand(0);
-    ordnance_clear();
-    score = kills = killsInLevel = 0;
     strength[0] = 2;                        // the player and one wingman up
     strength[1] = 1;
-    hqThreatOn[0] = hqThreatOn[1] = 0;
     for (auto &h : hqs) h.hp = h.hpMax = 2500;
-    gtime = 0;
     for (int i = 0; i < MAX_AF; i++) {
         afAmmo[i] = 20000;
         afFuel[i] = 50000;

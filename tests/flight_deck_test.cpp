@@ -2,6 +2,7 @@
 // and which hull a point is inside.
 #include <gtest/gtest.h>
 #include <string.h>
+#include "app/app.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "app/app_state.h"
@@ -25,6 +26,7 @@ TEST(Flight, UnmeasuredFleetHasTypicalDeckSizes)
 struct FlightDeck : ::testing::Test {
     void SetUp() override
     {
+        game_reset();
         static const float off[NUM_CARRIERS][2] = { {0, 0}, {-650, -450}, {650, -450}, {-650, 550}, {650, 550}, {0, 1100} };
         pearlLevel = 1;
         for (int c = 0; c < NUM_CARRIERS; c++) {

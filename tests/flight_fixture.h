@@ -17,14 +17,7 @@ static const float FX_DT = 1.0f / 60.0f;
 // field 2 at (-3000, 3000). Outside about 4 km from each field lies the sea.
 inline void fixture_battle(int spec)
 {
-    world_clear();
-    msg_clear();
-    memset(keys, 0, sizeof keys);
-    mouseX = mouseY = 0;
-    mouseSens = 0.0025f;
-    mouseFire = 0;
-    biome = 0;
-    pearlLevel = 0;
+    game_reset();
     naf = 3;
     afs[0].x = 3000;  afs[0].z = 0;     afs[0].owner = 0; af_set_name(&afs[0], "东岛");
     afs[1].x = -3000; afs[1].z = -3000; afs[1].owner = 1; af_set_name(&afs[1], "西北");
@@ -41,8 +34,7 @@ inline void fixture_battle(int spec)
     me.gearAnim = 1;
     meGear = 0;
     meOnGround = 1;
-    gearShiftT = boundT = refillMsgT = 0;
-    gameState = 1;
+    gameState = GS_PLAYING;
 }
 
 // the player's stand of an airfield: north-east corner of the parking grid

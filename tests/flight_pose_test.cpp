@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
+#include "app/app.h"
 #include "flight/flight.h"
 
 static const float PI = 3.14159265358979f;
@@ -67,7 +68,7 @@ TEST(Flight, PoseBasisWithoutUpAndRightGivesTheSameForward)
 }
 
 struct FlightAirfields : ::testing::Test {
-    void SetUp() override { memset(afs, 0, sizeof afs); naf = 0; }
+    void SetUp() override { game_reset(); }
     void TearDown() override { SetUp(); }
     void add(float x, float z, int owner) { afs[naf].x = x; afs[naf].z = z; afs[naf].owner = owner; naf++; }
 };

@@ -13,6 +13,7 @@
 #include "assets/assets_gl.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
+#include "app/app.h"
 #include "app/app_state.h"
 #include "ui/ui.h"
 #include "render/render_height.h"
@@ -56,7 +57,7 @@ static inline int scene_pack(int more)
 // the chase view at 5 s of game time
 static inline void scene_campaign1(void)
 {
-    world_clear();
+    game_reset();
     lvl_load();
     setup_campaign(1);
     app_init_world();

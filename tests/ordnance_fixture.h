@@ -19,20 +19,11 @@
 // the whole file.
 inline void ordnance_field(void)
 {
-    world_clear();
-    ordnance_clear();
-    msg_clear();
-    srand(1);
+    game_reset();
     memset(&g_app, 0, sizeof g_app);
     gameState = GS_PLAYING;
-    biome = 0;
-    pearlLevel = 0;
-    pearlCalm = 0;
-    naf = 0;
     hqs[0].pos[0] = 3000;  hqs[0].pos[1] = 2; hqs[0].pos[2] = 200;
     hqs[1].pos[0] = -3000; hqs[1].pos[1] = 2; hqs[1].pos[2] = 3200;
     hqs[0].hp = hqs[1].hp = hqs[0].hpMax = hqs[1].hpMax = 2500;
-    for (int i = 0; i < NUM_SHIPS; i++) memset(&ships[i], 0, sizeof ships[i]);
-    magHp[0] = magHp[1] = 0;
     for (int c = 0; c < NUM_CARRIERS; c++) carrierDead[c] = 1;
 }

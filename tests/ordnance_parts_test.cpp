@@ -13,9 +13,7 @@
 
 static void reset(void)
 {
-    srand(1);
-    world_clear();
-    effects_clear();
+    game_reset();
     biome = 0;
 }
 

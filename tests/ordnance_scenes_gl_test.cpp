@@ -40,10 +40,7 @@ struct NavalFrame : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(fwin != NULL);
-        srand(1);
-        world_clear();
-        ordnance_clear();
-        msg_clear();
+        game_reset();
         memset(&g_app, 0, sizeof g_app);
         gl_side_hooks();
         lvl_load();

@@ -16,9 +16,7 @@ static const float DT = 0.016f;
 // ship 0, which lies 600 m south of the bunker heading north; both magazines far away.
 static void fixture_harbour(void)
 {
-    world_clear();
-    ordnance_clear();
-    msg_clear();
+    game_reset();
     gameState = GS_PLAYING;
     gtime = 0;
     pearlLevel = 1;

@@ -4,6 +4,7 @@
 // only adds its clouds above the lower part of the screen. The four pictures go to
 // $KORVA_OUT for a look.
 #include <gtest/gtest.h>
+#include "app/app.h"
 #include "render/render_gl.h"
 #include "campaign/campaign.h"
 #include "gl_harness.h"
@@ -39,7 +40,7 @@ static int differing(const std::vector<uint8_t> &a, const std::vector<uint8_t> &
 TEST_F(LumoraFrame, GameLoadsThePluginAndEachLevelShowsItsSteps)
 {
     ASSERT_TRUE(qwin != NULL);
-    world_clear();
+    game_reset();
     lvl_load();
     setup_campaign(1);
     apply_biome(0);

@@ -48,7 +48,7 @@ protected:
         if (!sys_path_exists((bin + "models/Spitfire-MkI").c_str())) GTEST_SKIP() << "no generated models";
         snprintf(g_exeDir, sizeof g_exeDir, "%s", bin.c_str());
         ASSERT_EQ(ensure_models(), 21);
-        world_clear();
+        game_reset();
         gameState = 0;
         playerSpec = 0;
         g_enemySpec = 15;

@@ -11,8 +11,7 @@
 struct Camera : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
-        memset(keys, 0, sizeof keys);
+        game_reset();
         viewMode = 0;
         camShake = 0;
         fovBase = 66;

@@ -47,8 +47,7 @@ struct EffectsGl : ::testing::Test {
     }
     void SetUp() override
     {
-        world_clear();
-        ordnance_clear();
+        game_reset();
         memset(clouds, 0, sizeof clouds);
         setClouds = 1;
         gtime = 0;
@@ -242,8 +241,7 @@ TEST_F(EffectsGl, BillboardsInThickFogShowItAsTheFixedPipelineMixesIt)
           }, draw_raids },
     };
     for (const Case &c : CASES) {
-        world_clear();
-        ordnance_clear();
+        game_reset();
         c.fill();
         std::vector<unsigned char> px[3];
         for (int k = 0; k < 3; k++) {
@@ -568,8 +566,8 @@ TEST_F(EffectsGl, OnlyAirborneAiAircraftCarryMarkers)
         { 1, 2, 1, 0.2f, 0.6f, 1.0f }, { 0, 3, 1, 1.0f, 0.2f, 0.2f }, { 1, 1, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 },
     };
     for (auto &c : CASES) {
+        game_reset();
         look(0, 0, 0, 0, 0, -1);
-        world_clear();
         Plane *p = c.own ? &wing[10] : &en[20];
         p->alive = 1;
         p->aiState = c.state;

@@ -10,7 +10,7 @@
 struct Grid : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
+        game_reset();
         apply_biome(5);
         terrTN = 16;
         terrain_cache_invalidate();

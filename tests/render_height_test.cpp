@@ -4,6 +4,7 @@
 #include <cmath>
 #include <math.h>
 #include <string.h>
+#include "app/app.h"
 #include "render/render.h"
 #include "app/app_state.h"
 #include "render/render_height.h"
@@ -15,9 +16,7 @@ static const int ALL_BIOMES[] = { 0, 1, 2, 3, 4, 5, 6, 7 };
 struct Render : ::testing::Test {
     void SetUp() override
     {
-        memset(afs, 0, sizeof afs);
-        naf = 0;
-        memset(hqs, 0, sizeof hqs);
+        game_reset();
         hqs[0].pos[0] = 0; hqs[0].pos[2] = 60000;
         hqs[1].pos[0] = 0; hqs[1].pos[2] = -60000;
         pearlLevel = 0;

@@ -43,7 +43,7 @@ struct ObjectsGl : ::testing::Test {
     }
     void SetUp() override
     {
-        world_clear();
+        game_reset();
         setup_campaign(1);
         pearlLevel = 0;
         biome = 0;
@@ -313,7 +313,7 @@ TEST_F(ObjectsGl, DrawersLeaveTheFrameBaseState)
 
 TEST_F(ObjectsGl, PearlHarborShipsShowHealthBarsWithoutModels)
 {
-    world_clear();
+    game_reset();
     playerSide = 0;
     playerSpec = 15;
     start_campaign(9);

@@ -63,8 +63,7 @@ struct Pipeline : ::testing::Test {
     {
         ASSERT_TRUE(twin != NULL);
         wait_size(1280, 720);
-        world_clear();
-        memset(keys, 0, sizeof keys);
+        game_reset();
         gameState = 0;
         me.alive = 0;
         me.speed = 0;

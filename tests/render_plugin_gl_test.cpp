@@ -75,7 +75,7 @@ struct Plugin : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(pwin != NULL);
-        world_clear();
+        game_reset();
         gfx_booted = 0;
         gfxDll = NULL;
         gfxQuality = 2;

@@ -1,6 +1,7 @@
 // Where the scenery stands, headless: the cell hash, the keep-out zones round bases
 // and bunkers, the ground band, and the 220 m reach of the grass.
 #include <gtest/gtest.h>
+#include "app/app.h"
 #include "campaign/campaign.h"
 #include "render/render.h"
 #include "render/render_height.h"
@@ -9,7 +10,7 @@
 struct SceneryFixture : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
+        game_reset();
         setup_campaign(6);                  // Normandy's layout
         biome = 5;                          // continental fields, trees about
     }
@@ -121,7 +122,7 @@ TEST(Scenery, TreeShadesStayInTheirRanges)
 TEST(Scenery, KeepOutCirclesIncludeTheirRim)
 {
     // "within 1300 m" of an airfield and "within 700 m" of a bunker include the rim
-    world_clear();
+    game_reset();
     naf = 1;
     afs[0].x = 0;
     afs[0].z = 0;

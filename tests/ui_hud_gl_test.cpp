@@ -44,9 +44,8 @@ struct HudGl : ::testing::Test {
     // campaign k + 1 started as the menu would, the player climbing out at 600 m
     void start(int k)
     {
-        memset(keys, 0, sizeof keys);
+        game_reset();
         memset(&g_app, 0, sizeof g_app);
-        msg_clear();
         lvl_load();
         lvl_sort();
         playerSide = ALLIES;

@@ -22,9 +22,7 @@ static void count_loads(void) { modelLoads++; }
 struct Menu : ::testing::Test {
     void SetUp() override
     {
-        world_clear();
-        msg_clear();
-        memset(keys, 0, sizeof keys);
+        game_reset();
         memset(&g_app, 0, sizeof g_app);
         memset(hoverAnim, 0, sizeof hoverAnim);
         g_app.request_close = count_close;

@@ -21,6 +21,7 @@ void frame_pause(float dt);
 void frame_campaign_over(float dt);
 void exit_to_menu(void);
 void toggle_keys_reset(void);               // battle start: every toggle key counts as up
+void game_reset(void);                      // every global of the game back to its program start
 float frame_cap(double elapsed, int *run);  // frame length after capping; run 0 = wait
 void app_init_world(void);                  // the menu's initial world (start-up step 14)
 

@@ -61,8 +61,8 @@ static void toggle_keys(void)
     int views = key_pressed(K_V, &prevV) + viewToggles;
     viewToggles = 0;
     for (int i = 0; i < views; i++) {
-        viewMode = (viewMode == 1) ? 0 : 1;
-        say("%s", viewMode == 1 ? "座舱视角" : "追尾视角");
+        viewMode = viewMode == VIEW_COCKPIT ? VIEW_CHASE : VIEW_COCKPIT;
+        say("%s", viewMode == VIEW_COCKPIT ? "座舱视角" : "追尾视角");
     }
     if (key_pressed(K_M, &prevM)) mapOpen = !mapOpen;
     if (key_pressed(K_F, &prevF) && me.alive) wing_order_recall();
@@ -86,7 +86,7 @@ static int count_airborne(const Plane *arr)
 {
     int n = 0;
     for (int i = 0; i < MAX_AI; i++)
-        if (arr[i].alive && arr[i].aiState > 1) n++;
+        if (arr[i].alive && arr[i].aiState >= AI_TAKEOFF) n++;
     return n;
 }
 
@@ -167,7 +167,7 @@ void frame_ship_collisions(void)
         if (!p->alive || p->onGround) continue;
         int s = ship_near(p->pos);
         if (s < 0) continue;
-        int kami = p->mode == 2;
+        int kami = p->mode == MODE_KAMIKAZE;
         float d = 3.0f * p->speed * (kami ? 2.0f : 1.0f);
         metal_debris(p->pos);
         damage_ship(s, d, p->pos);
@@ -304,10 +304,10 @@ void frame_campaign_over(float dt)
         raid_spec_restore();
         gameState = GS_MENU;
         menuPage = MENU_CAMPAIGNS;
-        viewMode = 0;                       // the menu always comes back to the chase view
+        viewMode = VIEW_CHASE;              // the menu always comes back to the chase view
         lvl_sort();
         capture_mouse(0);
-        apply_biome(0);
+        apply_biome(BIOME_CHANNEL);
         terrain_cache_invalidate();
     }
 }
@@ -361,20 +361,41 @@ void frame_update(float dt)
     shot_down_cursor();
 }
 
+// Every global of the game back to its program start, layer by layer from the bottom.
+// What belongs to the window and the program stays (the framebuffer size, the hook table,
+// the models folder), and so does what is loaded: the models, their textures and the
+// warships' measurements.
+void game_reset(void)
+{
+    app_state_reset();
+    world_clear();
+    lvl_clear();
+    campaignLength = LENGTH_STANDARD;
+    terrain_reset();
+    net_reset();
+    flight_reset();
+    ordnance_clear();
+    fleet_clear();
+    render_reset();
+    menu_reset();
+    statT = resT = 0;
+    toggle_keys_reset();
+}
+
 void exit_to_menu(void)
 {
     replay_record_end();                    // the battle left: its recording ends as it stood
     raid_spec_restore();
     gameState = GS_MENU;
-    menuPage = 0;
+    menuPage = MENU_MAIN;
     helpShown = 0;
     menuNote[0] = 0;
-    viewMode = 0;
+    viewMode = VIEW_CHASE;
     mapOpen = 0;
     loadoutOpen = 0;
     capture_mouse(0);
     forcedBiome = -1;
-    apply_biome(0);
+    apply_biome(BIOME_CHANNEL);
     terrain_cache_invalidate();
     me.alive = 1;
     meOnGround = 0;
@@ -386,7 +407,7 @@ void exit_to_menu(void)
 void app_init_world(void)
 {
     gameState = GS_MENU;
-    apply_biome(0);
+    apply_biome(BIOME_CHANNEL);
     me.spec = playerSpec;
     plane_parts_init(&me);
     me.pos[0] = 0; me.pos[1] = 300; me.pos[2] = 3000;

@@ -106,7 +106,7 @@ static void replay_window_draw(float real)
         memcpy(camEye, eye, sizeof camEye);
         m_lookAt(viewM, eye, tgt);
         camera_basis(eye, tgt);
-        viewMode = 0;                       // the player's aircraft is seen from outside
+        viewMode = VIEW_CHASE;              // the player's aircraft is seen from outside
     }
     draw_frame();
     draw_overlay();

@@ -26,8 +26,6 @@ static const float CARRIER_OFFSET[NUM_CARRIERS][2] = {
 };
 static_assert(sizeof(CARRIER_OFFSET) / sizeof(CARRIER_OFFSET[0]) == NUM_CARRIERS, "one offset per carrier");
 
-static void call_hook(void (*f)(void)) { if (f) f(); }
-
 // The six carriers, eight battleships and two magazines of the harbour raid.
 static void pearl_fleet(void)
 {
@@ -118,14 +116,14 @@ static void init_world(void)
     wing_orders_clear();
     rp.pos[0] = 0; rp.pos[1] = -9999.0f; rp.pos[2] = 0;
     rp.alive = 0;
-    rp.spec = 0;
+    rp.spec = AC_SPITFIRE;
     camShake = 0;
     dmgFlash = 0;
     hitT = 0;
     boundT = 0;
 
-    call_hook(g_app.clouds_reset);
-    call_hook(g_app.audio_init);
+    if (g_app.clouds_reset) g_app.clouds_reset();
+    if (g_app.audio_init) g_app.audio_init();
 
     if (pearlLevel)
         say("珍珠港模式ON: 甲板高=%.0f 玩家=(%.0f,%.0f) 敌HQ=(%.0f,%.0f)",
@@ -184,7 +182,7 @@ static void spawn_units(void)
                 if (!p) break;
                 gen_ai(p, side, 10, 0, list[i], k);
                 p->launchT = 999999.0f;
-                p->role = 4;
+                p->role = ROLE_GUARD;
             }
         }
     }
@@ -194,7 +192,7 @@ static void spawn_units(void)
                 Plane *p = next_record(side, &used[side]);
                 if (!p) break;
                 gen_ai(p, side, 9, k, hqAf[side], k);
-                p->role = 4;
+                p->role = ROLE_GUARD;
                 p->launchT = 3.0f + 2.0f * (float)k;
             }
     }
@@ -209,11 +207,11 @@ static void spawn_units(void)
         if (!p) break;
         gen_ai(p, 0, 7, 0, home, k);
         p->kamikaze = 1;
-        p->spec = 15;
+        p->spec = AC_ZERO;
         p->bombsLeft = 0;
         p->ammo = 0;
         p->ammoReserve = 0;
-        p->aiState = 0;
+        p->aiState = AI_PARKED;
         p->fuel = 0.5f * p->fuelCap;
         p->launchT = 5.0f + 2.0f * (float)k;
     }
@@ -246,17 +244,17 @@ int start_campaign(int k)
     killsInLevel = 0;
     biome = lb;
     g_enemySpec = enemySpecForLevel(k);
-    viewMode = 0;
+    viewMode = VIEW_CHASE;
     setstep("setup_campaign");
     setup_campaign(k + 1);
     deployIdx = 0;                          // the last battle's screens go with it
     mapOpen = 0;
     loadoutOpen = 0;
-    pearlLevel = k + 1 == 10;
+    pearlLevel = k == PEARL_CAMPAIGN;
     pearlCalm = 0;
 
     if (pearlLevel) {
-        biome = 6;
+        biome = BIOME_ATOLL;
         if (hqs[1].pos[2] < -8000.0f) {
             hqs[1].pos[2] += 900.0f;
             hqs[1].pos[0] += 1400.0f;
@@ -286,7 +284,7 @@ int start_campaign(int k)
     terrain_cache_invalidate();
     setstep("ensure_models");
     if (playerSide == AXIS && playerSpec == AC_IL2) {
-        playerSpec = 15;
+        playerSpec = AC_ZERO;
         say("轴心阵营不可用伊尔2, 已自动换装零式!");
     }
     refresh_models();
@@ -310,7 +308,7 @@ int start_campaign(int k)
         playerSide == ALLIES ? "盟军" : "轴心", campaignNames[k]);
 
     setstep("glfinish");
-    call_hook(g_app.gl_finish);
+    if (g_app.gl_finish) g_app.gl_finish();
     setstep("enter_play");
     replay_battle_started();
     return 1;

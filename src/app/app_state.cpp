@@ -132,7 +132,8 @@ int   rnd15(void) { return rand() & 0x7FFF; }
 float frand(void) { return (float)rnd15() / 32767.0f; }
 void  rnd_seed(unsigned s) { srand(s); }
 
-static uint32_t lookState = 12345u;
+#define LOOK_SEED 12345u                    // the picture sequence's start
+static uint32_t lookState = LOOK_SEED;
 
 void look_seed(uint32_t seed) { lookState = seed; }
 
@@ -143,3 +144,32 @@ int look_rnd15(void)
 }
 
 float look_frand(void) { return (float)look_rnd15() / 32767.0f; }
+
+void app_state_reset(void)
+{
+    gameState = GS_MENU;
+    pearlLevel = 0;
+    dt = gtime = 0;
+    camShake = dmgFlash = hitT = 0;
+    mapOpen = menuEscPrev = menuPage = helpShown = uiClick = 0;
+    menuHover = -1;
+    memset(hoverAnim, 0, sizeof hoverAnim);
+    deployIdx = 0;
+    forcedBiome = -1;
+    loadoutOpen = 0;
+    quitArmT = 0;
+    menuNote[0] = 0;
+    memset(&inFrame, 0, sizeof inFrame);
+    mouseX = mouseY = 0;
+    mouseLocked = 0;
+    viewMode = VIEW_CHASE;
+    sndOn = 1; gfxQuality = 2; sensIdx = 2; fovIdx = 1; terrTN = 16;
+    setClouds = 1; setFpsHud = 1;
+    mouseSens = 0.0025f; fovBase = 66.0f;
+    msg_clear();
+    g_cursorX = g_cursorY = 0;
+    cursorSeen = 0;
+    settingsFrozen = 0;
+    srand(1);                               // the C library's start: rand() as if never called
+    look_seed(LOOK_SEED);
+}

@@ -13,6 +13,9 @@
 // the values of gameState
 enum { GS_MENU, GS_PLAYING, GS_PAUSED, GS_SHOT_DOWN, GS_OVER };
 
+// the camera views (viewMode)
+enum { VIEW_CHASE, VIEW_COCKPIT };
+
 // menu pages (menuPage); 5 is an empty page nothing leads to
 enum { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_EMPTY, MENU_ROOM };
 
@@ -92,7 +95,7 @@ extern float      &mouseFire;               // inFrame.fire
 extern double     mouseX, mouseY;           // captured cursor movement since the last frame, pixels
 extern double     g_cursorX, g_cursorY;     // last cursor position in the window
 extern int        mouseLocked;
-extern int        viewMode;                 // 0 chase, 1 cockpit
+extern int        viewMode;                 // VIEW_
 extern int        sndOn, gfxQuality, sensIdx, fovIdx, terrTN, setClouds, setFpsHud;
 extern float      mouseSens, fovBase;
 extern const float sensPresets[5];
@@ -126,6 +129,11 @@ struct AppHooks {
 };
 
 extern AppHooks   g_app;                    // the window side's hooks
+
+// Every value above back to its program start, the random sequences restarted (game_reset
+// calls it). What belongs to the window and the program stays: the framebuffer size W, H,
+// the hook table g_app and the models folder g_exeDir.
+void app_state_reset(void);
 
 //
 // the random sequences

@@ -13,6 +13,7 @@
 // before it sets up the second, so that both run at once.
 #include <GL/glew.h>
 #include "assets/assets_gl.h"
+#include "platform/vecmath.h"
 #include "render/render_height.h"
 #include <meshoptimizer.h>
 #include <stddef.h>
@@ -140,19 +141,6 @@ static int tex_slot(unsigned tex, int cull)
     for (int i = 0; i < bTexN; i++)
         if (bTex[i] == tex && bCull[i] == cull) return i;
     return -1;
-}
-
-// the inverse transpose of the upper 3 x 3 of a column-major m, column-major; the
-// normal matrix of the fixed-function path
-static void normal_matrix(const float *m, float out[9])
-{
-    const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], k = m[10];
-    float det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
-    float s = det != 0.0f ? 1.0f / det : 0.0f;
-    // cofactors: the inverse transpose of M is cof(M) / det
-    out[0] = (e * k - f * h) * s; out[3] = -(d * k - f * g) * s; out[6] = (d * h - e * g) * s;
-    out[1] = -(b * k - c * h) * s; out[4] = (a * k - c * g) * s; out[7] = -(a * h - b * g) * s;
-    out[2] = (b * f - c * e) * s; out[5] = -(a * f - c * d) * s; out[8] = (a * e - b * d) * s;
 }
 
 // the texture a group of a placed model draws with, 0 untextured

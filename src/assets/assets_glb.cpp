@@ -6,6 +6,7 @@
 // before any read, and the node walk is bounded in depth, in visits and in JSON members
 // read, so a cyclic or self-multiplying graph cannot run away.
 #include "assets/assets.h"
+#include "platform/vecmath.h"
 #include "app/app_state.h"
 #include <math.h>
 #include <stdint.h>
@@ -148,7 +149,7 @@ float acc_f(const AccessorView *v, int elem, int comp)
 
 static void normalise_or_zero(float *n)
 {
-    float l = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    float l = len3(n);
     if (l > 1e-6f) { n[0] /= l; n[1] /= l; n[2] /= l; }
     else n[0] = n[1] = n[2] = 0;
 }

@@ -3,6 +3,7 @@
 // centroid. Also the small helpers every loader and drawer shares (matrices, the
 // clear-part name rule, whole-file reads). No GL here: it is all tested headless.
 #include "assets/assets.h"
+#include "platform/vecmath.h"
 #include "platform/platform.h"
 #include <math.h>
 #include <stdio.h>
@@ -125,9 +126,7 @@ static void centre_and_scale(Model *m)
     float *d = (float *)malloc(sizeof(float) * (size_t)n);
     if (d) {
         for (int i = 0; i < n; i++) {
-            float dx = v[i * 8] - m->center[0], dy = v[i * 8 + 1] - m->center[1],
-                  dz = v[i * 8 + 2] - m->center[2];
-            float dd = sqrtf(dx * dx + dy * dy + dz * dz);
+            float dd = dist3(&v[i * 8], m->center);
             d[i] = dd != dd ? INFINITY : dd;   // NaN would break the sort's ordering
         }
         int at = (int)((float)n * 0.95f);

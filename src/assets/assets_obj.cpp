@@ -3,6 +3,7 @@
 // the texture hunt with its fallbacks (model packs often name textures that are not
 // there). OBJ models keep their own axes, turned only by the caller's rotDeg.
 #include "assets/assets.h"
+#include "platform/vecmath.h"
 #include "platform/platform.h"
 #include <ctype.h>
 #include <limits.h>
@@ -156,7 +157,7 @@ static float *build_vertices(const ObjArrays *a)
         float e2[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
         float fn[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                        e1[0] * e2[1] - e1[1] * e2[0]};
-        float l = sqrtf(fn[0] * fn[0] + fn[1] * fn[1] + fn[2] * fn[2]);
+        float l = len3(fn);
         if (l > 1e-6f) { fn[0] /= l; fn[1] /= l; fn[2] /= l; }
         else fn[0] = fn[1] = fn[2] = 0;
         for (int k = 0; k < 3; k++) {

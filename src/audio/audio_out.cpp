@@ -2,6 +2,7 @@
 // stage: each frame it tells the synthesiser what the player hears and hands the
 // device as many samples as keep about 80 ms queued, never waiting on it.
 #include "audio/audio.h"
+#include "platform/vecmath.h"
 #include "platform/platform_audio.h"
 #include "campaign/campaign.h"
 #include "ordnance/ordnance.h"
@@ -70,8 +71,7 @@ void snd_shutdown(void)
 
 static float dist_to_camera(const float p[3])
 {
-    float dx = p[0] - camPos[0], dy = p[1] - camPos[1], dz = p[2] - camPos[2];
-    return sqrtf(dx * dx + dy * dy + dz * dz);
+    return dist3(p, camPos);
 }
 
 void snd_boom(const float at[3], float size)

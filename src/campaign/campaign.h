@@ -27,6 +27,9 @@ enum { AI_PARKED, AI_TAXI, AI_TAKEOFF, AI_MISSION, AI_APPROACH, AI_ROLLOUT, AI_S
 enum { ROLE_ESCORT = 0, ROLE_BOMBER = 2, ROLE_GARRISON = 3, ROLE_GUARD = 4 };
 enum { MODE_NORMAL, MODE_ENGAGING, MODE_KAMIKAZE };
 
+// what an aircraft's bombs are (bombKind) and what a falling Bomb carries
+enum { BOMB_500KG, BOMB_NAPALM };
+
 // one aircraft: the player's, an AI's or the LAN peer's
 struct Plane {
     float   pos[3];             // m, y is the altitude above the sea
@@ -61,11 +64,11 @@ struct Plane {
     int32_t rockets;
     float   elevator, aileron, rudder; // -1..1, for drawing
     float   fuel, fuelCap;      // litres
-    int32_t bombKind;           // 0 bomb, 1 napalm
+    int32_t bombKind;           // BOMB_500KG or BOMB_NAPALM
     int32_t onGround;           // AI: parked, taxiing or rolling
     int32_t squad, slot;        // AI squadron and place in it (0 leader)
-    int32_t aiState;            // 0 parked; above 1 airborne
-    int32_t role;               // 0 escort, 2 bomber, 3 garrison, 4 headquarters guard
+    int32_t aiState;            // AI_; from AI_TAKEOFF on, rolling or airborne
+    int32_t role;               // ROLE_
     int32_t parkSpot;           // parking spot at the home airfield
     int32_t homeAf;             // index into afs
     int32_t mode;               // 0 normal, 1 engaging, 2 kamikaze dive
@@ -207,13 +210,14 @@ struct Level {
 #define LEVELS_FILE_BYTES 160
 
 void lv_defaults(void);                     // the built-in table
+void lvl_clear(void);                       // program start: every record zero, the list in index order
 void lvl_clamp(Level *l);                   // every field into its range
 int  lvl_load_file(const char *path);       // 1 when the file gave all ten records; clamps, sorts
 int  lvl_read(const unsigned char *b, size_t n); // the same from bytes: 1 when they held all ten
 void lvl_load(void);                        // "levels.cfg" or the built-in table
 int  lvl_key(int k);                        // 100 difficulty + weight
 void lvl_sort(void);                        // campaign list by difficulty
-int  enemySpecForLevel(int k);              // enemy main type; consumes rand()
+int  enemySpecForLevel(int k);              // enemy main type; an Allied player's draws one rnd15
 
 extern Level     lvls[NUM_CAMPAIGNS];       // per campaign index
 extern int       lvl_order[NUM_CAMPAIGNS];  // campaign indices in display order

@@ -3,12 +3,20 @@
 // main aircraft type for a campaign.
 #include "campaign/campaign.h"
 #include "platform/platform.h"
+#include "app/app_state.h"
+#include "flight/flight_specs.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 Level     lvls[NUM_CAMPAIGNS];
 int       lvl_order[NUM_CAMPAIGNS] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+
+void lvl_clear(void)
+{
+    memset(lvls, 0, sizeof lvls);
+    for (int k = 0; k < NUM_CAMPAIGNS; k++) lvl_order[k] = k;
+}
 
 static_assert(sizeof(Level) == 16, "a levels.cfg record is four int32");
 static_assert(NUM_CAMPAIGNS * sizeof(Level) == LEVELS_FILE_BYTES, "levels.cfg holds the ten records");
@@ -99,9 +107,9 @@ int enemySpecForLevel(int k)
     if (k < 0 || k >= NUM_CAMPAIGNS) k = 0;
     if (playerSide == AXIS) return AXIS_ENEMY[k];
     switch (lvls[k].enemyNation) {
-    case 0:  return 11 + rand() % 2;       // Bf-109-G, Fw-190A
-    case 1:  return 13 + rand() % 2;       // MC-202, G-55-Centauro
-    case 2:  return 15 + rand() % 4;       // Zero, Ki-84, Ki-43, Ki-30
-    default: return 11 + rand() % 11;      // any Axis type
+    case 0:  return AC_BF109 + rnd15() % 2;            // Bf-109-G, Fw-190A
+    case 1:  return AC_MC202 + rnd15() % 2;            // MC-202, G-55-Centauro
+    case 2:  return AC_ZERO + rnd15() % 4;             // Zero, Ki-84, Ki-43, Ki-30
+    default: return AC_BF109 + rnd15() % (AC_COUNT - AC_BF109); // any Axis type
     }
 }

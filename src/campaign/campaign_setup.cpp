@@ -99,17 +99,17 @@ static int gen_ai_type(int side, int q, int t)
     int bomberSlot = q <= 5 && t <= 3;
     int axis = playerSide == AXIS;
     if (side == SIDE_OWN) {
-        if (bomberSlot) return (pearlLevel || axis) ? 18 : 10;
+        if (bomberSlot) return (pearlLevel || axis) ? AC_KI30 : AC_IL2;
         if (q == 0 && (t == 4 || t == 5)) {         // the player's wingmen
-            if (pearlLevel) return 15;
-            if (spec_is_bomber(playerSpec)) return axis ? 11 : 0;
+            if (pearlLevel) return AC_ZERO;
+            if (spec_is_bomber(playerSpec)) return axis ? AC_BF109 : AC_SPITFIRE;
             return playerSpec;
         }
-        if (pearlLevel) return q % 2 == 0 ? 15 : 17;
-        return axis ? 11 : 0;
+        if (pearlLevel) return q % 2 == 0 ? AC_ZERO : AC_KI43;
+        return axis ? AC_BF109 : AC_SPITFIRE;
     }
-    if (bomberSlot) return pearlLevel ? 8 : (axis ? 10 : 18);
-    if (pearlLevel) return q % 2 == 0 ? 8 : 6;
+    if (bomberSlot) return pearlLevel ? AC_F6F : (axis ? AC_IL2 : AC_KI30);
+    if (pearlLevel) return q % 2 == 0 ? AC_F6F : AC_P40;
     return g_enemySpec;
 }
 
@@ -181,14 +181,14 @@ void gen_ai(Plane *p, int side, int q, int t, int h, int n)
     p->pitch = p->roll = p->speed = p->throttle = 0;
     p->yaw = side == SIDE_OWN ? 0.0f : (float)M_PI;
     park_spot(h, n, p->pos);
-    p->aiState = 0;
+    p->aiState = AI_PARKED;
 
     p->launchT = 1.4f * (float)(t + 6 * q) + 3.0f + 2.0f * (float)side;
     if (q > 5) p->launchT += 20.0f;
 
     p->aiTimerA = 0;
     p->aiTimerB = 4.0f + 4.0f * frand();
-    p->mode = 0;
+    p->mode = MODE_NORMAL;
     p->diving = 0;
 }
 

@@ -21,6 +21,11 @@ void  update_player(float dt);              // the player's aircraft, once per p
 void  lift_drag(float alpha, float *cl, float *cd); // coefficients with the stall rule
 float engine_factor(const Plane *p);        // 0 dead or dry, 0.3..1 by engine health
 
+void  flight_reset(void);                   // every flight global back to its program start
+void  guns_reset(void);                     // the bullets, the frame's bullet grids
+void  targets_reset(void);                  // the fleet passes' target tables
+void  leaders_reset(void);                  // the fleet passes' squadron leaders
+
 extern float gearShiftT;                    // s until W or S may step the throttle again
 extern float boundT;                        // s until the out-of-area warning may repeat
 extern float prevAlt;                       // the player's altitude at the end of the last playing frame, m

@@ -165,7 +165,7 @@ static void approach(Plane *p, int side, int af, float dt)
     float A[3] = { a.x + 900.0f * bx, 180.0f, a.z + 900.0f * bz };
     float dA[3] = { A[0] - p->pos[0], A[1] - p->pos[1], A[2] - p->pos[2] };
     float T[3] = { A[0], A[1], A[2] };
-    if (sqrtf(dA[0] * dA[0] + dA[1] * dA[1] + dA[2] * dA[2]) < 900.0f && p->pos[1] < 200.0f) {
+    if (len3(dA) < 900.0f && p->pos[1] < 200.0f) {
         T[1] = 60.0f;
         // the carrier group's field point lies on a flight deck with open water short of
         // it, where the final point would be: the final leg runs to the field point
@@ -247,7 +247,7 @@ void update_hq_threat(void)
         hqThreatOn[k] = 0;
         for (int i = 0; i < MAX_AI; i++) {
             const Plane *p = &att[i];
-            if (p->alive && p->role == 2 && p->aiState > 1 && dist3(p->pos, hqs[k].pos) < 2200.0f) {
+            if (p->alive && p->role == ROLE_BOMBER && p->aiState >= AI_TAKEOFF && dist3(p->pos, hqs[k].pos) < 2200.0f) {
                 hqThreatOn[k] = 1;
                 memcpy(hqThreatPos[k], p->pos, sizeof hqThreatPos[k]);
                 break;

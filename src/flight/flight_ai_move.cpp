@@ -43,7 +43,7 @@ void ai_forward(const Plane *p, float F[3])
 void air_move(Plane *p, const float target[3], float k, float dt)
 {
     float d[3] = { target[0] - p->pos[0], target[1] - p->pos[1], target[2] - p->pos[2] };
-    float l = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    float l = len3(d);
     float theta = p->pitch, psi = p->yaw;       // on the target already: hold the attitude
     if (l > 1e-6f) {
         theta = asinf(clampf(d[1] / l, -1.0f, 1.0f));
@@ -98,7 +98,7 @@ void ai_guns(Plane *p, const float target[3], float dt, int owner)
     float F[3];
     ai_forward(p, F);
     float d[3] = { target[0] - p->pos[0], target[1] - p->pos[1], target[2] - p->pos[2] };
-    float l = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    float l = len3(d);
     if (!(l < 750.0f && l > 1e-6f)) return;
     float u[3] = { d[0] / l, d[1] / l, d[2] / l };
     if (u[0] * F[0] + u[1] * F[1] + u[2] * F[2] <= 0.965f) return;

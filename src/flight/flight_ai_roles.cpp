@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "flight/flight_specs.h"
 #include <math.h>
+#include <string.h>
 
 // Formation slots behind the leader: metres along its right, up and backward vectors.
 static const float SLOT_OFFSET[8][3] = {
@@ -28,6 +29,12 @@ static_assert(sizeof(SLOT_OFFSET) / sizeof(SLOT_OFFSET[0]) == 8, "slots 0 to 7")
 #define LEADER_SQUADS 16
 static int leaders[2][LEADER_SQUADS];   // record index, MAX_AI for none; valid while the pass runs
 static int leadersValid[2];
+
+void leaders_reset(void)
+{
+    memset(leaders, 0, sizeof leaders);
+    memset(leadersValid, 0, sizeof leadersValid);
+}
 
 void ai_leaders_build(int side)
 {
@@ -166,7 +173,7 @@ static void fire_rocket(Plane *p, int side, const float O[3])
     float F[3], U[3];
     pose_basis(p->yaw, p->pitch, p->roll, F, U, 0);
     float d[3] = { O[0] - p->pos[0], O[1] - p->pos[1], O[2] - p->pos[2] };
-    float l = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    float l = len3(d);
     for (int i = 0; i < 3; i++) d[i] = l > 1e-6f ? d[i] / l : 0.0f;
     for (int r = 0; r < MAX_ROCKETS; r++) {
         Rocket *k = &rkts[r];

@@ -26,6 +26,8 @@ struct TargetTable {
 static TargetTable tgt[2];              // [s]: the opponents of side s
 int aiTargetTables = 1;
 
+void targets_reset(void) { memset(tgt, 0, sizeof tgt); }
+
 static int candidate(const Plane *c) { return c->alive && c->aiState >= AI_TAKEOFF; }
 
 // Grid coordinate of a position: cells are [c, c + 1). Build and search use this one

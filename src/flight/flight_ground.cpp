@@ -3,6 +3,7 @@
 // and after each step in the air the contact with terrain, sea, decks and warships:
 // a landing for +50 or a crash. Touching the ground never damages, it lands or kills.
 #include "flight/flight.h"
+#include "platform/vecmath.h"
 #include "ordnance/ordnance.h"
 #include "app/app_state.h"
 #include "flight/flight_specs.h"
@@ -29,8 +30,8 @@ static void capture_by_standing(float dt)
     for (int i = 0; i < naf; i++) {
         Airfield *a = &afs[i];
         if (a->owner != SIDE_ENEMY || i == hqAf[1] || (pearlLevel && i == hqAf[0])) continue;
-        float dx = me.pos[0] - a->x, dy = me.pos[1], dz = me.pos[2] - a->z;
-        if (!(sqrtf(dx * dx + dy * dy + dz * dz) < 700.0f)) continue;   // a NaN is not near
+        float at[3] = { a->x, 0, a->z };
+        if (!(dist3(me.pos, at) < 700.0f)) continue;   // a NaN is not near
         a->capture[0] += dt;
         if (a->capture[0] > 8.0f) {
             a->owner = SIDE_OWN;

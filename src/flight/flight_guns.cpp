@@ -197,6 +197,14 @@ static void regrid_if_moved(SideGrid *g, const Plane *q, const float before[3])
 // second) still counts.
 static float stepDt;                        // update_bullets' frame length
 
+void guns_reset(void)
+{
+    memset(bullets, 0, sizeof bullets);
+    memset(&gridEn, 0, sizeof gridEn);
+    memset(&gridWing, 0, sizeof gridWing);
+    stepDt = 0;
+}
+
 static int passed_within(const Bullet *b, const float c[3], float r, float at[3])
 {
     float d[3], w[3], dd = 0, t = 0;

@@ -12,10 +12,27 @@
 #include "ordnance/ordnance_ships.h"
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
 float gearShiftT;
 float boundT;
 float prevAlt;
+
+// The player's timers, the weapons' keys and fuse, the bunker threat, the bullets and
+// the fleet passes' choice of tables back to their program start.
+void flight_reset(void)
+{
+    gearShiftT = boundT = prevAlt = 0;
+    refillMsgT = 0;
+    aabFuseSel = 3;
+    player_keys_reset();
+    memset(hqThreatOn, 0, sizeof hqThreatOn);
+    memset(hqThreatPos, 0, sizeof hqThreatPos);
+    guns_reset();
+    targets_reset();
+    leaders_reset();
+    aiTargetTables = 1;
+}
 
 
 // Lift and drag coefficients at angle of attack alpha. Past 0.32 rad the wing stalls

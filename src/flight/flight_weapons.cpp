@@ -73,12 +73,12 @@ void player_loadout_keys(void)
     if (loadoutOpen) {
         if (!meOnGround) return;            // in the air the window only shows
         if (key_pressed(K_1, &prev1)) {
-            me.bombKind = 0;
+            me.bombKind = BOMB_500KG;
             me.bombsLeft = spec_bombs_carried(me.spec);
             say("挂载: 500kg 航弹 x%d", me.bombsLeft);
         }
         if (key_pressed(K_2, &prev2)) {
-            me.bombKind = 1;
+            me.bombKind = BOMB_NAPALM;
             me.bombsLeft = spec_bombs_carried(me.spec);
             say("挂载: 凝固汽油弹 x%d (30m火区10s)", me.bombsLeft);
         }
@@ -107,7 +107,7 @@ static void release_bomb(const float F[3], const float U[3], const float R[3])
     b->active = 1;
     me.bombsLeft--;
     me.gunSide = !me.gunSide;
-    if (me.bombKind == 1) say("投下凝固汽油弹! 剩余 %d", me.bombsLeft);
+    if (me.bombKind == BOMB_NAPALM) say("投下凝固汽油弹! 剩余 %d", me.bombsLeft);
     else if (carries_rockets(me.spec)) say("伊尔-2 投放 500kg 炸药! 剩余 %d", me.bombsLeft);
     else say("投弹! 剩余 %d 枚", me.bombsLeft);
 }
@@ -181,7 +181,7 @@ static void fire_one(void)
     for (int i = 0; i < 3; i++) M[i] = me.pos[i] + 1.4f * F[i] + w * R[i] + 0.25f * U[i];
     rnd_dir(u);
     for (int i = 0; i < 3; i++) d[i] = F[i] + 0.008f * u[i];
-    float l = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    float l = len3(d);
     for (int i = 0; i < 3; i++) d[i] = l > 0 ? d[i] / l : 0.0f;
     for (int i = 0; i < 3; i++) v[i] = meVel[i] + 820.0f * d[i];
     spawn_bullet(M, v, OWNER_OWN, spec_bullet_damage(me.spec));

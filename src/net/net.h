@@ -136,6 +136,8 @@ int  net_send_strike(int part, float damage, const float hitPoint[3]); // a bull
 int  net_send_join(void);                   // once, after joining a room from the lobby
 int  net_join_room(const char *addr);       // lobby: reopen as a joining client; 1 on success
 void net_rooms_clear(void);
+void net_reset(void);                       // closed, and every value of the link as at program start
+void net_peer_reset(void);                  // the receiving side's part of net_reset
 const char *net_status(void);               // the HUD's link line
 int  net_stand(void);                       // the player's parking spot: a linked client's is the next
 void net_update(float dt);                  // the remote aircraft, once per playing frame

@@ -224,6 +224,22 @@ int net_join_room(const char *addr)
 
 void net_rooms_clear(void) { room_count = 0; }
 
+void net_reset(void)
+{
+    net_close();
+    peer.addr = 0; peer.port = NET_PORT;
+    bcast.addr = 0xFFFFFFFFu; bcast.port = NET_PORT;
+    memset(nbuf, 0, sizeof nbuf);
+    memset(rooms, 0, sizeof rooms);
+    memset(&rpTarget, 0, sizeof rpTarget);
+    netSent = 0;
+    net_listening = 0;
+    netPort = 0;
+    netNonce = 0;
+    hostBiome = -1;
+    net_peer_reset();
+}
+
 const char *net_status(void)
 {
     if (!net_on) return "单机";

@@ -483,3 +483,31 @@ void net_poll(float dt)
 
 // a strike sent: a kill the peer reports soon after is ours
 void net_struck(void) { strikeT = NET_KILL_CREDIT; }
+
+// The receiving side's bookkeeping as at program start (net_reset).
+void net_peer_reset(void)
+{
+    netTaken = netRefused = 0;
+    memset(peerName, 0, sizeof peerName);
+    peerGreeted = 0;
+    peerSilentT = 0;
+    lanKills = lanDeaths = 0;
+    lanHitT = 0;
+    roomT = stateT = helloT = refusedT = fullT = strikeT = tallyT = 0;
+    joinWaitT = 0;
+    joinSaid = hitsTaken = 0;
+    dmgTaken = 0;
+    peerHeard = 0;
+    peerSeq = 0;
+    peerSeqSeen = 0;
+    peerLanDeaths = -1;
+    tracers = lastDeaths = 0;
+    stateSeq = 0;
+    refusedSince = 0;
+    refusedWhy = "";
+    versionSaid = 0;
+    memset(selfs, 0, sizeof selfs);
+    selfCount = 0;
+    openNonce = 0;
+    prevState = GS_MENU;
+}

@@ -57,9 +57,7 @@ void ordnance_clear(void);                  // every projectile and effect pool 
 extern Particle parts[MAX_PARTICLES];       // flames, smoke, sparks, spray, rings
 extern Debris   debris[MAX_DEBRIS];         // tumbling wreckage
 
-// what a Bomb carries
-enum { BOMB_500KG, BOMB_NAPALM };
-
+// what a Bomb carries: BOMB_500KG or BOMB_NAPALM (campaign/campaign.h, as Plane::bombKind)
 // a falling 500 kg bomb or napalm canister
 struct Bomb {
     float pos[3];               // m

@@ -10,6 +10,7 @@
 #include "render/render_height.h"
 #include "ordnance/ordnance_ships.h"
 #include <math.h>
+#include <string.h>
 
 Ship ships[NUM_SHIPS];
 
@@ -49,6 +50,20 @@ float gYaw[NUM_SHIP_SLOTS];
 float gRot[NUM_SHIP_SLOTS];
 float g5M[NUM_SHIP_SLOTS][16] = SLOTS14(IDENT16);
 int   gDone;
+
+void fleet_clear(void)
+{
+    memset(ships, 0, sizeof ships);
+    memset(carrierPos, 0, sizeof carrierPos);
+    memset(carrierVel, 0, sizeof carrierVel);
+    memset(carrierHdg, 0, sizeof carrierHdg);
+    memset(carrierDead, 0, sizeof carrierDead);
+    memset(carrierBase, 0, sizeof carrierBase);
+    memset(carrierHp, 0, sizeof carrierHp);
+    memset(magPos, 0, sizeof magPos);
+    memset(magHp, 0, sizeof magHp);
+    pearlCalm = 0;
+}
 
 void fleet_measure_defaults(void)
 {
@@ -121,7 +136,7 @@ static const float *flak_target(const Ship *s)
     float bestD = SHIP_GUN_R;
     for (int i = 0; i < MAX_AI; i++) {
         const Plane *p = &wing[i];
-        if (!p->alive || p->aiState <= 1) continue;
+        if (!p->alive || p->aiState < AI_TAKEOFF) continue;
         float d = dist3(p->pos, s->pos);
         if (d < bestD) { bestD = d; best = p->pos; }
     }

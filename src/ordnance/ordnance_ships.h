@@ -53,4 +53,5 @@ extern float gRot[NUM_SHIP_SLOTS];          // turn about the length axis, degre
 extern float g5M[NUM_SHIP_SLOTS][16];       // model axes to ship axes, column-major (identity)
 extern int   gDone;                         // 1 once the measurement has run
 
+void fleet_clear(void);                     // the fleet's records as at program start (not the measurements)
 void fleet_measure_defaults(void);          // every slot's measurements and the carriers' decks: HULL_

@@ -11,6 +11,7 @@
 //
 // render_camera.cpp (headless: the camera is simulation state the drawers read)
 //
+void render_reset(void);                    // camera, grid cache, clouds, levels of detail: program start
 void update_camera(float dt);               // chase or cockpit view after the player's update
 void menu_camera(float dt);                 // the menu's slow orbit around bunker 0
 void m_lookAt(float out[16], const float eye[3], const float target[3]);

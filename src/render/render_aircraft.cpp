@@ -3,6 +3,7 @@
 // its model matrix. Headless: the aircraft drawer and the shadow pass share these rules.
 #include <math.h>
 #include "render/render.h"
+#include "platform/vecmath.h"
 #include "assets/assets.h"
 #include "flight/flight.h"
 #include "app/app_state.h"
@@ -69,8 +70,8 @@ void refresh_models(void)
 // type, and the enemy's (the player's own on the Axis side).
 void pick_sets(void)
 {
-    if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = 0;
-    if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = 11;
+    if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = AC_SPITFIRE;
+    if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = AC_BF109;
     const char *mine = SPEC_FOLDER[playerSpec];
     const char *theirs = playerSide == ALLIES ? SPEC_FOLDER[g_enemySpec] : mine;
     int n = modelset_count();
@@ -113,7 +114,7 @@ float clip_plane(const float m[16], int i, float pl[4])
     int row = i >> 1;
     float sg = (i & 1) ? -1.0f : 1.0f;
     for (int k = 0; k < 4; k++) pl[k] = m[3 + 4 * k] + sg * m[row + 4 * k];
-    return sqrtf(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+    return len3(pl);
 }
 
 // A sphere of radius r about c against the six planes of a clip matrix (projection

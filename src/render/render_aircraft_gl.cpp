@@ -20,7 +20,7 @@ static void face_normal(const float *a, const float *b, const float *c)
     float e2[3] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
     float n[3];
     cross3(n, e1, e2);
-    float l = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    float l = len3(n);
     if (l > 1e-12f) { n[0] /= l; n[1] /= l; n[2] /= l; }
     else            { n[0] = n[1] = n[2] = 0; }
     glNormal3fv(n);
@@ -196,12 +196,6 @@ static int part_shows(const Model *m, float pxPerM)
 {
     if (!model_usable(m)) return 0;
     return !m->lod || m->lod->spread * pxPerM >= LOD_PART_MIN_PX;
-}
-
-// a times the translation by t
-static void m_translate(float a[16], float x, float y, float z)
-{
-    for (int r = 0; r < 3; r++) a[12 + r] += a[r] * x + a[4 + r] * y + a[8 + r] * z;
 }
 
 // The gear's placement: it rises and narrows as it retracts.

@@ -16,6 +16,31 @@ float camFw[3], camRt[3], camUp[3];
 float menuCamAngle;
 float viewM[16], projM[16], PV[16];
 
+// The camera, the terrain grid cache, the clouds and the aircraft's levels of detail back
+// to their program start. The grid's rebuild count goes on: the GL side re-uploads the
+// mesh when it changes.
+void render_reset(void)
+{
+    static const float EYE_START[3] = { 2000.0f, 600.0f, 4000.0f };
+    memcpy(camPos, EYE_START, sizeof camPos);
+    memcpy(camEye, EYE_START, sizeof camEye);
+    memset(camLook, 0, sizeof camLook);
+    memset(camFw, 0, sizeof camFw);
+    memset(camRt, 0, sizeof camRt);
+    memset(camUp, 0, sizeof camUp);
+    menuCamAngle = 0;
+    memset(viewM, 0, sizeof viewM);
+    memset(projM, 0, sizeof projM);
+    memset(PV, 0, sizeof PV);
+    terrain_cache_invalidate();
+    terrLastN = -1;
+    terrTV = terrN = 0;
+    memset(hgrid, 0, sizeof hgrid);
+    memset(clouds, 0, sizeof clouds);
+    memset(planeLod, 0, sizeof planeLod);
+    aircraftLodForce = -1;
+}
+
 // Look-at with world up +y: rows s, u, -f and the eye moved to the origin.
 void m_lookAt(float out[16], const float eye[3], const float target[3])
 {
@@ -57,7 +82,7 @@ void update_camera(float dt)
     pose_basis(me.yaw, me.pitch, me.roll, F, U, NULL);
     const float *P = me.pos;
     float E[3], T[3], k;
-    if (viewMode == 1) {
+    if (viewMode == VIEW_COCKPIT) {
         for (int i = 0; i < 3; i++) {
             E[i] = P[i] + 0.9f * F[i] + 0.95f * U[i];
             T[i] = E[i] + 100.0f * F[i];

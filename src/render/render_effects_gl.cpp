@@ -180,7 +180,7 @@ void draw_plane_markers(void)
         const Plane *arr = side == SIDE_OWN ? wing : en;
         for (int i = 0; i < MAX_AI; i++) {
             const Plane *p = &arr[i];
-            if (!p->alive || p->aiState <= 1) continue;
+            if (!p->alive || p->aiState < AI_TAKEOFF) continue;
             float c[3] = { p->pos[0] + 2.5f * camUp[0], p->pos[1] + 2.5f * camUp[1], p->pos[2] + 2.5f * camUp[2] };
             if (side == SIDE_OWN) fx_bb_quad_fogged(&fog, c, 1.2f, 1.2f, 0.2f, 0.6f, 1.0f, 0.8f);
             else fx_bb_quad_fogged(&fog, c, 1.2f, 1.2f, 1.0f, 0.2f, 0.2f, 0.8f);

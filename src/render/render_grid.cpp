@@ -33,7 +33,7 @@ void terrain_vertex(int a, int b, float x, float z, float nrmY, float out[9])
     float d = b > 0 ? hgrid[b - 1][a] : h;
     float u = b < last ? hgrid[b + 1][a] : h;
     float n[3] = { l - r, nrmY, d - u };
-    float len = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    float len = len3(n);
     for (int i = 0; i < 3; i++) n[i] /= len;
 
     const Biome *bm = cur_biome();

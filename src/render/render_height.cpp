@@ -20,7 +20,8 @@ const Biome BIOMES[NUM_BIOMES] = {
 };
 static_assert(sizeof(BIOMES) / sizeof(BIOMES[0]) == NUM_BIOMES, "one row per landscape style");
 
-float g_fogColor[3] = { 0.7f, 0.75f, 0.8f };
+static const float FOG_START[3] = { 0.7f, 0.75f, 0.8f }; // before the first apply_biome
+float g_fogColor[3] = { FOG_START[0], FOG_START[1], FOG_START[2] };
 int   biome;
 
 static inline float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
@@ -157,4 +158,10 @@ void apply_biome(int b)
     biome = (b >= 0 && b < NUM_BIOMES) ? b : 0;
     for (int i = 0; i < 3; i++) g_fogColor[i] = BIOMES[biome].fogColor[i];
     if (g_app.biome_changed) g_app.biome_changed();
+}
+
+void terrain_reset(void)
+{
+    biome = BIOME_CHANNEL;
+    for (int c = 0; c < 3; c++) g_fogColor[c] = FOG_START[c];
 }

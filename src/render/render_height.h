@@ -29,6 +29,7 @@ float terrain_ceiling(void);                // no ground of the current biome ri
 void  apply_biome(int b);                   // biome = b (0 outside 0..7), g_fogColor, then g_app.biome_changed
 int   biome_has_sea(int b);                 // seaplanes may fly here
 int   biome_sea_drawn(int b);               // the sea and its backdrop are drawn (all but the desert)
+void  terrain_reset(void);                  // biome 0 and the fog colour of program start, no hook called
 const Biome *cur_biome(void);               // row of the current biome (row 0 when out of range)
 
 // the one sun: the direction towards it (not normalised) lights terrain, sea, models and

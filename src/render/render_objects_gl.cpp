@@ -31,7 +31,7 @@ void emit_quad(const float a[3], const float b[3], const float c[3], const float
     float u[3] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] };
     float v[3] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
     float n[3] = { u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0] };
-    float len = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    float len = len3(n);
     if (len > 1e-6f) { n[0] /= len; n[1] /= len; n[2] /= len; }
     else n[0] = n[1] = n[2] = 0;
     glNormal3fv(n);

@@ -4,6 +4,7 @@
 // ordnance models in one stream of models.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "platform/vecmath.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
 #include "flight/flight_specs.h"
@@ -18,24 +19,6 @@ struct Place {
 static void place_point(const Place *x, float px, float py, float pz, float out[3])
 {
     for (int i = 0; i < 3; i++) out[i] = x->m[i][0] * px + x->m[i][1] * py + x->m[i][2] * pz + x->t[i];
-}
-
-// The rotation glRotatef(deg, axis) makes (axis normalised; none without an axis).
-static void rotation(float deg, const float axis[3], float m[3][3])
-{
-    float l = len3(axis);
-    float x = 0, y = 0, z = 1, a = 0;
-    if (l > 1e-12f) { x = axis[0] / l; y = axis[1] / l; z = axis[2] / l; a = deg * (float)M_PI / 180.0f; }
-    float c = cosf(a), s = sinf(a), k = 1.0f - c;
-    m[0][0] = x * x * k + c;     m[0][1] = x * y * k - z * s; m[0][2] = x * z * k + y * s;
-    m[1][0] = y * x * k + z * s; m[1][1] = y * y * k + c;     m[1][2] = y * z * k - x * s;
-    m[2][0] = x * z * k - y * s; m[2][1] = y * z * k + x * s; m[2][2] = z * z * k + c;
-}
-
-static void mat3_mul(const float a[3][3], const float b[3][3], float out[3][3])
-{
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++) out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
 }
 
 // One flat quad given in local coordinates, placed by x.
@@ -81,7 +64,7 @@ void draw_debris(void)
         const Debris *d = &debris[i];
         if (!d->active) continue;
         Place x;
-        rotation(d->angle * 57.3f, d->axis, x.m);
+        mat3_rotation(d->angle * 57.3f, d->axis, x.m);
         for (int k = 0; k < 3; k++) x.t[k] = d->pos[k];
         float s = d->size;
         const float *c = d->part == PART_ENGINE ? DEBRIS_ENGINE : DEBRIS_AIRFRAME;
@@ -141,8 +124,8 @@ void draw_bombs(void)
         if (!b->active) continue;
         float yaw, pitch, ry[3][3], rx[3][3];
         bomb_heading(b->vel, &yaw, &pitch);
-        rotation(yaw, UPY, ry);
-        rotation(-pitch, RX, rx);
+        mat3_rotation(yaw, UPY, ry);
+        mat3_rotation(-pitch, RX, rx);
         Place x;
         mat3_mul(ry, rx, x.m);
         for (int k = 0; k < 3; k++) x.t[k] = b->pos[k];

@@ -168,7 +168,7 @@ unsigned shadow_tex_current(void)
 void draw_aircraft_all(void)
 {
     aircraft_pass_begin();
-    if (!(viewMode == 1 && gameState == GS_PLAYING) &&
+    if (!(viewMode == VIEW_COCKPIT && gameState == GS_PLAYING) &&
         (me.alive || gameState == GS_MENU || gameState == GS_PAUSED))
         draw_plane_world(&me, 0);
     for (int i = 0; i < MAX_AI; i++) if (en[i].alive) draw_plane_world(&en[i], 1);

@@ -104,7 +104,7 @@ static void left_column(void)
     hud_printf(224, t - 160, "燃油 %.0fL", me.fuel);
 
     hud_printf(16, t - 182, "炸弹 %d(%s) | 弹夹 %d/%d | 备 %d", me.bombsLeft,
-               me.bombKind == 1 ? "凝固汽油" : "航弹", me.ammo, me.ammoCap, me.ammoReserve);
+               me.bombKind == BOMB_NAPALM ? "凝固汽油" : "航弹", me.ammo, me.ammoCap, me.ammoReserve);
     if (me.spec == AC_KI30 || me.spec == AC_JU87) {
         glColor3f(1.0f, 0.6f, 0.9f);
         hud_printf(16, t - 204, "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, aabFuseSel);
@@ -222,7 +222,7 @@ void draw_flight_hud(void)
     fps_sample();
     int zoom = (keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive;
     damage_flash();
-    if (viewMode == 1 && me.alive) cockpit_panel();
+    if (viewMode == VIEW_COCKPIT && me.alive) cockpit_panel();
     if (zoom) gunsight();
     hit_marker();
     hq_bars();

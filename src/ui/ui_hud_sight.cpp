@@ -1,6 +1,7 @@
 // ui_hud_sight.cpp -- the HUD's round instruments: the cockpit dials, the zoomed
 // gunsight with its lead marker on the nearest enemy, and the heading-up radar.
 #include "ui/ui.h"
+#include "platform/vecmath.h"
 #include "campaign/campaign.h"
 #include "render/render_gl.h"
 #include "net/net.h"
@@ -44,8 +45,7 @@ int lead_marker(float *sx, float *sy)
     for (int i = 0; i < MAX_AI; i++) {
         const Plane *p = &en[i];
         if (!p->alive) continue;
-        float dx = p->pos[0] - me.pos[0], dy = p->pos[1] - me.pos[1], dz = p->pos[2] - me.pos[2];
-        float d = sqrtf(dx * dx + dy * dy + dz * dz);
+        float d = dist3(p->pos, me.pos);
         if (d <= best && (!t || d < best)) { best = d; t = p; }
     }
     if (!t) return 0;

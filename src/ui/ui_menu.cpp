@@ -18,6 +18,12 @@
 float menuT;
 char  menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES];
 
+void menu_reset(void)
+{
+    menuT = 0;
+    memset(menuLabels, 0, sizeof menuLabels);
+}
+
 #define HANGAR_ROWS 11                   // each side's half of the aircraft table
 
 static const char *SIDE_NAMES[2] = { "同盟国", "轴心国" };

@@ -12,6 +12,7 @@ int  update_menu(float dt);             // one frame of game state 0; the campai
 int  menu_labels(char labels[][MENU_LABEL_BYTES]); // the current page's buttons; returns the count
 int  menu_hit(double cx, double cy, int count); // button under the cursor (y from the top), -1
 void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i, current state
+void menu_reset(void);                  // menuT and the labels as at program start
 const char *menu_stars(int difficulty); // "★★★", "★★☆" or "★☆☆"
 
 extern float menuT;                     // s spent in the menu

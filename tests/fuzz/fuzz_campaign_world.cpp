@@ -6,12 +6,15 @@
 #include "app/app_state.h"
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 int   score, kills, deaths, currentLevel = 1, playerSide, playerSpec;
 int   sensIdx = 2, fovIdx = 1, terrTN = 16, setClouds = 1, setFpsHud = 1;
 float mouseSens = 0.0025f, fovBase = 66;
 const float sensPresets[5] = { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f };
 const float fovPresets[4]  = { 55.0f, 66.0f, 80.0f, 95.0f };
+
+int rnd15(void) { return rand() & 0x7FFF; }
 
 void say(const char *fmt, ...)
 {
