@@ -54,7 +54,7 @@ game_fail() {
 # ends the test through game_fail
 game_test_start() {
   mkdir -p "$1" && cd "$1" || exit 1
-  rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg sound.cfg
+  rm -f ./*.png ./*.ppm stdout.txt crash.log savegame.cfg sound.cfg render.cfg
   own_display "$2" "$3"
   fail() { game_fail "$@"; }
 }
