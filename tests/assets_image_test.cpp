@@ -176,3 +176,36 @@ TEST(Image, ImagesPastTheDecodeLimitAreRefusedFromTheHeader)
         free(out);
     }
 }
+
+// A PNG chunk that declares more bytes than the file holds is refused from its header,
+// before the decoder grows a buffer to that length (an image chunk declaring 1 GB in a
+// file of a few hundred bytes); a whole file still decodes.
+TEST(Image, PngChunkLongerThanTheFileIsRefused)
+{
+    std::vector<unsigned char> px(16 * 16 * 4, 90);
+    std::string good;
+    ASSERT_TRUE(stbi_write_png_to_func(sink, &good, 16, 16, 4, px.data(), 64));
+    auto with_length = [&](const char *type, uint32_t n) {
+        std::string s = good;
+        size_t at = s.find(type) - 4;
+        for (int k = 0; k < 4; k++) s[at + k] = (char)(n >> (24 - 8 * k));
+        return s;
+    };
+    std::string extra = good;
+    extra.insert(good.find("IDAT") - 4, std::string("\x40\x00\x00\x00tEXt", 8));
+    struct Case { const char *name; std::string file; int decodes; };
+    const Case cases[] = {
+        { "whole file", good, 1 },
+        { "image chunk of 1 GB", with_length("IDAT", 1u << 30), 0 },
+        { "image chunk of 4 GB - 1", with_length("IDAT", 0xFFFFFFFFu), 0 },
+        { "text chunk of 1 GB before the image", extra, 0 },
+        { "cut inside the image chunk", good.substr(0, good.find("IDAT") + 8), 0 },
+    };
+    for (const Case &c : cases) {
+        int w = 0, h = 0;
+        unsigned char *out = tex_decode_mem((const unsigned char *)c.file.data(), (int)c.file.size(), &w, &h);
+        EXPECT_EQ(out != nullptr, c.decodes != 0) << c.name;
+        if (out) { EXPECT_EQ(w, 16) << c.name; }
+        free(out);
+    }
+}

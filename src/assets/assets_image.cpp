@@ -71,13 +71,24 @@ static int jpeg_tables_ok(const unsigned char *d, int len)
 }
 
 // The same decoder copies an empty first image-data chunk of a PNG through a null
-// pointer. Harmless in practice, but undefined: such files are refused.
+// pointer (harmless in practice, but undefined), and it grows its buffer to the length
+// a chunk declares before reading it: a 262-byte file whose image data says 1 GB had it
+// allocate and clear 1 GB. Such files are refused from their chunk headers, before any
+// allocation: every chunk up to the end marker must fit in the file.
 static int png_chunks_ok(const unsigned char *d, int len)
 {
     if (len < 8 || memcmp(d, "\x89PNG\r\n\x1a\n", 8)) return 1;
+    int seenData = 0;
     for (int64_t p = 8; p + 8 <= len;) {
         uint32_t n = (uint32_t)d[p] << 24 | (uint32_t)d[p + 1] << 16 | (uint32_t)d[p + 2] << 8 | d[p + 3];
-        if (!memcmp(d + p + 4, "IDAT", 4)) return n > 0;   // the first one decides
+        if (p + 12 + (int64_t)n > len) {
+            printf("[tex] image refused: a chunk of %u bytes runs past the end of the file\n", n);
+            return 0;
+        }
+        if (!memcmp(d + p + 4, "IDAT", 4)) {
+            if (!seenData && n == 0) return 0;      // the first one decides
+            seenData = 1;
+        }
         if (!memcmp(d + p + 4, "IEND", 4)) return 1;
         p += 12 + (int64_t)n;
     }
