@@ -487,3 +487,36 @@ TEST(Glb, TheLowestLevelOfDetailIsTheSpeckAndNoPartOfTheModel)
     EXPECT_EQ(plain->speckTris, 0);
     drop(plain);
 }
+
+// What a file holds while it loads counts against the pack's budget with the model it
+// makes: a JSON of tens of thousands of tiny values (its tree some sixty times the
+// text) is cut at the budget and the file refused with one line, where the same file
+// loads with room to spare.
+TEST(Glb, AJsonTreePastTheBudgetRefusesTheFile)
+{
+    quiet();
+    std::string extras = ",\"extras\":[0";
+    for (int i = 0; i < 20000; i++) extras += ",0";
+    extras += "]";
+    const std::string file = tri_file("\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}]", extras);
+    struct Case { long budget; int built; } cases[] = { { 256 * 1024, 0 }, { PACK_BUDGET_BYTES, 1 } };
+    for (const Case &c : cases) {
+        packBudget = c.budget;
+        packUsed = 0;
+        Model *m = fresh();
+        ASSERT_EQ(pack_begin(), 1);
+        testing::internal::CaptureStdout();
+        load(m, file);
+        std::string out = testing::internal::GetCapturedStdout();
+        long kept = pack_end("test");
+        EXPECT_EQ(m->built, c.built) << c.budget;
+        EXPECT_EQ(out.find("its JSON passes the model memory budget") != std::string::npos, !c.built) << out;
+        EXPECT_EQ(kept < 0, !c.built) << c.budget;
+        if (c.built) {
+            EXPECT_EQ(kept, MODEL_TRI_BYTES) << "the working memory was given back";
+        }
+        drop(m);
+    }
+    packBudget = PACK_BUDGET_BYTES;
+    packUsed = 0;
+}

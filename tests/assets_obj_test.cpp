@@ -230,3 +230,33 @@ TEST(Obj, FixedAnglesTurnTheModel)
     EXPECT_LT(m->verts[8 + 2] - m->verts[2], -1);
     drop(m);
 }
+
+// The arrays a file fills while it loads, and the file itself, count against the pack's
+// budget with the model: 100,000 positions for one face (1.2 MB of arrays, 800 KB of
+// text) pass a 256 KB budget and the file is refused, where with room it loads.
+TEST(Obj, ArraysPastTheBudgetRefuseTheFile)
+{
+    std::string f = folder_for("ArraysPastTheBudgetRefuseTheFile");
+    std::string text;
+    for (int i = 0; i < 100000; i++) text += "v 0 0 0\n";
+    text += "v 1 0 0\nv 0 1 0\nf 100001 100002 100003\n";
+    write_text(f + "model.obj", text);
+    struct Case { long budget; int built; } cases[] = { { 256 * 1024, 0 }, { PACK_BUDGET_BYTES, 1 } };
+    for (const Case &c : cases) {
+        packBudget = c.budget;
+        packUsed = 0;
+        Model *m = (Model *)calloc(1, sizeof(Model));
+        m->sizeFactor = 1;
+        ASSERT_EQ(pack_begin(), 1);
+        obj_load(m, (f + "model.obj").c_str(), f.c_str(), 0);
+        long kept = pack_end("test");
+        EXPECT_EQ(m->built, c.built) << c.budget;
+        EXPECT_EQ(kept < 0, !c.built) << c.budget;
+        if (c.built) {
+            EXPECT_EQ(kept, MODEL_TRI_BYTES) << "the working memory was given back";
+        }
+        drop(m);
+    }
+    packBudget = PACK_BUDGET_BYTES;
+    packUsed = 0;
+}

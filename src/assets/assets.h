@@ -128,6 +128,9 @@ struct AccessorView {
 const char *jval(const char *p, JsonValue *out);   // read one value; returns the position after it
 const char *jstr(const char *p, char **out);       // p at the opening quote; *out gets a new copy
 void        jfree(JsonValue *v);                   // frees v and everything below it; null is fine
+void        json_budget(long bytes);               // the next trees may take this much together (LONG_MAX: no limit)
+long        json_held(void);                       // bytes the trees read since json_budget hold
+int         json_over(void);                       // 1 when a tree was cut short at the budget
 JsonValue  *jget(const JsonValue *obj, const char *name); // first member by name, or null
 JsonValue  *jat(const JsonValue *arr, int i);      // element i of an array, or null
 int         jlen(const JsonValue *arr);            // elements of an array, 0 for anything else
@@ -160,6 +163,7 @@ void  model_speck_free(Model *m);           // gives a speck not yet taken back
 void  model_lod_free(Model *m);              // gives the levels of detail back (GL names kept)
 char *read_file_all(const char *path);      // whole regular file plus a NUL, or null
 char *read_file_len(const char *path, int *len); // the same, with its length
+char *read_file_held(const char *path, int *len, long *held); // the same, held in the load (pack_hold)
 int   mat_clear(const char *name);          // glass, canopy, Canopy, prop, Prop
 // m_mul and m_dir: platform/vecmath.h
 int   cmp_float(const void *a, const void *b); // ascending, for qsort
@@ -172,6 +176,9 @@ int   cmp_float(const void *a, const void *b); // ascending, for qsort
 int  pack_begin(void);                      // a catalogue load starts; 0 when nothing is left
 int  pack_fits(long bytes);                 // the current load may grow to bytes more; else packOver
 void pack_charge(long bytes);               // the current load now holds bytes more
+int  pack_hold(long bytes);                 // working memory held for a while: 1 when it fits (then pack_release)
+void pack_release(long bytes);              // working memory given back
+long pack_room(void);                       // what the current load may still take
 long pack_end(const char *what);            // bytes kept, or -1 (and one "[scan]" line) when over
 long tex_kept_bytes(int w, int h);          // a texture's texels after the size cap, with its mips
 int  load_stopping(int always);             // 1 once a close was asked during loading (polled 20 times a second, or now)

@@ -38,6 +38,26 @@ void pack_charge(long bytes)
     packLoad += bytes;
 }
 
+// What a load holds only while it loads (the file read whole, the JSON tree, the OBJ
+// arrays) counts against the budget as long as it is held, so a file whose working
+// memory would pass the budget is refused as one whose model would.
+int pack_hold(long bytes)
+{
+    if (!pack_fits(bytes)) return 0;
+    packLoad += bytes;
+    return 1;
+}
+
+void pack_release(long bytes)
+{
+    packLoad -= bytes;
+}
+
+long pack_room(void)
+{
+    return packRoom - packLoad;
+}
+
 long pack_end(const char *what)
 {
     long kept = packOver ? -1 : packLoad;

@@ -8,6 +8,7 @@
 #include "assets/assets.h"
 #include "platform/vecmath.h"
 #include "app/app_state.h"
+#include <limits.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -429,12 +430,29 @@ void glb_load_mem(Model *m, const unsigned char *data, int len, const char *name
         at += 8 + (int64_t)cl;
     }
     if (!json || !bin) return;
+    // the text's copy and its tree are held in the load's budget while the file loads:
+    // a tree that would pass it is cut there and the file refused
+    long held = (long)jsonLen + 1;
+    if (!pack_hold(held)) return;
     char *text = (char *)malloc((size_t)jsonLen + 1);
     JsonValue *root = (JsonValue *)calloc(1, sizeof(JsonValue));
-    if (!text || !root) { free(text); free(root); return; }
+    if (!text || !root) { free(text); free(root); pack_release(held); return; }
     memcpy(text, json, jsonLen);
     text[jsonLen] = 0;
+    json_budget(pack_room());
     jval(text, root);
+    long tree = json_held();
+    int cut = json_over();
+    json_budget(LONG_MAX);
+    if (cut || !pack_hold(tree)) {
+        printf("[glb] %s: its JSON passes the model memory budget, not loaded\n", name ? name : "");
+        pack_fits(LONG_MAX);                // the load is refused as a whole
+        jfree(root);
+        free(text);
+        pack_release(held);
+        return;
+    }
+    held += tree;
 
     GlbContext c;
     memset(&c, 0, sizeof c);
@@ -488,13 +506,16 @@ void glb_load_mem(Model *m, const unsigned char *data, int len, const char *name
     free(c.views);
     jfree(root);
     free(text);
+    pack_release(held);
 }
 
 void glb_load(Model *m, const char *path, const Model *host)
 {
     int len = 0;
-    char *data = read_file_len(path, &len);
+    long held;
+    char *data = read_file_held(path, &len, &held);
     if (!data) { model_reset(m, host); m->autoOrient = 1; return; }
     glb_load_mem(m, (const unsigned char *)data, len, path, host);
     free(data);
+    pack_release(held);
 }

@@ -6,6 +6,32 @@
 #include <stdlib.h>
 #include <string.h>
 
+// What the trees may take: each value and each string counts with its allocation's
+// own overhead, and past the budget nothing more is allocated, so the tree ends where
+// the budget did (json_over says so) and a text of a million tiny values costs at most
+// the budget, not thirty times the file.
+static const long JSON_ALLOC_OVERHEAD = 16;
+static long jsonRoom = LONG_MAX, jsonBytes;
+static int  jsonOver;
+
+void json_budget(long bytes)
+{
+    jsonRoom = bytes;
+    jsonBytes = 0;
+    jsonOver = 0;
+}
+
+long json_held(void) { return jsonBytes; }
+int  json_over(void) { return jsonOver; }
+
+static int json_take(size_t n)
+{
+    long need = (long)n + JSON_ALLOC_OVERHEAD;
+    if (jsonOver || need > jsonRoom - jsonBytes) { jsonOver = 1; return 0; }
+    jsonBytes += need;
+    return 1;
+}
+
 static const char *skip_ws(const char *p)
 {
     while (*p >= 1 && *p <= 32) p++;
@@ -19,7 +45,7 @@ const char *jstr(const char *p, char **out)
     const char *e = s;
     while (*e && *e != '"') e++;
     size_t n = (size_t)(e - s);
-    char *d = (char *)malloc(n + 1);
+    char *d = json_take(n + 1) ? (char *)malloc(n + 1) : 0;
     *out = d;
     if (d) {
         size_t o = 0;
@@ -39,7 +65,10 @@ const char *jstr(const char *p, char **out)
     return *e ? e + 1 : e;
 }
 
-static JsonValue *new_value(void) { return (JsonValue *)calloc(1, sizeof(JsonValue)); }
+static JsonValue *new_value(void)
+{
+    return json_take(sizeof(JsonValue)) ? (JsonValue *)calloc(1, sizeof(JsonValue)) : 0;
+}
 
 static const char *jval_d(const char *p, JsonValue *out, int depth);
 

@@ -197,6 +197,7 @@ static size_t group_clean(const unsigned *idx, size_t n, unsigned *out)
 }
 
 static int build_levels(Model *m);
+static int build_levels_in(Model *m, ModelLod *l, size_t n);
 
 // The levels for a built model; a speck of the model's own file is taken once, here.
 int model_build_lods(Model *m)
@@ -220,6 +221,21 @@ static int build_levels(Model *m)
     l->tris[0] = m->vertCount / 3;
 
     size_t n = (size_t)m->vertCount;
+    // the working buffers below, held in the load's budget while the levels are made:
+    // four index lists, the three levels' indices, the unique vertices (at most one a
+    // corner), the cleaning's sort; a model too large for them keeps its full level only
+    long work = (long)n * (long)(4 * sizeof(unsigned) + (MODEL_LODS - 1) * sizeof(unsigned) + MODEL_VERT_BYTES) +
+                (long)(n / 3 + 1) * (long)(sizeof(Corner3) + 1);
+    if (work > pack_room()) return 1;
+    pack_charge(work);
+    int levels = build_levels_in(m, l, n);
+    pack_release(work);
+    return levels;
+}
+
+// build_levels with its working memory held
+static int build_levels_in(Model *m, ModelLod *l, size_t n)
+{
     unsigned *remap = (unsigned *)malloc(n * sizeof *remap);
     unsigned *soup = (unsigned *)malloc(n * sizeof *soup);
     // each simplified level holds at most the model's own triangles

@@ -41,6 +41,25 @@ char *read_file_len(const char *path, int *len)
 
 char *read_file_all(const char *path) { return read_file_len(path, 0); }
 
+// A model file read whole is held in the load's budget until it is given back
+// (pack_release(*held)); a file larger than what the load may still take is not read.
+char *read_file_held(const char *path, int *len, long *held)
+{
+    *held = 0;
+    long n;
+    int fd = sys_open_regular(path, READ_MAX_BYTES, &n);
+    if (fd < 0) { if (len) *len = 0; return 0; }
+    close(fd);
+    if (!pack_hold(n + 1)) { if (len) *len = 0; return 0; }
+    int got = 0;
+    char *buf = read_file_len(path, &got);
+    if (buf && got > n) { free(buf); buf = 0; }   // grown since: not what was held
+    if (buf) *held = n + 1;
+    else pack_release(n + 1);
+    if (len) *len = buf ? got : 0;
+    return buf;
+}
+
 int mat_clear(const char *name)
 {
     if (!name) return 0;

@@ -25,13 +25,19 @@ struct ObjArrays {
     int    faceN, faceCap;
     int    failed;                          // an allocation failed or the pack budget ran out: dropped
     int    capped;                          // GLB_MAX_TRIS faces read: the rest of the file is not
+    long   held;                            // bytes the arrays hold in the load's budget
 };
 
-static int grow_f(float **a, int *cap, int n, int per, int start)
+// The arrays grow by doubling, each growth held in the load's budget first: a file of
+// millions of vertices is refused when its arrays would pass the budget.
+static int grow_f(float **a, int *cap, int n, int per, int start, long *held)
 {
     if (n < *cap) return 1;
     if (*cap >= INT_MAX / 2) return 0;
     int nc = *cap ? *cap * 2 : start;
+    long more = (long)sizeof(float) * (nc - *cap) * per;
+    if (!pack_hold(more)) return 0;
+    *held += more;
     float *na = (float *)realloc(*a, sizeof(float) * (size_t)nc * per);
     if (!na) return 0;
     *a = na;
@@ -83,6 +89,9 @@ static void add_face(ObjArrays *a, const int c[4][3], int i0, int i1, int i2, in
     if (a->faceN >= a->faceCap) {
         if (a->faceCap >= INT_MAX / 2) { a->failed = 1; return; }
         int nc = a->faceCap ? a->faceCap * 2 : 256;
+        long more = (long)sizeof(int) * 10 * (nc - a->faceCap);
+        if (!pack_hold(more)) { a->failed = 1; return; }
+        a->held += more;
         int *nf = (int *)realloc(a->faces, sizeof(int) * 9 * (size_t)nc);
         if (nf) a->faces = nf;
         int *nm = nf ? (int *)realloc(a->fmat, sizeof(int) * (size_t)nc) : 0;
@@ -267,7 +276,8 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
     model_reset(m, host);
     m->autoOrient = 0;
     if (!folder) folder = "";
-    char *buf = read_file_all(path);
+    long fileHeld;
+    char *buf = read_file_held(path, NULL, &fileHeld);
     if (!buf) return;
     ObjArrays a;
     memset(&a, 0, sizeof a);
@@ -279,15 +289,15 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
         float f[3];
         if (line[0] == 'v' && line[1] == ' ') {
             if (!read_floats(line + 2, f, 3)) continue;
-            if (!grow_f(&a.pos, &a.posCap, a.posN, 3, 1024)) { a.failed = 1; break; }
+            if (!grow_f(&a.pos, &a.posCap, a.posN, 3, 1024, &a.held)) { a.failed = 1; break; }
             memcpy(a.pos + (size_t)a.posN++ * 3, f, sizeof(float) * 3);
         } else if (line[0] == 'v' && line[1] == 'n' && line[2] == ' ') {
             if (!read_floats(line + 3, f, 3)) continue;
-            if (!grow_f(&a.nrm, &a.nrmCap, a.nrmN, 3, 1024)) { a.failed = 1; break; }
+            if (!grow_f(&a.nrm, &a.nrmCap, a.nrmN, 3, 1024, &a.held)) { a.failed = 1; break; }
             memcpy(a.nrm + (size_t)a.nrmN++ * 3, f, sizeof(float) * 3);
         } else if (line[0] == 'v' && line[1] == 't' && line[2] == ' ') {
             if (!read_floats(line + 3, f, 2)) continue;
-            if (!grow_f(&a.uv, &a.uvCap, a.uvN, 2, 1024)) { a.failed = 1; break; }
+            if (!grow_f(&a.uv, &a.uvCap, a.uvN, 2, 1024, &a.held)) { a.failed = 1; break; }
             memcpy(a.uv + (size_t)a.uvN++ * 2, f, sizeof(float) * 2);
         } else if (!strncmp(line, "mtlli", 5)) {
             copy_name(lib, line[5] ? skip_blank(line + 6) : "", 127);
@@ -300,6 +310,7 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
         }
     }
     free(buf);
+    pack_release(fileHeld);
     if (a.capped) printf("[obj] %s: more than %d triangles, the rest is dropped\n", path, GLB_MAX_TRIS);
     float *verts = 0;
     if (!a.failed && a.faceN > 0 && a.posN > 0) verts = build_vertices(&a);
@@ -307,6 +318,7 @@ void obj_load(Model *m, const char *path, const char *folder, const Model *host)
     free(a.nrm);
     free(a.uv);
     free(a.faces);
+    pack_release(a.held);
     if (!verts) { free(a.fmat); return; }
 
     char orphans[OBJ_ORPHANS][128];
