@@ -25,10 +25,15 @@ mkdir -p "$OUT/gen"
 REV='#define KORVA_BUILD_REV "fuzz"'
 [ "$(cat "$OUT/gen/korva_rev.h" 2>/dev/null)" = "$REV" ] || echo "$REV" > "$OUT/gen/korva_rev.h"
 FLAGS="-std=c++17 -O1 -g -fno-omit-frame-pointer -Isrc -I$OUT/gen -I$STB -fsanitize=address,undefined -fno-sanitize-recover=undefined"
-# smaller per-file limits (triangles, node visits, JSON members read, image side) keep
-# the sanitised runs of huge meshes, node graphs and images short: the same refusals,
-# sooner, so every target runs well over a thousand inputs a second
-FLAGS="$FLAGS -DGLB_MAX_TRIS=1024 -DGLB_MAX_VISITS=256 -DGLB_MAX_WORK=16384 -DTEX_DECODE_MAX=512"
+# the game's own limits (triangles, node visits, JSON members, image side): a slow or
+# greedy input at those limits is what the run is looking for. One input running past
+# FUZZ_TIMEOUT seconds (10: a second in the game, a few under the sanitisers on a busy
+# machine) or the process passing FUZZ_RSS_MB (1024: one model's loading within the
+# 512 MB pack budget, with the sanitisers' own quarantine and shadow on top), or a single
+# allocation past the 512 MB budget, is a finding.
+TIMEOUT=${FUZZ_TIMEOUT:-10}
+RSS_MB=${FUZZ_RSS_MB:-1024}
+LIMITS="-timeout=$TIMEOUT -rss_limit_mb=$RSS_MB -malloc_limit_mb=512"
 # the sources each target links, beside its own file under tests/fuzz
 PLATFORM_SRC="platform/platform_posix platform/platform_crash platform/platform_files"
 MODEL_SRC="assets/assets_json assets/assets_glb assets/assets_obj assets/assets_model assets/assets_image assets/assets_budget $PLATFORM_SRC"
@@ -71,21 +76,49 @@ for t in $TARGETS; do
 done
 for p in $pids; do wait "$p" || { echo "[fuzz] link failed"; exit 1; }; done
 
+# the hostile files too large for the repository, written at run time and each run once
+# through its target under the same limits before the fuzzing starts: a repeated-face
+# OBJ, genuine 4-million-triangle OBJ and GLB meshes, a GLB whose JSON is a 48 MB array,
+# a PNG whose image chunk declares 1 GB (the small hostile seeds sit in the corpus)
+HOSTILE=tests/hostile/hostile_files.py
+mkdir -p "$OUT/hostile"
+hostile_of() {
+  case $1 in
+    obj) printf '%s\n' "repeated_obj repeated.obj 1000000" "grid_obj grid.obj 4000000" ;;
+    glb) printf '%s\n' "grid_glb grid.glb 4000000" "json_glb json48.glb 48" ;;
+    image) printf '%s\n' "idat_png idat1g.png" "big_png big4096.png 4096" ;;
+  esac
+}
+for t in $TARGETS; do
+  hostile_of "$t" | while read -r kind file arg; do
+    [ -n "$kind" ] || continue
+    f="$OUT/hostile/$file"
+    [ -s "$f" ] || python3 "$HOSTILE" "$kind" "$f" $arg
+    if "$OUT/fuzz_$t" $LIMITS -artifact_prefix="$OUT/artifacts/$t-hostile-" "$f" >"$OUT/$t-hostile-$file.log" 2>&1; then
+      echo "[fuzz] $t hostile $file: $(grep -o 'Executed .* in [0-9]* ms' "$OUT/$t-hostile-$file.log")"
+    else
+      echo "[fuzz] $t hostile $file FAILED, see $OUT/$t-hostile-$file.log"; tail -20 "$OUT/$t-hostile-$file.log"
+      touch "$OUT/hostile.failed"
+    fi
+  done
+done
+
 pids=""
 for t in $TARGETS; do
   mkdir -p "$OUT/corpus/$t"
   dict=""
   case $t in json|glb) dict=-dict=tests/fuzz/gltf.dict ;; net) dict=-dict=tests/fuzz/net.dict ;; obj) dict=-dict=tests/fuzz/obj.dict ;; image) dict=-dict=tests/fuzz/image.dict ;; esac
-  "$OUT/fuzz_$t" -max_total_time="$SECS" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+  "$OUT/fuzz_$t" -max_total_time="$SECS" $LIMITS -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" $dict \
     "$OUT/corpus/$t" "tests/fuzz/corpus/$t" >"$OUT/$t.log" 2>&1 & pids="$pids $!"
 done
 rc=0
+[ -e "$OUT/hostile.failed" ] && { rm -f "$OUT/hostile.failed"; rc=1; }
 set -- $TARGETS
 for p in $pids; do
   t=$1; shift
   if wait "$p"; then
-    echo "[fuzz] $t clean: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$OUT/$t.log" | grep -o '[0-9]*$') runs in ${SECS}s"
+    echo "[fuzz] $t clean: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$OUT/$t.log" | grep -o '[0-9]*$') runs in ${SECS}s, peak $(grep -o 'stat::peak_rss_mb: *[0-9]*' "$OUT/$t.log" | grep -o '[0-9]*$') MB"
   else
     echo "[fuzz] $t FAILED, see $OUT/$t.log"; tail -40 "$OUT/$t.log"; rc=1
   fi
