@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the file readers (model files, textures, the saved game,
 # the campaign table, battle recordings) and of the LAN datagram reader with clang
-# (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and
-# runs each for a while.
+# (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ (or
+# FUZZ_OUT) and runs each for a while.
 #   scripts/fuzz.sh [seconds per target] [json|glb|obj|image|save|levels|replay|net ...]
-# Targets run side by side. New inputs go to build-fuzz/corpus/<target>; the seeds in
-# tests/fuzz/corpus/<target> are only read. A crash leaves build-fuzz/artifacts/ and
-# a non-zero exit.
+# Targets run side by side. New inputs go to <out>/corpus/<target>; the seeds in
+# tests/fuzz/corpus/<target> are only read. A crash leaves <out>/artifacts/ and a
+# non-zero exit.
 # The body is one block, so editing this file while a long run reads it is safe.
 {
 set -u

@@ -6,7 +6,7 @@ BUILD=${1:-build}
 . "$(dirname "$0")/xlib.sh"
 XPID=""
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  start_xvfb 91 140
+  start_xvfb 91 140 || { echo "the suite did not run: no virtual display answered"; exit 1; }
 fi
 mkdir -p "$BUILD/test-out"
 cd "$BUILD" && ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -1,10 +1,16 @@
 # Shell helpers shared by the test runner and the tests of the real binary (sourced).
 
+# how long a wait for the game's own line may last, s: generous, since a sanitised
+# build on a busy machine starts up in a minute and draws a few frames a second
+GAME_WAIT=${GAME_WAIT:-300}
+
 # start_xvfb FIRST LAST: a virtual display (XVFB_SCREEN, 1280x800x24 unless set) on the
 # first free number in FIRST..LAST; sets DISPLAY and XPID. The number is ours once the server's lock file names our
 # server: a run that started a server on the same number at the same moment may have
 # won it, and the loser's server can linger for seconds, so its being alive and the
-# display answering prove nothing. A number another run took is passed over.
+# display answering prove nothing. A number another run took is passed over. A server
+# of ours that has not answered within a minute is a failed set-up: it is stopped, the
+# reason goes to standard error and the return is 1, as when no number was free.
 start_xvfb() {
   local owner
   XPID=""
@@ -13,7 +19,7 @@ start_xvfb() {
     Xvfb :$n -screen 0 "${XVFB_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
     XPID=$!
     export DISPLAY=:$n
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
       kill -0 $XPID 2>/dev/null || continue 2   # the number was taken after all
       owner=$(tr -dc 0-9 2>/dev/null < /tmp/.X$n-lock)
       if [ -n "$owner" ] && [ "$owner" != "$XPID" ]; then
@@ -23,8 +29,12 @@ start_xvfb() {
       [ -n "$owner" ] && xdpyinfo >/dev/null 2>&1 && return 0
       sleep 0.1
     done
-    return 0                                    # slow to come up, but running
+    echo "set-up failed: Xvfb :$n (pid $XPID) did not answer within 60 s" >&2
+    kill $XPID 2>/dev/null
+    XPID=""
+    return 1
   done
+  echo "set-up failed: no free display number in $1..$2" >&2
   XPID=""
   return 1
 }
@@ -33,7 +43,7 @@ start_xvfb() {
 # exits, with the software rasteriser on two threads (the machine is shared); a test
 # without one ends with a FAIL line
 own_display() {
-  start_xvfb "$1" "$2" || { echo "FAIL: no display of its own"; exit 1; }
+  start_xvfb "$1" "$2" 2>&1 || { echo "FAIL: set-up: no display of its own answered"; exit 1; }
   trap 'kill $XPID 2>/dev/null' EXIT
   export LP_NUM_THREADS=2
 }
@@ -43,7 +53,7 @@ own_display() {
 game_fail() {
   echo "FAIL: $*"
   import -window root failed.png 2>/dev/null
-  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]" stdout.txt
+  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]\|^\[event\] frame \|^\[event\] second " stdout.txt
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   exit 1
 }
@@ -74,15 +84,87 @@ game_closes() {
 menu_button() { click_at 640 $((121 + 42 * $1)); }
 
 # start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
-# waits up to 15 s for the main loop. Sets pid; returns 1 if the loop was never reached.
+# waits for the main loop (up to GAME_WAIT s, or until the game ends). Sets pid;
+# returns 1 if the loop was never reached.
 start_game() {
   : > stdout.txt                        # emptied here: the child's own redirect may come late
   "$@" > stdout.txt 2>&1 &
   pid=$!
-  for _ in $(seq 150); do
-    grep -q "^\[TRACE\] main loop" stdout.txt 2>/dev/null && return 0
-    kill -0 $pid 2>/dev/null || return 1
-    sleep 0.1
+  wait_line "^\[TRACE\] main loop" >/dev/null
+}
+
+# --- the game's own lines. The game echoes every message-log line as "[msg] TEXT";
+# with KORVA_EVENTS / KORVA_SHOT_ON it prints "[event] NAME N frame F clock T ..."
+# lines and writes event_NAME_N.ppm (see the README). Waits poll stdout.txt.
+
+# line_mark: the console's lines so far; a wait given it looks only at later lines
+line_mark() { wc -l < stdout.txt; }
+
+# wait_line REGEXP [MARK] [SECS]: the first line past line MARK (0) matching the
+# extended REGEXP, printed; up to SECS (GAME_WAIT) seconds. Returns 1 when the time ran
+# out or the game ($pid) ended without it.
+wait_line() {
+  local end=$((SECONDS + ${3:-$GAME_WAIT})) line alive=1
+  while :; do
+    line=$(tail -n +$((${2:-0} + 1)) stdout.txt 2>/dev/null | grep -m1 -E -- "$1")
+    [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
+    [ $alive = 0 ] && return 1          # one more look after the game ended
+    [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null && alive=0
+    [ $SECONDS -ge $end ] && return 1
+    [ $alive = 1 ] && sleep 0.1
+  done
+}
+
+# re_quote TEXT: TEXT as an extended regular expression that matches it literally
+re_quote() { printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g'; }
+
+# wait_msg TEXT [MARK]: the message-log line TEXT said past line MARK
+wait_msg() { wait_line "^\[msg\] $(re_quote "$1")\$" "${2:-0}" >/dev/null; }
+
+# event_number NAME REGEXP [MARK]: the number N of the first "[event] NAME N" line past
+# MARK whose rest matches REGEXP; empty when none came
+event_number() {
+  wait_line "^\[event\] $1 [0-9]+ frame [0-9]+ clock [0-9.]+ ?$2" "${3:-0}" | awk '{ print $3 }'
+}
+
+# event_shot NAME N PICTURE: the frame the game wrote for event NAME N, as PICTURE.ppm
+# and PICTURE.png (for hud_shot's readers); returns 1 when none was written
+event_shot() {
+  wait_line "^\[event\] $1 $2 shot " >/dev/null || return 1
+  cp "event_$1_$2.ppm" "$3.ppm" && convert "$3.ppm" "$3.png"
+}
+
+# msg_shot PICTURE TEXT [MARK]: waits for the message TEXT past MARK and keeps the
+# frame that first shows it as PICTURE (KORVA_SHOT_ON holds msg); 1 when it never came
+msg_shot() {
+  local n
+  n=$(event_number msg "$(re_quote "$2")\$" "${3:-0}")
+  [ -n "$n" ] && event_shot msg "$n" "$1"
+}
+
+# game_frame: the number of the last frame the game drew (KORVA_EVENTS holds frame)
+game_frame() { grep "^\[event\] frame " stdout.txt | tail -n 1 | awk '{ print $3 }'; }
+
+# game_clock: the game's clock at its last "[event]" line, s
+game_clock() { grep "^\[event\] .* clock " stdout.txt | tail -n 1 | sed 's/.* clock \([0-9.]*\).*/\1/'; }
+
+# frames_drawn N: waits until the game has drawn N more frames (its frame lines:
+# KORVA_EVENTS holds frame)
+frames_drawn() {
+  local m f
+  m=$(line_mark); f=$(game_frame)
+  wait_line "^\[event\] frame $(( ${f:-0} + $1 )) " "$m" >/dev/null
+}
+
+# clock_passes SECS: waits until the game's clock has run SECS s on (by its "[event]"
+# lines: KORVA_EVENTS holds frame or second)
+clock_passes() {
+  local t end=$((SECONDS + GAME_WAIT))
+  t=$(game_clock)
+  while [ $SECONDS -lt $end ]; do
+    awk -v a="$(game_clock)" -v b="${t:-0}" -v s="$1" 'BEGIN { exit !(a >= b + s) }' && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
   done
   return 1
 }
@@ -96,10 +178,11 @@ own_network() {
   KORVA_OWN_NET=1 exec unshare -rn bash "$@"
 }
 
-# game_window: the window of the game started as $pid, focused; sets wid (empty if none)
+# game_window: the window of the game started as $pid, focused; sets wid (empty if none
+# within a minute)
 game_window() {
   wid=""
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -133,9 +216,11 @@ pointer_free() {
   [ "$X" = 40 ] && [ "$Y" = 40 ]
 }
 
-# frames_shown N: waits until the screen has changed N times (up to a minute); the
-# menu's world turns every frame, so this is N frames drawn
+# frames_shown N: N frames drawn: by the game's frame lines when it prints them
+# (frames_drawn), else until the screen has changed N times (up to a minute; the
+# menu's world turns every frame)
 frames_shown() {
+  grep -q "^\[event\] frame " stdout.txt 2>/dev/null && { frames_drawn "$1"; return; }
   local a b n=0
   a=$(import -window root rgb:- 2>/dev/null | md5sum)
   for _ in $(seq 240); do

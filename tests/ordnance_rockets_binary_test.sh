@@ -4,8 +4,10 @@
 # On the parking spot B sends a rocket off the rails low over the ground, where it
 # bursts at once in front of the nose: the HUD's rocket count falls from 8 to 7, the
 # launch message names 7 left and the frame shows the burst. Then a take-off, a
-# shallow dive and a second rocket, which bursts on the ground ahead (6 left). The
-# pictures stay in the output folder.
+# shallow dive and a second rocket, which bursts on the ground ahead (6 left). The game
+# runs on the test clock and writes the frames of its messages and bursts itself, so
+# the burst is judged four frames (1/15 s of the game) after it began, however slowly
+# the machine draws. The pictures stay in the output folder.
 set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +16,12 @@ game_test_start "$OUT" 261 300
 
 # the HUD's rocket line "RS-132 火箭 n | B发射"
 rockets() { hud_number "$1" "RS-132 火箭 " 16 516 1; }
-# launch NAME LEFT: B pressed until the launch message with LEFT rockets left shows
+# launch NAME LEFT: B pressed; NAME the frame that shows the launch message with LEFT
+# rockets left. Sets mark to the console's lines before the press.
 launch() {
+  mark=$(line_mark)
   key_tap b
-  wait_log "$1" "RS-132 火箭发射! 剩余 $2" 60 || fail "$1: B launched no rocket"
+  msg_shot "$1" "RS-132 火箭发射! 剩余 $2" "$mark" || fail "$1: B launched no rocket"
   local n
   n=$(log_line "$1" "RS-132 火箭发射! 剩余 $2")
   [ "$(hud_number "$1" "RS-132 火箭发射! 剩余 " 16 $((52 + 18 * n)) 1)" = "$2" ] ||
@@ -25,6 +29,7 @@ launch() {
   [ "$(rockets "$1")" = "$2" ] || fail "$1: the HUD does not count $2 rockets"
 }
 
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame KORVA_SHOT_ON=msg,burst+4
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 menu_button 1                               # "机库"
@@ -37,20 +42,18 @@ hud_shot 02_parked
 [ "$(rockets 02_parked)" = 8 ] || fail "parked: the HUD does not show eight rockets"
 
 launch 03_launch 7
-# the burst grows over its first frames, and a loaded machine shows the launch message
-# after fewer of them: the brighter of the launch frame and one four frames on
-frames_shown 4
-hud_shot 03_burst
-lit=$(brighter_scene 02_parked.png 03_launch.png)
-later=$(brighter_scene 02_parked.png 03_burst.png)
-[ "$later" -gt "$lit" ] && lit=$later
+# the first burst within 99 m of the camera after the press, four frames on
+n=$(event_number burst "size [0-9.]+ dist [0-9]{1,2}$" "$mark")
+[ -n "$n" ] || fail "no burst near the aircraft after the launch"
+event_shot burst "$n" 03_burst || fail "no frame of the burst"
+lit=$(brighter_scene 02_parked.png 03_burst.png)
 echo "rocket on the spot: $lit pixels round the aircraft brighter than before"
 [ "$lit" -ge 20000 ] || fail "no burst in front of the aircraft"
 
 # off the grass with the nose up, a climb, then the nose down into a shallow dive
 key_until w 120 throttle_at 04_throttle 5 || fail "W did not open the throttle"
 mouse_nudge -300 3
-wait_log 05_airborne "离地起飞! 按 G 收起起落架" 200 || fail "no take-off"
+msg_shot 05_airborne "离地起飞! 按 G 收起起落架" || fail "no take-off"
 for _ in $(seq 200); do
   hud_shot 06_climb
   h=$(hud_number 06_climb "高度 " 16 670)
@@ -59,7 +62,9 @@ done
 [ "${h:-0}" -ge 300 ] || fail "the Il-2 never climbed to 300 m"
 mouse_nudge 300 4
 launch 07_dive 6
-for k in 1 2 3 4 5 6; do hud_shot 08_ahead$k; done
+n=$(event_number burst "" "$mark")
+[ -n "$n" ] || fail "the second rocket did not burst"
+event_shot burst "$n" 08_ahead || fail "no frame of the second burst"
 mouse_nudge -300 5                          # and out of the dive
 
 game_closes

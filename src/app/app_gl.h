@@ -15,3 +15,15 @@ struct GLFWwindow;
 void app_window_hooks(void);                // every g_app entry, for the window win
 
 extern GLFWwindow *win;                     // the one window
+
+//
+// app_test_gl.cpp -- the test switches (KORVA_TEST_CLOCK, KORVA_EVENTS, KORVA_SHOT_ON)
+//
+void   test_switches_init(void);            // start-up: the switches from the environment
+float  test_frame_begin(float dt);          // a frame begins: its length, 1/60 s on the test clock
+void   test_frame_end(void);                // the frame is drawn: events seen, pictures written
+double test_clock_seconds(void);            // the frame lengths summed (the sound's clock on the test clock)
+void   test_event_message(const char *line); // a message-log line was said
+void   test_event_burst(const float at[3], float size); // an explosion began
+
+extern int testClock;                       // 1: KORVA_TEST_CLOCK=1

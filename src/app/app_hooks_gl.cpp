@@ -8,6 +8,7 @@
 #include "ui/ui.h"
 #include "audio/audio.h"
 #include "app/app_state.h"
+#include <stdio.h>
 
 GLFWwindow *win;
 
@@ -26,6 +27,14 @@ static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
 static void hook_models(void) { ensure_models(); }
 static void hook_finish(void) { glFinish(); }
 static int  hook_close_requested(void) { glfwPollEvents(); return glfwWindowShouldClose(win); }
+static void hook_boom(const float at[3], float size) { snd_boom(at, size); test_event_burst(at, size); }
+// every message-log line on the console too, so a test of the real game can wait for it
+static void hook_message(const char *line)
+{
+    printf("[msg] %s\n", line);
+    fflush(stdout);
+    test_event_message(line);
+}
 
 void app_window_hooks(void)
 {
@@ -35,7 +44,8 @@ void app_window_hooks(void)
     g_app.load_models = hook_models;
     g_app.clouds_reset = init_clouds;
     g_app.audio_init = snd_init;
-    g_app.sound_boom = snd_boom;
+    g_app.sound_boom = hook_boom;
+    g_app.message = hook_message;
     g_app.gl_finish = hook_finish;
     g_app.close_requested = hook_close_requested;
     gl_side_hooks();

@@ -22,6 +22,8 @@ static void mouse_cb(GLFWwindow *w, double x, double y) { input_cursor(x, y); }
 static void mouse_button_cb(GLFWwindow *w, int b, int action, int mods) { input_button(b, action); }
 static void scroll_cb(GLFWwindow *w, double dx, double dy) { input_scroll(dy); }
 static void fbcb(GLFWwindow *w, int width, int height) { W = width; H = height; gl_resized(); }
+// GLFW's own reason for a failure (no display, no context of the version asked for)
+static void glfw_error(int code, const char *what) { fprintf(stderr, "[glfw] error 0x%X: %s\n", code, what); }
 
 
 // Looks for "models" beside the executable, in the working directory, then in the
@@ -168,6 +170,7 @@ int main(int argc, char **argv)
     printf("=== WWII Quorrin 1943 (v9.7 滑行起飞/日志面板/挂载窗口/凝固汽油/HQ卫) ===\n");
     fflush(stdout);
     setstep("boot");
+    test_switches_init();
 
     const char *replayFile = argc >= 3 && !strcmp(argv[1], "--replay") ? argv[2] : NULL;
     if (replayFile) {                       // checked whole before the window opens
@@ -182,6 +185,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && !strcmp(argv[1], "-host")) net_init(1, NULL, 0);
     else if (argc >= 2 && !strcmp(argv[1], "-join")) net_init(0, argc >= 3 ? argv[2] : "", 0); // "" is refused aloud
 
+    glfwSetErrorCallback(glfw_error);
     if (!glfwInit()) { printf("GLFW init failed\n"); return 1; }
     win = open_window();
     if (!win) { printf("window failed\n"); glfwTerminate(); return 1; }
@@ -261,6 +265,8 @@ int main(int argc, char **argv)
     for (;;) {
         if (glfwWindowShouldClose(win)) {
             replay_record_end();            // a battle left by closing the window
+            printf("[TRACE] window closed at clock %.3f s\n", test_clock_seconds());
+            fflush(stdout);
             net_close();
             snd_shutdown();
             glfwTerminate();
@@ -273,7 +279,7 @@ int main(int argc, char **argv)
             glfwWaitEventsTimeout(0.016 - (now - prev));
             continue;
         }
-        dt = d;
+        dt = test_frame_begin(d);
         glfwPollEvents();
         if (g_rview.on) {
             if (g_rview.quit) glfwSetWindowShouldClose(win, 1);
@@ -287,7 +293,7 @@ int main(int argc, char **argv)
             draw_frame();
             draw_overlay();
         }
-        snd_update(now);                    // what this frame sounds like, never waiting
+        snd_update(testClock ? test_clock_seconds() : now); // this frame's sound, never waiting
         uiClick = 0;                        // a click belongs to the screen it was made on: every one had its turn
         if (firstFrame) {
             gfx_load();
@@ -295,6 +301,7 @@ int main(int argc, char **argv)
             firstFrame = 0;
         }
         gfx_apply_frame();
+        test_frame_end();
         glfwSwapBuffers(win);
         font_prefill_menu();
         prev = now;

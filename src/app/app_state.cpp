@@ -120,6 +120,7 @@ void say(const char *fmt, ...)
     }
     memcpy(g_log.msgs[0], buf, strlen(buf) + 1);
     g_log.msgT[0] = 6.0f;
+    if (g_app.message) g_app.message(buf);
 }
 
 void msg_clear(void)

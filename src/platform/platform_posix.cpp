@@ -206,6 +206,8 @@ double sys_seconds(void)
     return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
+const char *sys_env(const char *name) { return getenv(name); }
+
 // ---- small files ------------------------------------------------------------
 
 // the folder part of path, so that the rename itself reaches the disk
