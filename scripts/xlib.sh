@@ -118,8 +118,11 @@ wait_line() {
 # re_quote TEXT: TEXT as an extended regular expression that matches it literally
 re_quote() { printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g'; }
 
+# wait_text TEXT [MARK]: the console line TEXT, whole, past line MARK
+wait_text() { wait_line "^$(re_quote "$1")\$" "${2:-0}" >/dev/null; }
+
 # wait_msg TEXT [MARK]: the message-log line TEXT said past line MARK
-wait_msg() { wait_line "^\[msg\] $(re_quote "$1")\$" "${2:-0}" >/dev/null; }
+wait_msg() { wait_text "[msg] $1" "${2:-0}"; }
 
 # event_number NAME REGEXP [MARK]: the number N of the first "[event] NAME N" line past
 # MARK whose rest matches REGEXP; empty when none came
@@ -191,27 +194,30 @@ game_window() {
   [ -n "$wid" ]
 }
 
-# pointer_at X Y TRIES: waits (a quarter second a try) until the pointer is at (X, Y)
+# pointer_at X Y [SECS]: waits (up to GAME_WAIT s) until the pointer is at (X, Y)
 # without moving it: a game that captures the mouse puts it in the middle of its window
 pointer_at() {
-  for _ in $(seq "$3"); do
+  local end=$((SECONDS + ${3:-$GAME_WAIT}))
+  while :; do
     eval "$(xdotool getmouselocation --shell)"
     [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+    [ $SECONDS -ge $end ] && return 1
     sleep 0.25
   done
-  return 1
 }
 
-# pointer_captured TRIES: a flying game holds the pointer in the middle of its
-# 1280 x 720 window and puts it back there after it is moved away
+# pointer_captured: a flying game holds the pointer in the middle of its 1280 x 720
+# window and puts it back there after it is moved away
 pointer_captured() {
   xdotool mousemove 40 40
-  pointer_at 640 360 "$1"
+  pointer_at 640 360
 }
 
-# pointer_free: the pointer stays where it is put for two seconds (menus, pause screen)
+# pointer_free: the pointer stays where it is put over frames the game draws (30 of
+# them when it prints its frame lines, else two seconds): menus, pause screen
 pointer_free() {
-  xdotool mousemove 40 40; sleep 2
+  xdotool mousemove 40 40
+  if grep -q "^\[event\] frame " stdout.txt 2>/dev/null; then frames_drawn 30; else sleep 2; fi
   eval "$(xdotool getmouselocation --shell)"
   [ "$X" = 40 ] && [ "$Y" = 40 ]
 }
@@ -248,7 +254,7 @@ fly_campaign() {
     import -window root -crop 1280x720+0+0 +repage "$png"
     if [ "$(button_count "$png" 362)" -gt 0 ]; then
       click_at 640 $((79 + 42 * $1))
-      pointer_at 640 360 40 && pointer_captured 40 && { ok=0; break; }
+      pointer_at 640 360 && pointer_captured && { ok=0; break; }
     else
       click_at 640 121
     fi
@@ -258,14 +264,19 @@ fly_campaign() {
 }
 fly_campaign_1() { fly_campaign 1; }
 
-# hold_key KEY: down over a few frames (the game reads its keys once a frame)
-hold_key() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; }
+# hold_key KEY: down over a few frames (the game reads its keys once a frame): three
+# frames drawn when the game prints its frame lines, else 0.4 s
+hold_key() {
+  xdotool keydown "$1"
+  if grep -q "^\[event\] frame " stdout.txt 2>/dev/null; then frames_drawn 3; else sleep 0.4; fi
+  xdotool keyup "$1"
+}
 
 # pause_battle: Esc held until the paused game lets go of the pointer, which then goes
 # back to where the battle took it (the campaign click at (640, 121))
 pause_battle() {
   xdotool keydown Escape
-  pointer_at 640 121 60; local ok=$?
+  pointer_at 640 121; local ok=$?
   xdotool keyup Escape
   return $ok
 }
@@ -321,25 +332,32 @@ log_line() {
 # the hud_shot NAME shows right after PREFIX; empty when there is none
 hud_number() { "$HUDTEXT" number "$1.ppm" "$2" "$3" "$4" "${5:-4}"; }
 
-# wait_log NAME TEXT TRIES: hud_shot NAME until the message block shows TEXT, up to
-# TRIES of them; returns 1 when it never did
-wait_log() {
-  for _ in $(seq "$3"); do
-    hud_shot "$1"
-    log_line "$1" "$2" >/dev/null && return 0
+# poll_until CHECK...: the command CHECK... run again and again until it succeeds, up
+# to GAME_WAIT s (or the game's end); 1 when it never did
+poll_until() {
+  local end=$((SECONDS + GAME_WAIT))
+  while :; do
+    "$@" && return 0
+    [ $SECONDS -ge $end ] && return 1
+    [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null && return 1
   done
-  return 1
 }
 
-# key_until KEY TRIES CHECK...: KEY held down until the command CHECK... (which takes
-# its own hud_shot) succeeds, up to TRIES times; the key is let go either way
+# wait_log NAME TEXT [TRIES]: hud_shot NAME until the message block shows TEXT, up to
+# GAME_WAIT s (TRIES, once a count of pictures, is ignored); returns 1 when it never did.
+# With KORVA_SHOT_ON holding msg, msg_shot takes the very frame instead.
+wait_log() { poll_until log_shows "$1" "$2"; }
+log_shows() { hud_shot "$1" && log_line "$1" "$2" >/dev/null; }
+
+# key_until KEY [TRIES] CHECK...: KEY held down until the command CHECK... (which takes
+# its own hud_shot) succeeds, up to GAME_WAIT s (TRIES is ignored); the key is let go
+# either way
 key_until() {
-  local key=$1 tries=$2 ok=1
-  shift 2
+  local key=$1 ok=0
+  shift
+  case $1 in ''|*[!0-9]*) ;; *) shift ;; esac
   xdotool keydown "$key"
-  for _ in $(seq "$tries"); do
-    "$@" && { ok=0; break; }
-  done
+  poll_until "$@" || ok=1
   xdotool keyup "$key"
   return $ok
 }

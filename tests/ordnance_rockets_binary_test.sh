@@ -51,15 +51,11 @@ echo "rocket on the spot: $lit pixels round the aircraft brighter than before"
 [ "$lit" -ge 20000 ] || fail "no burst in front of the aircraft"
 
 # off the grass with the nose up, a climb, then the nose down into a shallow dive
-key_until w 120 throttle_at 04_throttle 5 || fail "W did not open the throttle"
+key_until w throttle_at 04_throttle 5 || fail "W did not open the throttle"
 mouse_nudge -300 3
 msg_shot 05_airborne "离地起飞! 按 G 收起起落架" || fail "no take-off"
-for _ in $(seq 200); do
-  hud_shot 06_climb
-  h=$(hud_number 06_climb "高度 " 16 670)
-  [ "${h:-0}" -ge 300 ] && break
-done
-[ "${h:-0}" -ge 300 ] || fail "the Il-2 never climbed to 300 m"
+high() { hud_shot 06_climb; h=$(hud_number 06_climb "高度 " 16 670); [ "${h:-0}" -ge 300 ]; }
+poll_until high || fail "the Il-2 never climbed to 300 m"
 mouse_nudge 300 4
 launch 07_dive 6
 n=$(event_number burst "" "$mark")

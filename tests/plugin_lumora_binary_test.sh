@@ -10,16 +10,11 @@ mkdir -p "$OUT" && cd "$OUT" || exit 1
 fail() { echo "FAIL: $*"; cat stdout.txt 2>/dev/null; kill -9 ${pid:-0} 2>/dev/null; exit 1; }
 [ -f "$(dirname "$KORVA")/lumora.so" ] || fail "no lumora.so beside $KORVA"
 
-# waits for a console line, up to 10 s
-wait_line() {
-  for _ in $(seq 100); do grep -qF "$1" stdout.txt && return 0; sleep 0.1; done
-  return 1
-}
-
+export KORVA_EVENTS=frame
 for level in 0 1 2 3; do
   echo "$level" > gfx.cfg
   start_game "$KORVA" || fail "the game did not reach the main loop"
-  wait_line "[gfx] lumora.dll loaded: enhancement layer online" || fail "level $level: no loaded line"
+  wait_text "[gfx] lumora.dll loaded: enhancement layer online" || fail "level $level: no loaded line"
   got=$(grep '^\[gfx\]' stdout.txt)
   want="[gfx] shadow service ready (depth 2048x2048, dll-owned)
 [gfx] phase1 pipeline ready (tonemap+bloom+vignette)
@@ -28,7 +23,7 @@ for level in 0 1 2 3; do
   # the lines come after the main loop began (the first frame is drawn without it)
   [ "$(grep -n 'main loop' stdout.txt | cut -d: -f1)" -lt "$(grep -n 'shadow service' stdout.txt | cut -d: -f1)" ] ||
     fail "the plug-in loaded before the first frame"
-  sleep 1.5
+  frames_drawn 20 || fail "level $level: no frames drawn"
   wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
   [ -n "$wid" ] && import -window "$wid" "level$level.png" 2>/dev/null
   kill -0 $pid 2>/dev/null || fail "level $level: the game stopped"
@@ -40,9 +35,9 @@ mkdir -p mismatch && cp "$KORVA" mismatch/korva || fail "copy"
 printf 'int gfx_version(void) { return 2; }\nint gfx_init(void) { return 1; }\nvoid gfx_apply(float dt) {}\n' > mismatch/v2.c
 cc -shared -fPIC -o mismatch/lumora.so mismatch/v2.c || { echo "SKIP: no C compiler for the stand-in"; echo PASS; exit 0; }
 start_game mismatch/korva || fail "the copy did not reach the main loop"
-wait_line "[gfx] ABI mismatch, plugin disabled" || fail "no mismatch line"
+wait_text "[gfx] ABI mismatch, plugin disabled" || fail "no mismatch line"
 [ "$(grep -c '^\[gfx\]' stdout.txt)" = 1 ] || fail "other plug-in lines: $(grep '^\[gfx\]' stdout.txt)"
-sleep 0.5
+frames_drawn 5 || fail "no frames drawn after refusing the plug-in"
 kill -0 $pid 2>/dev/null || fail "the game stopped after refusing the plug-in"
 kill $pid; wait $pid 2>/dev/null
 echo PASS

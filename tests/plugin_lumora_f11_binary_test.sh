@@ -16,13 +16,9 @@ game_test_start "$OUT" 263 300
 mkdir -p vanilla || fail "no folder for the copy without the plug-in"
 rm -f ./*.txt gfx.cfg vanilla/*.png vanilla/gfx.cfg
 BIN=$(dirname "$KORVA")
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame
 [ -f "$BIN/lumora.so" ] || fail "no lumora.so beside $KORVA"
 
-# wait_line TEXT: up to 15 s for a console line
-wait_line() {
-  for _ in $(seq 150); do grep -qxF "$1" stdout.txt && return 0; sleep 0.1; done
-  return 1
-}
 # shot NAME: the game's window as NAME.png once two more frames were drawn
 shot() {
   frames_shown 2 || fail "$1: no frames drawn"
@@ -34,25 +30,27 @@ shot() {
 f11() {
   xdotool keydown F11
   local seen=0
-  for _ in $(seq 150); do [ "$(cat gfx.cfg 2>/dev/null)" = "$1" ] && { seen=1; break; }; sleep 0.1; done
+  local end=$((SECONDS + GAME_WAIT))
+  while [ $SECONDS -lt $end ]; do [ "$(cat gfx.cfg 2>/dev/null)" = "$1" ] && { seen=1; break; }; sleep 0.1; done
   frames_shown 2
   xdotool keyup F11
   [ $seen = 1 ] || fail "F11: gfx.cfg holds '$(cat gfx.cfg 2>/dev/null)', not $1"
   frames_shown 3
   [ "$(cat gfx.cfg)" = "$1" ] || fail "F11 held: gfx.cfg went on to '$(cat gfx.cfg)' past $1"
 }
-# the battle of campaign 1 entered from the main menu, the aircraft left parked
+# the battle of campaign 1 entered from the main menu, the aircraft left parked for
+# three seconds of the game (the plug-in's exposure settles)
 fly() {
   game_window || fail "no game window"
   fly_campaign_1 || fail "campaign 1 did not capture the mouse"
-  sleep 3
+  frames_drawn 180 || fail "the battle draws no frames"
 }
 
 # ---- the game without the plug-in: its own picture ----
 cp "$KORVA" vanilla/korva && ln -sfn "$BIN/models" vanilla/models || fail "copy of the game"
 cd vanilla
 start_game ./korva || fail "the copy did not reach the main loop"
-wait_line "[gfx] lumora.dll absent, running vanilla" || fail "the copy found a plug-in"
+wait_text "[gfx] lumora.dll absent, running vanilla" || fail "the copy found a plug-in"
 fly
 shot vanilla
 # no gfx.cfg: from the level of the picture the game picked for its renderer (0 on a
@@ -71,7 +69,7 @@ cd ..
 # ---- the game with lumora.so, from level 0 ----
 printf 0 > gfx.cfg
 start_game "$KORVA" || fail "the game did not reach the main loop"
-wait_line "[gfx] lumora.dll loaded: enhancement layer online" || fail "the plug-in did not load"
+wait_text "[gfx] lumora.dll loaded: enhancement layer online" || fail "the plug-in did not load"
 lines=$(grep '^\[gfx\]' stdout.txt)
 fly
 shot level0
