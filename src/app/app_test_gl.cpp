@@ -18,8 +18,8 @@
 #define EVENT_DELAY_MAX 600                 // frames a picture may lag its event
 
 // what a test can wait for; the names are those of the switches' lists
-enum { EV_MSG, EV_BURST, EV_FLASH, EV_STATE, EV_SECOND, EV_FRAME, EV_COUNT };
-static const char *EVENT_NAMES[EV_COUNT] = { "msg", "burst", "flash", "state", "second", "frame" };
+enum { EV_MSG, EV_BURST, EV_FLASH, EV_GUNS, EV_STATE, EV_SECOND, EV_FRAME, EV_COUNT };
+static const char *EVENT_NAMES[EV_COUNT] = { "msg", "burst", "flash", "guns", "state", "second", "frame" };
 static const char *STATE_NAMES[5] = { "menu", "playing", "paused", "shot_down", "over" };
 static_assert(GS_OVER == 4, "one name per game state");
 
@@ -39,6 +39,7 @@ static EventWatch watch[EV_COUNT];
 static long   frameNo;                      // frames begun, the first is 1
 static double testSeconds;                  // the test clock, summed in double
 static float  lastFlash;
+static int    lastAmmo = -1;
 static int    lastState = -1;
 static long   lastSecond;
 static unsigned char *shotBuf;              // header and rows of one picture
@@ -171,6 +172,9 @@ void test_frame_end(void)
     if (!watching) return;
     if (dmgFlash > lastFlash + 0.01f) event_note(EV_FLASH, "level %.2f", dmgFlash);
     lastFlash = dmgFlash;
+    int flying = gameState == GS_PLAYING && me.alive;
+    if (flying && lastAmmo >= 0 && me.ammo < lastAmmo) event_note(EV_GUNS, "rounds %d", me.ammo);
+    lastAmmo = flying ? me.ammo : -1;
     if (gameState != lastState && gameState >= 0 && gameState <= GS_OVER)
         event_note(EV_STATE, "%s", STATE_NAMES[gameState]);
     lastState = gameState;
