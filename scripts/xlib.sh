@@ -3,6 +3,8 @@
 # how long a wait for the game's own line may last, s: generous, since a sanitised
 # build on a busy machine starts up in a minute and draws a few frames a second
 GAME_WAIT=${GAME_WAIT:-300}
+# the console of the game started last (start_game), and its folder
+GAME_LOG=stdout.txt GAME_DIR=.
 
 # start_xvfb FIRST LAST: a virtual display (XVFB_SCREEN, 1280x800x24 unless set) on the
 # first free number in FIRST..LAST; sets DISPLAY and XPID. The number is ours once the server's lock file names our
@@ -53,7 +55,7 @@ own_display() {
 game_fail() {
   echo "FAIL: $*"
   import -window root failed.png 2>/dev/null
-  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]\|^\[event\] frame \|^\[event\] second " stdout.txt
+  grep -v "^\[warship\]\|^\[geo6\]\|^\[glb\]\|^\[scan\]\|^\[event\] frame \|^\[event\] second " "$GAME_LOG"
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   exit 1
 }
@@ -84,21 +86,24 @@ game_closes() {
 menu_button() { click_at 640 $((121 + 42 * $1)); }
 
 # start_game KORVA [ARGS...]: the game in the background with its console in stdout.txt;
-# waits for the main loop (up to GAME_WAIT s, or until the game ends). Sets pid;
-# returns 1 if the loop was never reached.
+# waits for the main loop (up to GAME_WAIT s, or until the game ends). Sets pid, and
+# GAME_LOG and GAME_DIR for the waits below; returns 1 if the loop was never reached.
 start_game() {
   : > stdout.txt                        # emptied here: the child's own redirect may come late
   "$@" > stdout.txt 2>&1 &
   pid=$!
+  GAME_DIR=$PWD GAME_LOG=$PWD/stdout.txt
   wait_line "^\[TRACE\] main loop" >/dev/null
 }
 
 # --- the game's own lines. The game echoes every message-log line as "[msg] TEXT";
 # with KORVA_EVENTS / KORVA_SHOT_ON it prints "[event] NAME N frame F clock T ..."
-# lines and writes event_NAME_N.ppm (see the README). Waits poll stdout.txt.
+# lines and writes event_NAME_N.ppm (see the README). Waits poll the console of the
+# game started last ($GAME_LOG; a test of two copies sets pid, GAME_LOG and GAME_DIR
+# back to the one it means).
 
 # line_mark: the console's lines so far; a wait given it looks only at later lines
-line_mark() { wc -l < stdout.txt; }
+line_mark() { wc -l < "$GAME_LOG"; }
 
 # wait_line REGEXP [MARK] [SECS]: the first line past line MARK (0) matching the
 # extended REGEXP, printed; up to SECS (GAME_WAIT) seconds. Returns 1 when the time ran
@@ -106,7 +111,7 @@ line_mark() { wc -l < stdout.txt; }
 wait_line() {
   local end=$((SECONDS + ${3:-$GAME_WAIT})) line alive=1
   while :; do
-    line=$(tail -n +$((${2:-0} + 1)) stdout.txt 2>/dev/null | grep -m1 -E -- "$1")
+    line=$(tail -n +$((${2:-0} + 1)) "$GAME_LOG" 2>/dev/null | grep -m1 -E -- "$1")
     [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
     [ $alive = 0 ] && return 1          # one more look after the game ended
     [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null && alive=0
@@ -134,7 +139,7 @@ event_number() {
 # and PICTURE.png (for hud_shot's readers); returns 1 when none was written
 event_shot() {
   wait_line "^\[event\] $1 $2 shot " >/dev/null || return 1
-  cp "event_$1_$2.ppm" "$3.ppm" && convert "$3.ppm" "$3.png"
+  cp "$GAME_DIR/event_$1_$2.ppm" "$3.ppm" && convert "$3.ppm" "$3.png"
 }
 
 # msg_shot PICTURE TEXT [MARK]: waits for the message TEXT past MARK and keeps the
@@ -146,10 +151,10 @@ msg_shot() {
 }
 
 # game_frame: the number of the last frame the game drew (KORVA_EVENTS holds frame)
-game_frame() { grep "^\[event\] frame " stdout.txt | tail -n 1 | awk '{ print $3 }'; }
+game_frame() { grep "^\[event\] frame " "$GAME_LOG" | tail -n 1 | awk '{ print $3 }'; }
 
 # game_clock: the game's clock at its last "[event]" line, s
-game_clock() { grep "^\[event\] .* clock " stdout.txt | tail -n 1 | sed 's/.* clock \([0-9.]*\).*/\1/'; }
+game_clock() { grep "^\[event\] .* clock " "$GAME_LOG" | tail -n 1 | sed 's/.* clock \([0-9.]*\).*/\1/'; }
 
 # frames_drawn N: waits until the game has drawn N more frames (its frame lines:
 # KORVA_EVENTS holds frame)
@@ -217,16 +222,16 @@ pointer_captured() {
 # them when it prints its frame lines, else two seconds): menus, pause screen
 pointer_free() {
   xdotool mousemove 40 40
-  if grep -q "^\[event\] frame " stdout.txt 2>/dev/null; then frames_drawn 30; else sleep 2; fi
+  if grep -q "^\[event\] frame " "$GAME_LOG" 2>/dev/null; then frames_drawn 30; else sleep 2; fi
   eval "$(xdotool getmouselocation --shell)"
   [ "$X" = 40 ] && [ "$Y" = 40 ]
 }
 
-# frames_shown N: N frames drawn: by the game's frame lines when it prints them
-# (frames_drawn), else until the screen has changed N times (up to a minute; the
-# menu's world turns every frame)
+# frames_shown N: N frames shown: by the game's frame lines when it prints them (one
+# more than N: a frame's line comes before it goes to the screen), else until the
+# screen has changed N times (up to a minute; the menu's world turns every frame)
 frames_shown() {
-  grep -q "^\[event\] frame " stdout.txt 2>/dev/null && { frames_drawn "$1"; return; }
+  grep -q "^\[event\] frame " "$GAME_LOG" 2>/dev/null && { frames_drawn $(($1 + 1)); return; }
   local a b n=0
   a=$(import -window root rgb:- 2>/dev/null | md5sum)
   for _ in $(seq 240); do
@@ -268,7 +273,7 @@ fly_campaign_1() { fly_campaign 1; }
 # frames drawn when the game prints its frame lines, else 0.4 s
 hold_key() {
   xdotool keydown "$1"
-  if grep -q "^\[event\] frame " stdout.txt 2>/dev/null; then frames_drawn 3; else sleep 0.4; fi
+  if grep -q "^\[event\] frame " "$GAME_LOG" 2>/dev/null; then frames_drawn 3; else sleep 0.4; fi
   xdotool keyup "$1"
 }
 
