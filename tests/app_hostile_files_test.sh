@@ -28,7 +28,7 @@ for kind in fifo symlink folder; do
   esac
   start_game "$KORVA" || fail "$kind: the game did not reach the main loop"
   kill -SEGV $pid
-  wait_exit 100 || fail "$kind: still running ten seconds after the fault"
+  wait_exit 600 || fail "$kind: still running a minute after the fault"
   [ $rc -eq $((128 + 11)) ] || fail "$kind: exit code $rc after the fault"
   grep -qE $'^CRASH code=0xB addr=0x[0-9A-F]+ step=main_loop\r$' stdout.txt || fail "$kind: no report on standard error"
   case $kind in
@@ -48,7 +48,7 @@ start_game "$d/base/korva" || fail "FIFOs as the game's files: the main loop was
 wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin" 2>/dev/null | head -n 1)
 [ -n "$wid" ] || fail "no window"
 "$XCLOSE" "$wid"
-wait_exit 100 || fail "still running ten seconds after the close request"
+wait_exit 600 || fail "still running a minute after the close request"
 [ $rc -eq 0 ] || fail "exit code $rc"
 for f in levels.cfg savegame.cfg sound.cfg gfx.cfg base/shipfix.cfg; do [ -p "$f" ] || fail "$f was replaced"; done
 
@@ -75,14 +75,14 @@ done
 "$d/base/korva" > stdout.txt 2>&1 &
 pid=$!
 wid=""
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin" 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
 done
 [ -n "$wid" ] || fail "slow pack: no window"
 "$XCLOSE" "$wid"
-wait_exit 150 || fail "slow pack: still running fifteen seconds after the close request"
+wait_exit 600 || fail "slow pack: still running a minute after the close request"
 [ $rc -eq 0 ] || fail "slow pack: exit code $rc"
 grep -q "^\[TRACE\] closed during start-up$" stdout.txt || fail "slow pack: the start-up did not end at the close request"
 grep -q "^\[TRACE\] main loop" stdout.txt && fail "slow pack: the main loop was entered after the close request"

@@ -15,24 +15,29 @@ BATTLE=$(dirname "$KORVA")/tools/battle
 game_test_start "$OUT" 301 340
 rm -rf replays gfx.cfg
 
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame KORVA_SHOT_ON=msg
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 fly_campaign 1 || fail "campaign 1: the mouse was not captured"
 frames_shown 3 || fail "the battle shows no frames"
-key_until w 120 throttle_at 02_throttle 5 || fail "W did not open the throttle"
+mark=$(line_mark)
+key_until w throttle_at 02_throttle 5 || fail "W did not open the throttle"
 mouse_nudge -300 3
-wait_log 03_airborne "离地起飞! 按 G 收起起落架" 200 || fail "no take-off"
+msg_shot 03_airborne "离地起飞! 按 G 收起起落架" "$mark" || fail "no take-off"
+mark=$(line_mark)
 key_tap g
-wait_log 04_gear "起落架 收起" 60 || fail "G did not raise the gear"
+msg_shot 04_gear "起落架 收起" "$mark" || fail "G did not raise the gear"
 for dx in 200 -200 -200 200; do                 # banks one way, then the other
-  for _ in 1 2 3; do xdotool mousemove_relative -- "$dx" 0; sleep 0.2; done
+  for _ in 1 2 3; do xdotool mousemove_relative -- "$dx" 0; frames_shown 2; done
   frames_shown 6
 done
 xdotool mousedown 1; frames_shown 12; xdotool mouseup 1
+mark=$(line_mark)
 key_tap p
-wait_log 05_bomb "投弹! 剩余 1 枚" 60 || fail "P dropped no bomb"
+msg_shot 05_bomb "投弹! 剩余 1 枚" "$mark" || fail "P dropped no bomb"
+mark=$(line_mark)
 key_tap F12
-wait_log 06_sound "音效: 关" 60 || fail "F12 did not switch the sound off"
+msg_shot 06_sound "音效: 关" "$mark" || fail "F12 did not switch the sound off"
 frames_shown 10
 game_closes
 
@@ -61,11 +66,7 @@ start_game "$KORVA" --replay "$file" || fail "the replay window reached no main 
 game_window || fail "no replay window"
 frames_shown 2
 for _ in 1 2 3; do key_tap Up; done         # at eight times the speed
-for _ in $(seq 1200); do
-  grep -q "^\[replay\] played to the end" stdout.txt && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
+wait_line "^\[replay\] played to the end" >/dev/null
 hud_shot 07_replay_end
 grep -q "^\[replay\] played to the end.*hash $hash$" stdout.txt ||
   { grep "^\[replay\]" stdout.txt; fail "the window's replay did not end with hash $hash"; }

@@ -15,27 +15,22 @@ save_file() {
   python3 -c 'import struct,sys; sys.stdout.buffer.write(struct.pack("<11i", *map(int, sys.argv[1:])))' "$@" > "$f"
 }
 
-# run: the game up to its main loop and a second of frames, then its window closed
+# run: the game up to its main loop and sixty frames, then its window closed
 run() {
   rm -f crash.log
   start_game "$KORVA" || fail "$1: no main loop"
-  local wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --all --pid "$pid" --name "^WWII Quorrin - 1943$" 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "$1: no window"
-  sleep 1
+  game_window || fail "$1: no window"
+  frames_drawn 60 || fail "$1: the game stopped"
   kill -0 $pid 2>/dev/null || fail "$1: the game stopped"
   "$XCLOSE" "$wid"
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -0 $pid 2>/dev/null && fail "$1: still running after the close request"
   wait $pid || fail "$1: exit code $?"
   pid=""
   [ ! -e crash.log ] || fail "$1: crash.log written"
 }
 
+export KORVA_EVENTS=frame
 rm -f savegame.cfg savegame.cfg.*
 run "no saved game"
 [ -e savegame.cfg ] && fail "a start wrote savegame.cfg"

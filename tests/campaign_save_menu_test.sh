@@ -12,7 +12,9 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 game_test_start "$OUT" 261 300
 rm -f savegame.cfg.* first.cfg
-shot() { xdotool mousemove 1100 700; sleep 1.5; import -window root -crop 1280x720+0+0 +repage "$1.png" || fail "screenshot $1"; }
+# shot NAME: the window as NAME.png, the pointer moved off the buttons and 30 frames
+# drawn for the hover highlight to fade
+shot() { xdotool mousemove 1100 700; frames_drawn 30; import -window root -crop 1280x720+0+0 +repage "$1.png" || fail "screenshot $1"; }
 btn() { click_at 640 $((121 + 42 * $1)); }          # menu button N
 pause_btn() { click_at 640 $((280 + 48 * $1)); }    # pause button N
 # field N of savegame.cfg as a signed number
@@ -22,8 +24,8 @@ field() { python3 -c 'import struct,sys; print(struct.unpack("<11i", open(sys.ar
 fly_and_pause() {
   btn 0                                     # 开始战役: the campaign list
   btn 0                                     # its first campaign
-  pointer_at 640 360 60 || fail "$1: the battle did not capture the mouse"
-  sleep 2
+  pointer_at 640 360 || fail "$1: the battle did not capture the mouse"
+  clock_passes 2 || fail "$1: the battle's clock does not run"
   pause_battle && pointer_free || fail "$1: Esc did not pause the battle"
 }
 
@@ -34,6 +36,10 @@ quit_game() {
   wait $pid || fail "$1: exit code $?"
 }
 
+# saved MARK: the game said it saved, past line MARK
+saved() { wait_msg "进度已保存到 savegame.cfg" "$1"; }
+
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame
 # ---- first run: change the settings, fly, save and quit to the menu ----
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
@@ -43,8 +49,9 @@ shot 01_settings_changed
 btn 9                                       # back
 fly_and_pause "first run"
 shot 02_paused
+mark=$(line_mark)
 pause_btn 2                                 # 保存并退出到主菜单
-sleep 1
+saved "$mark" || fail "no save message after 保存并退出到主菜单"
 [ -f savegame.cfg ] || fail "no savegame.cfg after 保存并退出到主菜单"
 [ "$(stat -c %s savegame.cfg)" = 44 ] || fail "savegame.cfg is $(stat -c %s savegame.cfg) bytes"
 ls savegame.cfg.* >/dev/null 2>&1 && fail "a temporary file was left"
@@ -67,8 +74,9 @@ btn 3
 shot 04_settings_loaded
 btn 9
 fly_and_pause "second run"
+mark=$(line_mark)
 pause_btn 1                                 # 保存进度: stays paused
-sleep 1
+saved "$mark" || fail "no save message after 保存进度"
 shot 05_saved_again
 cmp -s savegame.cfg first.cfg || fail "the second save differs: $(od -An -tx1 savegame.cfg) vs $(od -An -tx1 first.cfg)"
 pause_btn 3                                 # 直接退出到主菜单

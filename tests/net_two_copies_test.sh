@@ -24,8 +24,9 @@ fail() {
 "$UDPSNIFF" 27500 > sniff.txt 2> sniff.err &
 sniff=$!
 pids="$sniff"
-sleep 0.3
-kill -0 $sniff 2>/dev/null || fail "listener: $(cat sniff.err)"
+# the listener brings the loopback up, then says it listens
+for _ in $(seq 600); do grep -q "^udpsniff: listening" sniff.err && break; kill -0 $sniff 2>/dev/null || break; sleep 0.1; done
+grep -q "^udpsniff: listening" sniff.err || fail "listener: $(cat sniff.err)"
 
 # start NAME ARGS...: a copy in its own folder; sets pid and wid
 start() {
@@ -40,14 +41,20 @@ start() {
 # fly NAME: campaign 1 from the menu, the battle holding the mouse
 fly() { fly_campaign_1 || fail "$1: no battle with the mouse captured after the campaign click"; }
 
-# burst [WAIT]: the trigger held 1.5 s; with WAIT longer on a slow machine, until the
-# first three datagrams came
+# burst [WAIT]: the trigger held until the guns fired ten times (the game's guns lines
+# of the copy started last); with WAIT also until the first three datagrams came. Then
+# ten more frames, for the last shot's datagram.
 burst() {
-  xdotool mousedown 1; sleep 1.5
+  local mark n
+  mark=$(line_mark)
+  xdotool mousedown 1
+  n=$(event_number guns "" "$mark")
+  [ -n "$n" ] && wait_line "^\[event\] guns $((n + 9)) " "$mark" >/dev/null
   if [ -n "${1:-}" ]; then
-    for _ in $(seq 40); do [ "$(shots)" -ge 3 ] && break; sleep 0.25; done
+    for _ in $(seq 600); do [ "$(shots)" -ge 3 ] && break; sleep 0.1; done
   fi
-  xdotool mouseup 1; sleep 0.5
+  xdotool mouseup 1
+  frames_drawn 10
 }
 
 # shot datagrams seen (the link also sends its hello and state datagrams)
@@ -73,6 +80,7 @@ check_shots() {
     END { exit bad }' sniff.txt || fail "a datagram is not a shot with a unit direction"
 }
 
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame,guns
 # the client: linked at start, fires a burst
 start join -join 127.0.0.1
 joinPid=$pid; joinWid=$wid

@@ -6,7 +6,8 @@
 # first attack's message comes and the harbour wakes. A dive into the sea, the redeploy
 # to Ford Island (key 3 on the shot-down screen), a take-off across the island toward
 # the battleships, whose guns now fire at the aircraft: the frames of the approach show
-# the ships and their flak. The pictures stay in the output folder.
+# the ships and their flak. The game runs on its test clock and writes the frames of its
+# messages itself. The pictures stay in the output folder.
 set -u
 KORVA=$(readlink -f "$1"); OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +27,7 @@ ship_marks() {
     awk -F'[ x+]+' 'NR > 2 && $3 <= 8 && $4 <= 10' | wc -l
 }
 
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame,state KORVA_SHOT_ON=msg
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 fly_campaign 10 || fail "campaign 10: the mouse was not captured"
@@ -50,49 +52,46 @@ echo "map: $ships battleship marks in the harbour"
 [ "$ships" -ge 6 ] && [ "$ships" -le 8 ] || fail "the map shows $ships battleship marks"
 
 # full throttle: the aircraft runs off the bow fast enough to fly on
-key_until w 120 throttle_at 03_throttle 5 || fail "W did not open the throttle"
-wait_log 04_airborne "$TAKE_OFF" 300 || fail "not airborne off the carrier"
+mark=$(line_mark)
+key_until w throttle_at 03_throttle 5 || fail "W did not open the throttle"
+msg_shot 04_airborne "$TAKE_OFF" "$mark" || fail "not airborne off the carrier"
+mark=$(line_mark)
 key_tap p
-wait_log 05_bomb "投弹! 剩余 1 枚" 60 || fail "P dropped no bomb"
-wait_log 06_surprise "$SURPRISE" 300 || fail "the bomb's burst did not wake the harbour"
+msg_shot 05_bomb "投弹! 剩余 1 枚" "$mark" || fail "P dropped no bomb"
+msg_shot 06_surprise "$SURPRISE" "$mark" || fail "the bomb's burst did not wake the harbour"
 
 # nose down into the sea, then Ford Island on the shot-down screen
 DOWN="选择部署机场 (按数字键或点击):"
 down_x=$((640 - $(text_width "$DOWN") / 2))
-for k in $(seq 300); do
-  [ $((k % 10)) = 1 ] && mouse_nudge 300 4
-  hud_shot 07_down
-  shows_text 07_down "$DOWN" $down_x 470 && break
-done
-shows_text 07_down "$DOWN" $down_x 470 || fail "the dive ended on no shot-down screen"
+mark=$(line_mark)
+down() { mouse_nudge 300 4; wait_line "^\[event\] state [0-9]+ frame [0-9]+ clock [0-9.]+ shot_down$" "$mark" 5 >/dev/null; }
+poll_until down || fail "the dive ended on no shot-down screen"
+frames_drawn 2
+hud_shot 07_down
+shows_text 07_down "$DOWN" $down_x 470 || fail "the shot-down screen does not ask for an airfield"
+mark=$(line_mark)
 key_tap 3
-wait_log 08_ford "从 福特岛 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!" 300 ||
+msg_shot 08_ford "从 福特岛 停机位部署: W 油门滑行, A/D 转向, 对准跑道后加速拉起!" "$mark" ||
   fail "key 3 did not redeploy to Ford Island"
 
 # across the island toward the battleships, whose guns fire at the aircraft now
-key_until w 120 throttle_at 09_throttle 5 || fail "W did not open the throttle at Ford Island"
+key_until w throttle_at 09_throttle 5 || fail "W did not open the throttle at Ford Island"
 mouse_nudge -300 3
-for _ in $(seq 300); do
-  hud_shot 10_airborne
-  [ "$(log_line 10_airborne "$TAKE_OFF")" = 0 ] && break
-done
-[ "$(log_line 10_airborne "$TAKE_OFF")" = 0 ] || fail "no take-off from Ford Island"
+msg_shot 10_airborne "$TAKE_OFF" "$mark" || fail "no take-off from Ford Island"
+[ "$(log_line 10_airborne "$TAKE_OFF")" = 0 ] || fail "the take-off message is not the newest line"
 # a climb to 100 m, the nose eased down toward the ships about 3 km ahead, and on for
-# some 12 s of the game's time, told by the fuel burnt at full throttle
-for _ in $(seq 300); do
-  hud_shot 10_climb
-  h=$(hud_number 10_climb "高度 " 16 670)
-  [ "${h:-0}" -ge 100 ] && break
-done
-[ "${h:-0}" -ge 100 ] || fail "no climb out of Ford Island"
+# 12 s of the game's clock, a picture every two; the tank is never filled again (the
+# aircraft was not shot down on the way)
+high() { hud_shot 10_climb; h=$(hud_number 10_climb "高度 " 16 670); [ "${h:-0}" -ge 100 ]; }
+poll_until high || fail "no climb out of Ford Island"
 mouse_nudge 300 1
 fuel0=$(hud_number 10_climb "燃油 " 224 560)
 [ -n "$fuel0" ] || fail "no fuel reading on the HUD"
-for k in $(seq -w 1 400); do
+for k in 1 2 3 4 5 6; do
+  clock_passes 2 || fail "the game's clock stopped"
   hud_shot 11_harbour$k
   fuel=$(hud_number 11_harbour$k "燃油 " 224 560)
   [ "${fuel:-0}" -le "$fuel0" ] || fail "the tank was filled again: shot down on the way to the ships"
-  [ $((fuel0 - fuel)) -ge 12 ] && break
 done
 
 game_closes

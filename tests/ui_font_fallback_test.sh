@@ -33,6 +33,7 @@ run_with() {
   title=$(title_pixels "menu-$1.png")
 }
 
+export KORVA_EVENTS=frame
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' > empty.conf
 run_with empty.conf "\[font\] no font face found: text stays blank"
 [ "$title" = 0 ] || fail "empty.conf: $title title pixels without any face"

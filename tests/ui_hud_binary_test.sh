@@ -9,6 +9,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 game_test_start "$OUT" 200 260
 
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 
@@ -28,7 +29,7 @@ near() {
 
 click_at 640 121                            # "开始游戏 - 选择战役": the campaign list
 click_at 640 121                            # its first campaign
-pointer_captured 40 || fail "the campaign did not start (the pointer is not captured)"
+pointer_captured || fail "the campaign did not start (the pointer is not captured)"
 shot chase
 near chase 100 153 230 179 51               # the fuel bar, full
 near chase 900 17 0 255 46                  # the fuselage's damage bar, green

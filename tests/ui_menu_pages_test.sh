@@ -13,13 +13,14 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 own_network "$HERE/$(basename "$0")" "$KORVA" "$OUT"
 game_test_start "$OUT" 200 260
 
+export KORVA_TEST_CLOCK=1 KORVA_EVENTS=frame
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 
 # shot NAME: the window as NAME.png, the pointer first moved off the buttons and the
-# hover highlight left to fade
+# hover highlight left to fade over 30 frames
 shot() {
-  xdotool mousemove 1100 700; sleep 0.8
+  xdotool mousemove 1100 700; frames_drawn 30
   import -window root -crop 1280x720+0+0 +repage "$1.png" || fail "screenshot $1"
 }
 
@@ -80,9 +81,9 @@ page 13_main 6 0
 btn 0
 page 14_campaigns 0 11
 btn 0                                       # campaign 1
-pointer_at 640 360 60 || fail "campaign 1: the mouse was not captured"
-pointer_captured 20 || fail "campaign 1: the pointer is not held"
-sleep 2
+pointer_at 640 360 || fail "campaign 1: the mouse was not captured"
+pointer_captured || fail "campaign 1: the pointer is not held"
+clock_passes 2 || fail "campaign 1: the battle's clock does not run"
 import -window root -crop 1280x720+0+0 +repage 15_playing.png
 pause_battle && pointer_free || fail "Esc did not pause the battle"
 page 16_pause 4 0 262 48 36            # the pause column: 40-pixel buttons 48 apart
