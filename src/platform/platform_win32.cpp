@@ -206,6 +206,8 @@ double sys_seconds(void)
     return (double)t.QuadPart / (double)freq.QuadPart;
 }
 
+const char *sys_env(const char *name) { return getenv(name); }
+
 // ---- small files ------------------------------------------------------------
 
 int sys_open_regular(const char *path, long maxBytes, long *size)
