@@ -33,8 +33,11 @@ game_window || fail "no window"
 fly_campaign 10 || fail "campaign 10: the mouse was not captured"
 frames_shown 3 || fail "the battle shows no frames"
 hud_shot 01_deck
-log_line 01_deck "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败" >/dev/null ||
+# the frame that first shows the harbour-raid note (later it fades over the bright deck)
+msg_shot 01_note "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败" &&
+  log_line 01_note "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败" >/dev/null ||
   fail "no harbour-raid note in the log: not the Pearl Harbor campaign"
+grep -qxF "[msg] $SURPRISE" "$GAME_LOG" && fail "the harbour is awake before any attack"
 log_line 01_deck "$SURPRISE" >/dev/null && fail "the harbour is awake before any attack"
 
 # the map's caption, centred at the top
