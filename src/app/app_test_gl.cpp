@@ -5,6 +5,8 @@
 // event_<name>_<n>.ppm. Without the switches a frame costs one flag test here.
 #include <GL/glew.h>
 #include "app/app_gl.h"
+#include "app/app_state.h"
+#include "campaign/campaign.h"
 #include "render/render.h"
 #include "platform/platform.h"
 #include <math.h>
