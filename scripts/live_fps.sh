@@ -3,14 +3,16 @@
 # (bench/swap_counter.c preloaded): the main menu, then the battle of campaign 1 with the
 # aircraft parked, SECONDS each (default 20), in a display of its own; then, when
 # Debian's GL-117 (an unrelated arcade flight game) is installed, its main menu in the
-# same display. Prints the median of the one-second figures of each.
-# Usage: scripts/live_fps.sh [build] [seconds]
+# same display. Prints the median of the one-second figures of each. PICTURE, when
+# given, is written to render.cfg first (0 fluid, 1 fine), as the settings page keeps it.
+# Usage: scripts/live_fps.sh [build] [seconds] [picture]
 set -u
 BUILD=$(readlink -f "${1:-build}"); SECS=${2:-20}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/xlib.sh"
 WORK=$(mktemp -d); cd "$WORK" || exit 1
 start_xvfb 150 170
+[ -n "${3:-}" ] && printf '%s' "$3" > render.cfg
 cc -shared -fPIC -O2 -DSWAP_COUNTER_DLSYM -o glfw_counter.so "$HERE/../bench/swap_counter.c" -ldl || exit 1
 cc -shared -fPIC -O2 -o sdl_counter.so "$HERE/../bench/swap_counter.c" -ldl || exit 1
 median() { sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "none")}'; }
