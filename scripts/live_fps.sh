@@ -42,9 +42,10 @@ echo "korva campaign 1 battle: $b fps (median of $SECS one-second figures)"
 kill $pid; wait $pid 2>/dev/null
 
 if [ -x /usr/games/gl-117 ]; then
-  SWAP_COUNTER_OUT=$WORK/gl117.txt LD_PRELOAD=$WORK/sdl_counter.so HOME=$WORK /usr/games/gl-117 > gl117_out.txt 2>&1 &
+  # its first start in a home without ~/.gl-117 tests the machine for a minute or more
+  SWAP_COUNTER_OUT=$WORK/gl117.txt LD_PRELOAD=$WORK/sdl_counter.so /usr/games/gl-117 > gl117_out.txt 2>&1 &
   gpid=$!
-  for _ in $(seq 600); do [ -s gl117.txt ] && break; sleep 0.1; done
+  for _ in $(seq 1800); do [ -s gl117.txt ] && break; sleep 0.1; done
   sleep 3
   sleep "$SECS"
   g=$(tail -n "$SECS" gl117.txt | awk '{print $2}' | median)
