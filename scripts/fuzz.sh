@@ -94,9 +94,10 @@ for t in $TARGETS; do
     [ -n "$kind" ] || continue
     f="$OUT/hostile/$file"
     [ -s "$f" ] || python3 "$HOSTILE" "$kind" "$f" $arg
-    # libFuzzer itself holds the input twice beside the reader's own read of the file
+    # libFuzzer itself holds the input twice beside the reader's own read of the file,
+    # and a sanitised read of 100 MB is slow but linear: a second more per MB is allowed
     mb=$(( $(stat -c %s "$f") >> 20 ))
-    if "$OUT/fuzz_$t" $LIMITS -rss_limit_mb=$((RSS_MB + 3 * mb)) -malloc_limit_mb=512 -artifact_prefix="$OUT/artifacts/$t-hostile-" "$f" >"$OUT/$t-hostile-$file.log" 2>&1; then
+    if "$OUT/fuzz_$t" $LIMITS -timeout=$((TIMEOUT + mb)) -rss_limit_mb=$((RSS_MB + 3 * mb)) -malloc_limit_mb=512 -artifact_prefix="$OUT/artifacts/$t-hostile-" "$f" >"$OUT/$t-hostile-$file.log" 2>&1; then
       echo "[fuzz] $t hostile $file: $(grep -o 'Executed .* in [0-9]* ms' "$OUT/$t-hostile-$file.log")"
     else
       echo "[fuzz] $t hostile $file FAILED, see $OUT/$t-hostile-$file.log"; tail -20 "$OUT/$t-hostile-$file.log"
