@@ -1,6 +1,8 @@
 // assets_json_test.cpp -- the lenient JSON reader that reads glTF model headers.
 #include "assets/assets.h"
+#include "app/app_state.h"
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -181,4 +183,30 @@ TEST(Json, IntegerConversionSaturates)
     EXPECT_EQ(jtoi(1e300), 2147483647);
     EXPECT_EQ(jtoi(-1e300), -2147483647 - 1);
     EXPECT_EQ(jtoi(NAN), 0);
+}
+
+// A text of millions of values looks for a close request as it reads: once asked, the
+// tree ends there as at the budget (json_over), long before the text does.
+static int always_close(void) { return 1; }
+
+TEST(Json, ACloseRequestEndsALongRead)
+{
+    std::string s = "[";
+    for (int i = 0; i < 1000000; i++) s += "0,";
+    s += "0]";
+    struct Case { const char *name; int (*close)(void); int cut; };
+    const Case cases[] = { { "no close request", nullptr, 0 }, { "a close request", always_close, 1 } };
+    for (const Case &c : cases) {
+        load_stop_clear();
+        g_app.close_requested = c.close;
+        json_budget(LONG_MAX);
+        JsonValue *r = parse(s.c_str());
+        g_app.close_requested = nullptr;
+        EXPECT_EQ(json_over(), c.cut) << c.name;
+        if (c.cut) { EXPECT_LE(jlen(r), 65536) << c.name; }
+        else { EXPECT_EQ(jlen(r), 1000001) << c.name; }
+        jfree(r);
+    }
+    load_stop_clear();
+    json_budget(LONG_MAX);
 }

@@ -65,8 +65,12 @@ const char *jstr(const char *p, char **out)
     return *e ? e + 1 : e;
 }
 
+// a text of millions of values is one long read: every 65536 values it looks for a
+// close request, which ends the tree there like the budget does (the file is refused)
 static JsonValue *new_value(void)
 {
+    static unsigned made;
+    if ((++made & 65535) == 0 && load_stopping(0)) jsonOver = 1;
     return json_take(sizeof(JsonValue)) ? (JsonValue *)calloc(1, sizeof(JsonValue)) : 0;
 }
 
