@@ -431,17 +431,17 @@ TEST_F(Catalog, SetsPastThePackBudgetAreDroppedWhole)
     EXPECT_EQ(packUsed, 504 * tri + tex_kept_bytes(64, 64));
 }
 
-// A close request between two sets ends the loading; nothing is half loaded.
-static int closeAfter;
-static int close_after_calls(void) { return --closeAfter < 0; }
+// A close request between two sets ends the loading; nothing is half loaded. The close
+// is asked once the second set is built (however often a slow machine's loading polled
+// within a set, every 50 ms of the wall clock), so the third is never started.
+static int close_after_two_sets(void) { return reg[1].body.built; }
 
 TEST_F(Catalog, ACloseRequestStopsTheLoadingBetweenSets)
 {
     write_glb(folder("Spitfire-MkI") + "spit.glb", { "skin" }, true);
     write_glb(folder("Hurricane-MkI") + "hurri.glb", { "skin" }, true);
     write_glb(folder("Yak-3") + "yak.glb", { "skin" }, true);
-    closeAfter = 2;
-    g_app.close_requested = close_after_calls;
+    g_app.close_requested = close_after_two_sets;
     EXPECT_EQ(ensure_models(), 2);
     g_app.close_requested = nullptr;
     EXPECT_TRUE(reg[1].body.built);
