@@ -77,10 +77,14 @@ FONTS=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$FONTS" && rm -f "$FONTS"/*.tt[fc]
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$FONTS/"
 cd "$GAME/korva" || exit 1
-# run_game SHOT: korva.exe up to its menu, a screenshot in SHOT when given, then closed
+# run_game SHOT [battle]: korva.exe up to its menu, a screenshot in SHOT when given;
+# with "battle" campaign 1 started from the menu, its sound through waveOut into Wine's
+# ALSA output, here a file (a home of the run's own holds the ALSA setting); then closed
 run_game() {
-  rm -f crash.log stdout.txt
-  $WINE ./korva.exe > stdout.txt 2>&1 &
+  rm -f crash.log stdout.txt "$OUT/sound.raw"
+  mkdir -p "$OUT/home"
+  printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$OUT/sound.raw" > "$OUT/home/.asoundrc"
+  HOME=$OUT/home $WINE ./korva.exe > stdout.txt 2>&1 &
   pid=$!
   for _ in $(seq 1200); do
     grep -q "^\[gfx\] lumora.dll" stdout.txt 2>/dev/null && break
@@ -97,6 +101,23 @@ run_game() {
     import -window root -crop 1300x760+0+0 +repage "$1"
     echo "[windows] screenshot: $1"
   fi
+  if [ "${2:-}" = battle ] && [ -n "$wid" ]; then
+    # "开始游戏" on the menu, then campaign 1 at the top of the list (the same spot)
+    xdotool mousemove --window "$wid" 640 121 click 1; frames_shown 2
+    xdotool mousemove --window "$wid" 640 121 click 1
+    for _ in $(seq 1200); do grep -q "^\[snd\]" stdout.txt && break; sleep 0.1; done
+    grep -q "^\[snd\] procedural audio online (22050Hz)" stdout.txt || bad "no sound device at the campaign start"
+    for _ in $(seq 600); do
+      [ "$(head -c 2000000 "$OUT/sound.raw" 2>/dev/null | tr -d '\000' | wc -c)" -gt 1000 ] && break
+      sleep 0.1
+    done
+    [ "$(head -c 2000000 "$OUT/sound.raw" 2>/dev/null | tr -d '\000' | wc -c)" -gt 1000 ] ||
+      bad "the battle's sound never reached the output"
+    echo "[windows] battle sound: $(stat -c %s "$OUT/sound.raw" 2>/dev/null) bytes out of Wine's mixer"
+    frames_shown 3 || bad "the battle is not drawing"
+    import -window root -crop 1300x760+0+0 +repage "$OUT/windows-battle.png"
+    echo "[windows] screenshot: $OUT/windows-battle.png"
+  fi
   if [ -n "$wid" ]; then
     "$LIN/tests/xclose" "$wid"
     for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
@@ -111,7 +132,7 @@ run_game ""
 grep -q "^\[font\] no Chinese face found: using DejaVu Sans, Chinese text stays blank" stdout.txt ||
   bad "no line naming the Latin face taken"
 cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$FONTS/"
-run_game "$OUT/windows-menu.png"
+run_game "$OUT/windows-menu.png" battle
 grep -q "^\[font\]" stdout.txt && bad "the Chinese face in the fonts folder was not taken"
 echo "[windows] done in $(( $(date +%s) - t0 )) s"
 [ $failed -eq 0 ] && echo "[windows] PASS" || echo "[windows] FAILED"
