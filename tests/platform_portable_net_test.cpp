@@ -1,7 +1,8 @@
 // platform_portable_net_test.cpp -- the LAN link's socket calls as every system must
 // give them (the Windows build runs this on Winsock under Wine): a bound port is taken
 // for a second socket, the socket is made non-blocking and may broadcast, a datagram to
-// this machine's loopback address goes out whole, and dotted quads are read strictly.
+// this machine's loopback address goes out and is read back whole without waiting (one
+// too long for the buffer said so), and dotted quads are read strictly.
 // Only the loopback address is sent to, on a port found free.
 #include <gtest/gtest.h>
 #include "platform/platform.h"
@@ -28,6 +29,21 @@ TEST(Sockets, APortBoundOnceIsTakenForASecondSocket)
     EXPECT_EQ(sys_udp_broadcast(b), 1);
     const char msg[25] = "twenty-five bytes, whole";
     EXPECT_EQ(sys_udp_send(b, 0x7F000001u, port, msg, sizeof msg), (int)sizeof msg);
+    EXPECT_EQ(sys_udp_send(b, 0x7F000001u, port, msg, sizeof msg), (int)sizeof msg);
+    // read without waiting: polled until it is there (a generous deadline), whole, from
+    // the sender's address and port; the second, read into too small a buffer, says so
+    char got[64];
+    unsigned from = 0;
+    int fromPort = 0, n = -1;
+    for (double t0 = sys_seconds(); n < 0 && sys_seconds() - t0 < 30;) n = sys_udp_recv(a, got, sizeof got, &from, &fromPort);
+    ASSERT_EQ(n, (int)sizeof msg);
+    EXPECT_EQ(memcmp(got, msg, sizeof msg), 0);
+    EXPECT_EQ(from, 0x7F000001u);
+    EXPECT_EQ(fromPort, other);
+    n = -1;
+    for (double t0 = sys_seconds(); n < 0 && sys_seconds() - t0 < 30;) n = sys_udp_recv(a, got, 10, &from, &fromPort);
+    EXPECT_GT(n, 10);
+    EXPECT_EQ(sys_udp_recv(a, got, sizeof got, &from, &fromPort), -1);   // nothing more waits
     sys_udp_close(a);
     sys_udp_close(b);
     sys_net_stop();
