@@ -9,7 +9,7 @@ WIN=$(realpath "$1"); LIN=$(realpath "$2")
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$WIN/test-out
 mkdir -p "$OUT"
-export WINEPREFIX=$WIN/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" KORVA_OUT=$OUT
+export WINEPREFIX=$WIN/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" KORVA_OUT=$OUT
 WINE=/usr/lib/wine/wine64
 SERVER=/usr/lib/wine/wineserver
 failed=0
@@ -26,10 +26,10 @@ $WINE wineboot -i >/dev/null 2>&1
 $SERVER -p
 trap 'kill $XPID 2>/dev/null; $SERVER -k 2>/dev/null' EXIT
 
-# 1. the headless tests. Left out: the cases whose outcome hangs on the C library's
-# random sequence and float functions (the battles go another way on Windows; the same
-# cases fail on Linux when they get the Windows runtime's rand sequence)
-SKIP="Battle.CarrierAircraftTakeOffFromTheirDecksAndComeBackToThem:Battle.CampaignOneFightsBombsLandsAndRunsTheSameTwice:Ordnance.EnemyBurstThatEndsTheCampaignKeepsItEnded"
+# 1. the headless tests. Left out: the case whose outcome hangs on the C library's
+# random sequence (which part a burst hits; it fails on Linux too when given the
+# Windows runtime's rand sequence)
+SKIP="Ordnance.EnemyBurstThatEndsTheCampaignKeepsItEnded"
 n=0; cases=0
 for t in "$WIN"/tests/*_test.exe; do
   name=$(basename "$t" .exe)
@@ -37,7 +37,7 @@ for t in "$WIN"/tests/*_test.exe; do
   rc=$?
   k=$(grep -oE '^\[  PASSED  \] [0-9]+' "$OUT/$name.log" | grep -oE '[0-9]+$')
   n=$((n + 1)); cases=$((cases + ${k:-0}))
-  [ $rc -eq 0 ] || { bad "$name (exit $rc)"; grep -E '^\[  FAILED  \]|Failure' "$OUT/$name.log" | head -20; }
+  [ $rc -eq 0 ] || { bad "$name (exit $rc), the end of its output:"; tail -n 25 "$OUT/$name.log"; }
 done
 echo "[windows] headless tests: $n programs, $cases cases passed ($(( $(date +%s) - t0 )) s)"
 
@@ -124,7 +124,7 @@ run_game() {
     kill -0 $pid 2>/dev/null && { bad "still running a minute after the close request"; kill -9 $pid; }
     wait $pid; rc=$?
     [ $rc -eq 0 ] || bad "korva.exe exit code $rc after the close request"
-    [ -e crash.log ] && bad "a clean run left crash.log"
+    [ -e crash.log ] && { bad "a clean run left crash.log:"; tr -d '\r' < crash.log; }
   fi
 }
 run_game ""

@@ -2,6 +2,8 @@
 // pick over the renderer's, and the start from "render.cfg" with the plug-in level it
 // brings (a "gfx.cfg" is read later, by the plug-in's loading, and wins there).
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -10,20 +12,22 @@
 
 // a fresh working folder for the settings files, left again at the end
 struct Profile : ::testing::Test {
-    char dir[64], old[512];
+    std::filesystem::path dir, old;
     void SetUp() override
     {
-        snprintf(dir, sizeof dir, "/tmp/korva_profile_XXXXXX");
-        ASSERT_TRUE(mkdtemp(dir));
-        ASSERT_TRUE(getcwd(old, sizeof old));
-        ASSERT_EQ(chdir(dir), 0);
+        dir = std::filesystem::temp_directory_path() /
+              ("korva_profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(std::filesystem::create_directories(dir));
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
     }
     void TearDown() override
     {
         unlink("render.cfg");
         unlink("gfx.cfg");
-        EXPECT_EQ(chdir(old), 0);
-        rmdir(dir);
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
         gfxProfile = gfxProfileRun = PROFILE_FINE;
         gfxProfileAuto = 1;
         gfxSoftware = 0;
