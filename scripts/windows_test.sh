@@ -14,6 +14,9 @@ WINE=/usr/lib/wine/wine64
 SERVER=/usr/lib/wine/wineserver
 failed=0
 bad() { echo "[windows] FAIL: $*"; failed=1; }
+# wine_lost LOG WORD: Wine's own client lost its server (the line Wine prints then), or
+# the program never started (its first line, WORD, is not there)
+wine_lost() { grep -q "^wine client error" "$1" 2>/dev/null || ! grep -q "$2" "$1" 2>/dev/null; }
 t0=$(date +%s)
 
 # a display of the run's own first: the prefix's desktop process, started with the
@@ -35,6 +38,12 @@ for t in "$WIN"/tests/*_test.exe; do
   name=$(basename "$t" .exe)
   ( cd "$WIN/tests" && timeout 900 $WINE "$t" --gtest_filter="-$SKIP" ) > "$OUT/$name.log" 2>&1
   rc=$?
+  if [ $rc -ne 0 ] && wine_lost "$OUT/$name.log" "^\[==========\] Running"; then
+    echo "[windows] Wine lost its server during $name or never started it: run again"
+    $SERVER -p
+    ( cd "$WIN/tests" && timeout 900 $WINE "$t" --gtest_filter="-$SKIP" ) > "$OUT/$name.log" 2>&1
+    rc=$?
+  fi
   k=$(grep -oE '^\[  PASSED  \] [0-9]+' "$OUT/$name.log" | grep -oE '[0-9]+$')
   n=$((n + 1)); cases=$((cases + ${k:-0}))
   [ $rc -eq 0 ] || { bad "$name (exit $rc), the end of its output:"; tail -n 25 "$OUT/$name.log"; }
@@ -127,12 +136,23 @@ run_game() {
     [ -e crash.log ] && { bad "a clean run left crash.log:"; tr -d '\r' < crash.log; }
   fi
 }
-run_game ""
+# game_run SHOT [battle]: run_game, once more when Wine itself lost its server
+game_run() {
+  local was=$failed
+  run_game "$@"
+  if wine_lost stdout.txt "^=== WWII"; then
+    echo "[windows] Wine lost its server during the game or never started it: run again"
+    failed=$was
+    $SERVER -p
+    run_game "$@"
+  fi
+}
+game_run ""
 [ "$(grep -c "^\[font\]" stdout.txt)" = 1 ] || bad "the missing Chinese face is not said exactly once"
 grep -q "^\[font\] no Chinese face found: using DejaVu Sans, Chinese text stays blank" stdout.txt ||
   bad "no line naming the Latin face taken"
 cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$FONTS/"
-run_game "$OUT/windows-menu.png" battle
+game_run "$OUT/windows-menu.png" battle
 grep -q "^\[font\]" stdout.txt && bad "the Chinese face in the fonts folder was not taken"
 echo "[windows] done in $(( $(date +%s) - t0 )) s"
 [ $failed -eq 0 ] && echo "[windows] PASS" || echo "[windows] FAILED"
