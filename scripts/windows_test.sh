@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build under Wine (make windows-test): the headless tests built for
 # Windows, the battle runner's summary beside the Linux one, a fault on purpose and its
-# crash.log, and the game from the zip reaching its main menu on a display of its own
-# and closing on the window's close request. WIN is the Windows build, LIN the Linux
-# build (its battle runner and xclose helper). One line per step; exit 1 on a failure.
+# crash.log, and the game from the zip on a display of its own: its main menu, a
+# campaign started with clicks and its sound, and the close on the window's close
+# request. WIN is the Windows build, LIN the Linux build (its battle runner and xclose
+# helper). A line per step; exit 1 on a failure.
 set -u
 WIN=$(realpath "$1"); LIN=$(realpath "$2")
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
