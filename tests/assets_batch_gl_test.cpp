@@ -33,6 +33,7 @@ protected:
     }
     void SetUp() override
     {
+        game_reset();
         if (!haveModels) GTEST_SKIP() << "no generated models beside the build";
     }
 

@@ -125,6 +125,7 @@ protected:
     std::string base;
     void SetUp() override
     {
+        game_reset();
         base = testing::TempDir() + "assets_catalog_test_" +
                testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::error_code ec;

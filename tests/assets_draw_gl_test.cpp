@@ -34,6 +34,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
+        game_reset();
         dir = testing::TempDir() + "assets_draw_gl_test_" +
               testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::string cmd = "mkdir -p '" + dir + "'";

@@ -2,6 +2,7 @@
 // blocking (a FIFO or a folder in the place of a settings file counts as missing), and
 // settings numbers read whole or not at all (no wrapped or truncated values).
 #include <gtest/gtest.h>
+#include "app/app.h"
 #include "platform/platform.h"
 #include "campaign/campaign.h"
 #include "assets/assets.h"
@@ -35,6 +36,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
+        game_reset();
         alarm(30);                          // a reader that blocks fails the test, not the suite
         char tmpl[] = "/tmp/platform_files_test.XXXXXX";
         ASSERT_TRUE(mkdtemp(tmpl) != NULL);

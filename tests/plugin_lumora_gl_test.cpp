@@ -5,6 +5,7 @@
 // can hide an entry point or hand out a shader source that fails.
 #include <gtest/gtest.h>
 #include "gl_harness.h"
+#include "app/app.h"
 #include "plugin/lumora.h"
 #include "assets/assets.h"
 #include "app/app_state.h"
@@ -182,6 +183,7 @@ struct Lumora : ::testing::Test {
     }
     void SetUp() override
     {
+        game_reset();
         ASSERT_TRUE(lwin != NULL);
         lookups.clear();
         hideName.clear();

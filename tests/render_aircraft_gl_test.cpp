@@ -124,6 +124,7 @@ protected:
     Plane p;
     void SetUp() override
     {
+        game_reset();
         memset(&p, 0, sizeof p);
         p.spec = 0;                                 // Spitfire-MkI
         p.alive = 1;

@@ -28,8 +28,8 @@ protected:
     static void SetUpTestSuite() { pack_window(WW, WH, "render_aircraft_lod_gl_test", &lwin, &haveModels); }
     void SetUp() override
     {
+        game_reset();
         if (!haveModels) GTEST_SKIP() << "no generated models beside the build";
-        aircraftLodForce = -1;
     }
     void TearDown() override { aircraftLodForce = -1; }
 

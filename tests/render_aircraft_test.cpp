@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
+#include "app/app.h"
 #include "render/render.h"
 #include "assets/assets.h"
 #include "flight/flight.h"
@@ -10,6 +11,7 @@ class AircraftSets : public testing::Test {
 protected:
     void SetUp() override
     {
+        game_reset();
         memset(reg, 0, sizeof reg);
         regN = 0;
         setPlayer = setEnemy = 0;

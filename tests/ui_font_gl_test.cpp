@@ -2,6 +2,7 @@
 // conversion, empty and over-long texts, the 128-pixel glyph cell, the bars, a full
 // atlas and a full glyph table, drawn into an off-screen target and read back.
 #include <gtest/gtest.h>
+#include "app/app.h"
 #include "ui/ui.h"
 #include "campaign/campaign.h"
 #include "platform/platform_font.h"
@@ -38,6 +39,7 @@ struct FontGl : ::testing::Test {
     }
     void SetUp() override
     {
+        game_reset();
         font_init();                        // fresh tables and atlases, the same faces
         W = FW;
         H = FH;
