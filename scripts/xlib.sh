@@ -322,13 +322,24 @@ shows_text() { awk -v s="$("$HUDTEXT" score "$1.ppm" "$2" "$3" "$4")" 'BEGIN { e
 # text_width TEXT: its advance width in the HUD face, pixels (for centred text)
 text_width() { "$HUDTEXT" width "$1"; }
 
+# hud_pitch: the distance of two HUD lines, pixels (the face's cell and a pixel)
+hud_pitch() { "$HUDTEXT" pitch; }
+
+# hud_left K: the baseline of the left column's line K in a 720-pixel window (0 the
+# speed, 1 the altitude, ... 5 the fuel, 6 the ordnance, 7 the Type-3 bombs or rockets)
+hud_left() { echo $((720 - 28 - $(hud_pitch) * $1)); }
+
+# log_base N: the baseline of line N of the warning and message block (0 the lowest)
+log_base() { echo $((52 + $(hud_pitch) * $1)); }
+
 # log_line NAME TEXT: the line of the warning and message block (0 the lowest, at 52
-# pixels, then every 18 up) of the hud_shot NAME that shows TEXT; 1 when none of the
-# seven does
+# pixels, then a line's pitch up) of the hud_shot NAME that shows TEXT; 1 when none of
+# the seven does
 log_line() {
-  local n
+  local n p
+  p=$(hud_pitch)
   for n in 0 1 2 3 4 5 6; do
-    shows_text "$1" "$2" 16 $((52 + 18 * n)) && { echo $n; return 0; }
+    shows_text "$1" "$2" 16 $((52 + p * n)) && { echo $n; return 0; }
   done
   return 1
 }

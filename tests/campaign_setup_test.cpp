@@ -82,11 +82,11 @@ TEST_F(SetupFixture, PearlHarborHasFourSquadronsKamikazeAndNoGuards)
     EXPECT_EQ(pearlLevel, 1);
     EXPECT_EQ(biome, 6);
     EXPECT_FLOAT_EQ(pearlCalm, 150.0f);
-    // five lines said on the way, oldest first, all still in the six-line log
-    EXPECT_STREQ(g_log.msgs[4], "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");
-    EXPECT_STREQ(g_log.msgs[3], "珍珠港模式ON: 甲板高=28 玩家=(1342,16818) 敌HQ=(1400,-7600)");
-    EXPECT_STREQ(g_log.msgs[1], "珍珠港自检: biome=6 舰模=0 敌HQ=(1400,-7600)");
-    EXPECT_EQ(strncmp(g_log.msgs[0], "盟军战役: 珍珠港偷袭 |", strlen("盟军战役: 珍珠港偷袭 |")), 0);
+    // the self-checks go to the console: the player's log holds the kamikaze news and
+    // the opening line, which puts the harbour where it lies
+    for (int i = 0; i < MSG_LINES; i++) EXPECT_EQ(strstr(g_log.msgs[i], "珍珠港"), strstr(g_log.msgs[i], "珍珠港偷袭")) << i;
+    EXPECT_STREQ(g_log.msgs[1], "零式神风特攻队 8 架出击: 无弹药/半油/纯撞击!");
+    EXPECT_STREQ(g_log.msgs[0], "盟军战役: 珍珠港偷袭 | 停机位滑行起飞 | 敌地堡在南 | M地图 C挂载 | 摧毁敌地堡取胜!");
 }
 
 TEST_F(SetupFixture, AlliedIlTwoKeepsItsTypeExceptOnPearlHarbor)
@@ -423,7 +423,7 @@ TEST_F(SetupFixture, StartClearsTheWorldAndAnnouncesTheCampaign)
     EXPECT_EQ(rp.alive, 0);
     EXPECT_FLOAT_EQ(rp.pos[1], -9999.0f);
     EXPECT_EQ(currentLevel, 1);
-    EXPECT_STREQ(g_log.msgs[0], "盟军战役: 不列颠之战 | 停机位滑行起飞 | 敌地堡在北 | M地图 C挂载 | 摧毁敌地堡取胜!");
+    EXPECT_STREQ(g_log.msgs[0], "盟军战役: 不列颠之战 | 停机位滑行起飞 | 敌地堡在南 | M地图 C挂载 | 摧毁敌地堡取胜!");
     EXPECT_STREQ(g_log.msgs[1], "零式神风特攻队 8 架出击: 无弹药/半油/纯撞击!");
     EXPECT_EQ(en[80].alive, 0);
     EXPECT_FLOAT_EQ(en[80].respawnT, 1e9f);

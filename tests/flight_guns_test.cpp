@@ -32,10 +32,11 @@ static Plane *place(Plane *q, int spec, float x, float y, float z)
 }
 
 // a bullet standing still at p: the next update tests it where it is (it drops 0.07 mm)
-static void bullet_at(float x, float y, float z, int owner, float damage)
+static void bullet_at(float x, float y, float z, int owner, float damage, int mine = 0)
 {
     const float p[3] = { x, y, z }, v[3] = { 0, 0, 0 };
-    spawn_bullet(p, v, owner, damage);
+    Bullet *b = spawn_bullet(p, v, owner, damage);
+    if (b) b->mine = mine;
 }
 
 static int live_bullets(void)
@@ -114,12 +115,13 @@ TEST(Guns, SixSpitfireBulletsDestroyASpitfireFuselageFiveDoNot)
 {
     for (int hits = 5; hits <= 6; hits++) {
         guns_battle();
+        myKills = 0;
         Plane *q = place(&en[3], 0, 400, 900, 400);
         ASSERT_FLOAT_EQ(q->partHpMax[PART_FUSELAGE], 102.0f);
         float dmg = spec_bullet_damage(0);
         ASSERT_FLOAT_EQ(dmg, 18.0f);
         for (int k = 0; k < hits; k++) {
-            bullet_at(400, 900 - 0.7f, 400 + 0.7f, OWNER_OWN, dmg);   // behind the tank: fuselage
+            bullet_at(400, 900 - 0.7f, 400 + 0.7f, OWNER_OWN, dmg, 1);   // behind the tank: fuselage
             update_bullets(FX_DT);
         }
         EXPECT_EQ(live_bullets(), 0) << hits;
@@ -134,10 +136,29 @@ TEST(Guns, SixSpitfireBulletsDestroyASpitfireFuselageFiveDoNot)
             EXPECT_EQ(score, 100);
             EXPECT_EQ(kills, 1);
             EXPECT_EQ(killsInLevel, 1);
+            EXPECT_EQ(myKills, 1) << "the player's own rounds";
             EXPECT_TRUE(fixture_said("击落 Spitfire-MkI!"));
         }
         EXPECT_FLOAT_EQ(hitT, 0.15f);
     }
+}
+
+// A wing plane's rounds count for the side but neither light the player's hit marker
+// nor count as the player's kills.
+TEST(Guns, WingmensHitsAndKillsAreNotThePlayers)
+{
+    guns_battle();
+    myKills = 0;
+    hitT = 0;
+    Plane *q = place(&en[3], 0, 400, 900, 400);
+    for (int k = 0; k < 6; k++) {
+        bullet_at(400, 900 - 0.7f, 400 + 0.7f, OWNER_OWN, spec_bullet_damage(0));
+        update_bullets(FX_DT);
+    }
+    EXPECT_EQ(q->alive, 0);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(myKills, 0);
+    EXPECT_EQ(hitT, 0.0f);
 }
 
 TEST(Guns, WingTakesOneStructuralMessageBelowHalfAndOneAtZero)

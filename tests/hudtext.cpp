@@ -7,6 +7,8 @@
 //   hudtext score  SCREEN.ppm TEXT X BASE     how well the screen shows TEXT there
 //   hudtext number SCREEN.ppm PREFIX X BASE N the number of at most N digits after PREFIX
 //   hudtext width  TEXT                       advance width, pixels
+//   hudtext pitch                             the HUD's line distance, pixels
+//   hudtext ascent                            the HUD face's ascent, pixels
 // X is the pen and BASE the baseline in the HUD's pixels (from the left, from the
 // bottom); SCREEN is a binary PPM of the window.
 #include "ui/ui.h"
@@ -145,15 +147,24 @@ int main(int argc, char **argv)
     int isScore = !strcmp(cmd, "score") && argc == 6;
     int isNumber = !strcmp(cmd, "number") && argc == 7;
     int isWidth = !strcmp(cmd, "width") && argc == 3;
-    if (!isScore && !isNumber && !isWidth) {
+    int isPitch = !strcmp(cmd, "pitch") && argc == 2;
+    int isAscent = !strcmp(cmd, "ascent") && argc == 2;
+    if (!isScore && !isNumber && !isWidth && !isPitch && !isAscent) {
         fprintf(stderr, "usage: hudtext score SCREEN.ppm TEXT X BASE | number SCREEN.ppm PREFIX X BASE N |"
-                        " width TEXT\n");
+                        " width TEXT | pitch | ascent\n");
         return 2;
     }
     face = make_cn_font(HUD_PX, 0);
     if (face < 0) { fprintf(stderr, "hudtext: no font face\n"); return 1; }
     ascent = sys_font_ascent(face, HUD_PX);
     if (isWidth) { printf("%d\n", layout(argv[2], NULL)); return 0; }
+    if (isAscent) { printf("%d\n", ascent); return 0; }
+    if (isPitch) {                          // as the game spaces lines: a cell and a pixel
+        int cx, cy;
+        sys_font_measure(face, HUD_PX, 0x56FD, &cx, &cy);
+        printf("%d\n", clampi(cy + 2, 1, STAGE_PX) - 2 + 1);
+        return 0;
+    }
     if (!read_ppm(argv[2])) { fprintf(stderr, "hudtext: %s is no binary PPM\n", argv[2]); return 1; }
     int x = atoi(argv[4]), base = atoi(argv[5]);
     if (isScore) { printf("%.3f\n", score(argv[3], x, base)); return 0; }

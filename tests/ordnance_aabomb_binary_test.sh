@@ -15,7 +15,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 game_test_start "$OUT" 261 300
 
 # the HUD's Type-3 line "三式弹 n | B投放 | 延时f s(数字键)": bombs carried, then the fuse
-TYPE3_BASE=516
+TYPE3_BASE=$(hud_left 7)
 bombs() { hud_number "$1" "三式弹 " 16 $TYPE3_BASE 1; }
 fuse() { hud_number "$1" "三式弹 $2 | B投放 | 延时" 16 $TYPE3_BASE 1; }
 
@@ -63,7 +63,7 @@ mark=$(line_mark)
 key_tap b
 msg_shot 10_release "三式对空弹释放! 延时 9 s 空爆" "$mark" || fail "B released no Type-3 bomb"
 n=$(log_line 10_release "三式对空弹释放! 延时 9 s 空爆")
-[ "$(hud_number 10_release "三式对空弹释放! 延时 " 16 $((52 + 18 * n)) 1)" = 9 ] ||
+[ "$(hud_number 10_release "三式对空弹释放! 延时 " 16 $(log_base $n) 1)" = 9 ] ||
   fail "the release message does not name the 9 s fuse"
 [ "$(bombs 10_release)" = 3 ] || fail "the HUD does not count the bomb gone"
 msg_shot 11_burst "三式弹空爆! 半径110m" "$mark" || fail "no air burst after the release"

@@ -33,10 +33,9 @@ game_window || fail "no window"
 fly_campaign 10 || fail "campaign 10: the mouse was not captured"
 frames_shown 3 || fail "the battle shows no frames"
 hud_shot 01_deck
-# the frame that first shows the harbour-raid note (later it fades over the bright deck)
-msg_shot 01_note "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败" &&
-  log_line 01_note "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败" >/dev/null ||
-  fail "no harbour-raid note in the log: not the Pearl Harbor campaign"
+# the raid's self-checks go to the console, not to the player's message block
+grep -q "^珍珠港自检: biome=6" "$GAME_LOG" || fail "no harbour-raid self-check on the console: not the Pearl Harbor campaign"
+grep -qF "[msg] 珍珠港终版" "$GAME_LOG" && fail "the harbour-raid note reached the message block"
 grep -qxF "[msg] $SURPRISE" "$GAME_LOG" && fail "the harbour is awake before any attack"
 log_line 01_deck "$SURPRISE" >/dev/null && fail "the harbour is awake before any attack"
 
@@ -85,15 +84,15 @@ msg_shot 10_airborne "$TAKE_OFF" "$mark" || fail "no take-off from Ford Island"
 # a climb to 100 m, the nose eased down toward the ships about 3 km ahead, and on for
 # 12 s of the game's clock, a picture every two; the tank is never filled again (the
 # aircraft was not shot down on the way)
-high() { hud_shot 10_climb; h=$(hud_number 10_climb "高度 " 16 670); [ "${h:-0}" -ge 100 ]; }
+high() { hud_shot 10_climb; h=$(hud_number 10_climb "高度 " 16 "$(hud_left 1)"); [ "${h:-0}" -ge 100 ]; }
 poll_until high || fail "no climb out of Ford Island"
 mouse_nudge 300 1
-fuel0=$(hud_number 10_climb "燃油 " 224 560)
+fuel0=$(hud_number 10_climb "燃油 " 224 "$(hud_left 5)")
 [ -n "$fuel0" ] || fail "no fuel reading on the HUD"
 for k in 1 2 3 4 5 6; do
   clock_passes 2 || fail "the game's clock stopped"
   hud_shot 11_harbour$k
-  fuel=$(hud_number 11_harbour$k "燃油 " 224 560)
+  fuel=$(hud_number 11_harbour$k "燃油 " 224 "$(hud_left 5)")
   [ "${fuel:-0}" -le "$fuel0" ] || fail "the tank was filled again: shot down on the way to the ships"
 done
 

@@ -15,7 +15,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 game_test_start "$OUT" 261 300
 
 # the HUD's rocket line "RS-132 火箭 n | B发射"
-rockets() { hud_number "$1" "RS-132 火箭 " 16 516 1; }
+rockets() { hud_number "$1" "RS-132 火箭 " 16 "$(hud_left 7)" 1; }
 # launch NAME LEFT: B pressed; the console says the launch message with LEFT rockets
 # left, and NAME is the frame that first shows it: there it is the lowest line of the
 # log that carries its text (an older launch line sits higher), and where its number is
@@ -27,11 +27,11 @@ launch() {
   msg_shot "$1" "RS-132 火箭发射! 剩余 $2" "$mark" || fail "$1: B launched no rocket"
   local n k s left
   for k in 0 1 2 3 4 5 6; do
-    s=$("$HUDTEXT" score "$1.ppm" "RS-132 火箭发射! 剩余 $2" 16 $((52 + 18 * k)))
+    s=$("$HUDTEXT" score "$1.ppm" "RS-132 火箭发射! 剩余 $2" 16 $(log_base $k))
     awk -v s="$s" 'BEGIN { exit !(s >= 0.4) }' && { n=$k; break; }
   done
   [ -n "${n:-}" ] || fail "$1: the frame does not show the launch message"
-  left=$(hud_number "$1" "RS-132 火箭发射! 剩余 " 16 $((52 + 18 * n)) 1)
+  left=$(hud_number "$1" "RS-132 火箭发射! 剩余 " 16 $(log_base $n) 1)
   [ -z "$left" ] || [ "$left" = "$2" ] || fail "$1: the launch message does not say $2 left"
   [ "$(rockets "$1")" = "$2" ] || fail "$1: the HUD does not count $2 rockets"
 }
@@ -61,7 +61,7 @@ echo "rocket on the spot: $lit pixels round the aircraft brighter than before"
 key_until w throttle_at 04_throttle 5 || fail "W did not open the throttle"
 mouse_nudge -300 3
 msg_shot 05_airborne "离地起飞! 按 G 收起起落架" || fail "no take-off"
-high() { hud_shot 06_climb; h=$(hud_number 06_climb "高度 " 16 670); [ "${h:-0}" -ge 300 ]; }
+high() { hud_shot 06_climb; h=$(hud_number 06_climb "高度 " 16 "$(hud_left 1)"); [ "${h:-0}" -ge 300 ]; }
 poll_until high || fail "the Il-2 never climbed to 300 m"
 mouse_nudge 300 4
 launch 07_dive 6

@@ -31,8 +31,9 @@ click_at 640 121                            # "开始游戏 - 选择战役": the
 click_at 640 121                            # its first campaign
 pointer_captured || fail "the campaign did not start (the pointer is not captured)"
 shot chase
-near chase 100 153 230 179 51               # the fuel bar, full
-near chase 900 17 0 255 46                  # the fuselage's damage bar, green
+P=$("$HUDTEXT" pitch); A=$("$HUDTEXT" ascent)
+near chase 100 $(( 720 - $(hud_left 5) - 7 )) 230 179 51        # the fuel bar, full
+near chase 900 $(( 27 + A + P - 7 )) 0 255 46                   # the fuselage's damage bar, green
 near chase 100 692 0 255 51                 # the hit-point bar, green
 
 hold_key v

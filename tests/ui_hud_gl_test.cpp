@@ -127,9 +127,9 @@ TEST_F(HudGl, ChaseAndCockpitViewsShowTheInstruments)
     enemy(0, 300, 40, -2500, 0, -100);
     std::vector<uint8_t> chase = frame("chase");
     // the fuselage bar full green, the left wing's shorter, the left column's text lit
-    int bx = W / 2 + 180;
-    EXPECT_GT(count(chase, bx + 100, H - 24 + 3, bx + 124, H - 24 + 11, 0, 255, 46, 60), 60);
-    EXPECT_EQ(count(chase, bx + 100, H - 64 + 3, bx + 124, H - 64 + 11, 0, 255, 46, 60), 0);
+    int bx = (int)part_bar_x(), b0 = (int)part_bar_y(0), b2 = (int)part_bar_y(2);
+    EXPECT_GT(count(chase, bx + 100, b0 + 3, bx + 124, b0 + 11, 0, 255, 46, 60), 60);
+    EXPECT_EQ(count(chase, bx + 100, b2 + 3, bx + 124, b2 + 11, 0, 255, 46, 60), 0);
     EXPECT_GT(count(chase, 16, H - 34, 200, H - 10, 230, 242, 230, 40), 50) << "the speed line";
     // no cockpit panel in the chase view
     EXPECT_LT(count(chase, 0, 0, W, 150, 18, 20, 23, 3), W * 20);
@@ -322,6 +322,41 @@ TEST_F(HudGl, TacticalMapShowsAirfieldsBunkersAndThePlayer)
         map_point(afs[i].x, afs[i].z, &x, &y);
         const int *c = OWNER_RGB[afs[i].owner];
         EXPECT_GT(count(px, (int)x - 2, (int)y - 7, (int)x + 3, (int)y + 8, c[0], c[1], c[2], 40), 20) << afs[i].name;
+    }
+    mapOpen = 0;
+}
+
+// The map is the world seen from above, north up: flying north, what lies off the
+// right wing is right of the player's arrow, and the arrow points up; flying east it
+// points right. The radar's north wedge and the heading line agree.
+TEST_F(HudGl, MapIsNorthUpWithThePlayersArrowAlongItsHeading)
+{
+    struct Case { float yaw; int ax, ay; const char *heading; };
+    const Case cases[] = {
+        { 3.14159265f,  0,  1, "航向 000° N" },   // nose along +z: north
+        { 1.5707963f,   1,  0, "航向 090° E" },   // nose along -x: east
+        { 0.0f,         0, -1, "航向 180° S" },
+        { -1.5707963f, -1,  0, "航向 270° W" },
+    };
+    mapOpen = 1;
+    for (const Case &c : cases) {
+        fly(c.yaw);
+        char line[32];
+        heading_text(line, sizeof line);
+        EXPECT_STREQ(line, c.heading);
+        float F[3], U[3], R[3], px, py, rx, ry;
+        pose_basis(me.yaw, 0, 0, F, U, R);
+        map_point(me.pos[0], me.pos[2], &px, &py);
+        map_point(me.pos[0] + 3000 * R[0], me.pos[2] + 3000 * R[2], &rx, &ry);
+        // the right wing's side is a quarter turn clockwise from the heading on the map
+        EXPECT_NEAR(rx - px, 3000 * (c.ay) * ((W < H ? W : H) - 160) / 40000.0f, 1.5f) << c.heading;
+        EXPECT_NEAR(ry - py, -3000 * (c.ax) * ((W < H ? W : H) - 160) / 40000.0f, 1.5f) << c.heading;
+        std::vector<uint8_t> px2 = frame(c.yaw == 0 ? "map_south" : NULL);
+        // the arrow's tip, 5 pixels out along the heading, is yellow; its tail end is not
+        int tx = (int)(px + 5 * c.ax), ty = (int)(py + 5 * c.ay);
+        int bx = (int)(px - 6 * c.ax), by = (int)(py - 6 * c.ay);
+        EXPECT_GT(count(px2, tx - 1, ty - 1, tx + 2, ty + 2, 255, 255, 77, 60), 0) << c.heading;
+        EXPECT_EQ(count(px2, bx, by, bx + 1, by + 1, 255, 255, 77, 60), 0) << c.heading;
     }
     mapOpen = 0;
 }

@@ -376,7 +376,7 @@ TEST_F(Menu, CampaignClickStartsTheBattleWithTheMouseCaptured)
     EXPECT_EQ(currentLevel, 1);
     EXPECT_EQ(mouseLocked, 1);
     char want[256];
-    snprintf(want, sizeof want, "盟军战役: %s | 停机位滑行起飞 | 敌地堡在北 | M地图 C挂载 | 摧毁敌地堡取胜!",
+    snprintf(want, sizeof want, "盟军战役: %s | 停机位滑行起飞 | 敌地堡在南 | M地图 C挂载 | 摧毁敌地堡取胜!",
              campaignNames[0]);
     EXPECT_STREQ(g_log.msgs[0], want);
     click(10);                              // the menu no longer runs: nothing else changes

@@ -126,7 +126,7 @@ static void init_world(void)
     if (g_app.audio_init) g_app.audio_init();
 
     if (pearlLevel)
-        say("珍珠港模式ON: 甲板高=%.0f 玩家=(%.0f,%.0f) 敌HQ=(%.0f,%.0f)",
+        printf("珍珠港模式ON: 甲板高=%.0f 玩家=(%.0f,%.0f) 敌HQ=(%.0f,%.0f)\n",
             me.pos[1], me.pos[0], me.pos[2], hqs[1].pos[0], hqs[1].pos[2]);
 
     if (spec_is_seaplane(me.spec)) {
@@ -242,6 +242,9 @@ int start_campaign(int k)
     forcedBiome = -1;
     currentLevel = k + 1;
     killsInLevel = 0;
+    myKills = 0;
+    deathCause[0] = 0;
+    saveNote[0] = 0;
     biome = lb;
     g_enemySpec = enemySpecForLevel(k);
     viewMode = VIEW_CHASE;
@@ -266,7 +269,7 @@ int start_campaign(int k)
             raid_spec_swap(AC_ZERO);        // for the raid only
             refresh_models();
         }
-        say("珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败");
+        printf("珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败\n");
     } else {
         // no fleet outside the harbour raid: an earlier raid's ships and magazines go
         memset(ships, 0, sizeof ships);
@@ -300,12 +303,15 @@ int start_campaign(int k)
     setstep("lock_mouse");
     capture_mouse(1);
 
-    if (pearlLevel)
-        say("珍珠港自检: biome=%d 舰模=%d 敌HQ=(%.0f,%.0f)", biome, shipRegN, hqs[1].pos[0], hqs[1].pos[2]);
+    if (pearlLevel) {
+        printf("珍珠港自检: biome=%d 舰模=%d 敌HQ=(%.0f,%.0f)\n", biome, shipRegN, hqs[1].pos[0], hqs[1].pos[2]);
+        fflush(stdout);
+    }
 
     setstep("say_intro");
-    say("%s战役: %s | 停机位滑行起飞 | 敌地堡在北 | M地图 C挂载 | 摧毁敌地堡取胜!",
-        playerSide == ALLIES ? "盟军" : "轴心", campaignNames[k]);
+    // where the enemy bunker lies, seen from the player's own
+    say("%s战役: %s | 停机位滑行起飞 | 敌地堡在%s | M地图 C挂载 | 摧毁敌地堡取胜!",
+        playerSide == ALLIES ? "盟军" : "轴心", campaignNames[k], direction_cn(hqs[0].pos, hqs[1].pos));
 
     setstep("glfinish");
     if (g_app.gl_finish) g_app.gl_finish();

@@ -114,12 +114,23 @@ void say(const char *fmt, ...)
     va_end(ap);
     utf8_cut(buf, 159);                     // the formatter may have split a character
     utf8_cut(buf, MSG_BYTES - 1);
-    for (int i = MSG_LINES - 1; i > 0; i--) {
+    // a line said again while still shown moves to the front with its count, so a
+    // burst of the same news takes one line, not the whole block
+    int same = MSG_LINES - 1, n = 1;
+    for (int i = 0; i < MSG_LINES; i++)
+        if (g_log.msgT[i] > 0 && !strcmp(g_log.msgs[i], buf)) {
+            same = i;
+            n = (g_log.msgN[i] > 1 ? g_log.msgN[i] : 1) + 1;
+            break;
+        }
+    for (int i = same; i > 0; i--) {
         memcpy(g_log.msgs[i], g_log.msgs[i - 1], MSG_BYTES);
         g_log.msgT[i] = g_log.msgT[i - 1];
+        g_log.msgN[i] = g_log.msgN[i - 1];
     }
     memcpy(g_log.msgs[0], buf, strlen(buf) + 1);
     g_log.msgT[0] = 6.0f;
+    g_log.msgN[0] = n;
     if (g_app.message) g_app.message(buf);
 }
 

@@ -61,6 +61,7 @@ enum {
 struct MessageLog {
     char  msgs[MSG_LINES][MSG_BYTES];   // line 0 is the newest
     float msgT[MSG_LINES];              // shown while above 0
+    int   msgN[MSG_LINES];              // times the line was said while shown (0 and 1: once)
 };
 
 // What the simulation reads from the player's devices in one frame, in one record: the

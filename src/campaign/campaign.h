@@ -125,12 +125,23 @@ extern int      reserve[2];                 // reinforcements still to come per 
 extern int      strength[2];                // aircraft in the air per side
 extern int      score, kills, deaths, killsInLevel;
 #define COUNT_MAX 1000000000               // score, kills and deaths stop here (saved as int32)
+extern int      myKills;                    // of kills, those the player's own weapons made
+extern char     deathCause[64];             // what the player's last loss said ("坠入海中!", ...)
 extern int      campaignWon;                // 1 won, 0 lost
 extern int      currentLevel;               // campaign 1..10
 extern int      playerSide;                 // 0 Allies, 1 Axis
 extern int      playerSpec;                 // player's aircraft type
 extern int      g_enemySpec;                // enemy's main type
 // biome: render/render_height.h; pearlLevel: app/app_state.h
+
+//
+// campaign_compass.cpp -- north +z, east -x; degrees clockwise from north
+//
+float bearing_deg(float dx, float dz);      // towards the offset (dx, dz), 0 .. 360
+float heading_deg(float yaw);               // where the nose of yaw points
+const char *compass_en(float deg);          // "N", "NE", ... "NW"
+const char *compass_cn(float deg);          // "北", "东北", ... "西北"
+const char *direction_cn(const float from[3], const float to[3]); // where `to` lies seen from `from`
 
 //
 // campaign_setup.cpp
@@ -175,6 +186,9 @@ void load_game(void);                       // "savegame.cfg" at start-up
 void raid_spec_swap(int spec);              // the harbour raid flies spec; the player's choice is kept
 void raid_spec_restore(void);               // the raid is over: the player's own choice again
 extern int raidSpecKeep;                    // the player's own type while a raid flies another, else -1
+
+extern int  saveKnown;                      // 1 once a saved game was read or written
+extern char saveNote[64];                   // the last save's outcome, for the pause screen
 
 //
 // campaign_tables.cpp -- the ten fixed campaigns, indexed by campaign index k (number k + 1)

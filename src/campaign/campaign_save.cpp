@@ -91,12 +91,22 @@ int save_read(const char *path)
     return save_unpack(b, (size_t)n);
 }
 
+int  saveKnown;
+char saveNote[64];
+
 // The saved message only once the new file is in place; a save that could not be
-// written (a read-only folder, a full disk) says so, and the old file stays.
+// written (a read-only folder, a full disk) says so, and the old file stays. The pause
+// screen shows the outcome either way.
 void save_game(void)
 {
-    if (save_write("savegame.cfg")) say("进度已保存到 savegame.cfg");
-    else say("保存失败: 无法写入 savegame.cfg, 原进度保留");
+    if (save_write("savegame.cfg")) {
+        say("进度已保存到 savegame.cfg");
+        snprintf(saveNote, sizeof saveNote, "进度已保存到 savegame.cfg");
+        saveKnown = 1;
+    } else {
+        say("保存失败: 无法写入 savegame.cfg, 原进度保留");
+        snprintf(saveNote, sizeof saveNote, "保存失败: 无法写入 savegame.cfg, 原进度保留");
+    }
 }
 
 // At start-up: the saved game, after clearing what killed saves left beside the
@@ -106,5 +116,5 @@ void load_game(void)
     static const char *const written[] = { "savegame.cfg", "sound.cfg", "gfx.cfg", "length.cfg" };
     for (const char *f : written)
         if (int n = sys_remove_stale_temps(f)) printf("[save] %d stale %s.* removed\n", n, f);
-    save_read("savegame.cfg");
+    saveKnown = save_read("savegame.cfg");
 }

@@ -24,6 +24,8 @@ Raid     raids[NUM_RAIDS];
 int      reserve[2];
 int      strength[2];
 int      score, kills, deaths, killsInLevel;
+int      myKills;
+char     deathCause[64];
 int      campaignWon;
 int      currentLevel = 1;
 int      playerSide;
@@ -91,7 +93,8 @@ void world_clear(void)
     memset(hqs, 0, sizeof hqs);
     memset(raids, 0, sizeof raids);
     reserve[0] = reserve[1] = strength[0] = strength[1] = 0;
-    score = kills = deaths = killsInLevel = campaignWon = 0;
+    score = kills = deaths = killsInLevel = campaignWon = myKills = 0;
+    deathCause[0] = 0;
     currentLevel = 1;
     playerSide = playerSpec = g_enemySpec = biome = pearlLevel = 0;
 }

@@ -138,9 +138,10 @@ struct Bullet {
     float damage;               // dealt on a hit
     int   owner;                // OWNER_OWN, OWNER_INERT, or the enemy side's shooters
     int   active;               // 1 while in flight
+    int   mine;                 // 1 when the player fired it
 };
 
-void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage); // dropped when full
+Bullet *spawn_bullet(const float pos[3], const float vel[3], int owner, float damage); // NULL when full
 void update_bullets(float dt);              // move, then test ships, magazines, bunkers, aircraft
 int  hit_part(const Plane *p, const float at[3]); // PART_ index the point lies in
 void damage_plane(Plane *p, int part, float dmg, const float at[3]);

@@ -172,6 +172,7 @@ static void air_burst(Plane *p, int side)
         }
         a->fuse = 3.0f;
         a->side = side;
+        a->mine = 0;
         a->active = 1;
         p->aaBombs--;
         released = 1;

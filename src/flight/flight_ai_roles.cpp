@@ -186,6 +186,7 @@ static void fire_rocket(Plane *p, int side, const float O[3])
         k->motor = 1.0f;
         k->active = 1;
         k->side = side;
+        k->mine = 0;
         p->rockets--;
         break;
     }

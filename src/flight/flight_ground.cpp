@@ -10,12 +10,14 @@
 #include "render/render_height.h"
 #include "ordnance/ordnance_ships.h"
 #include <math.h>
+#include <stdio.h>
 
 // The shot-down countdown follows a death in battle; a campaign that the same blow
 // has just ended keeps its result screen (a redeployment would bring it back to life).
 void player_die(const char *msg)
 {
     say("%s", msg);
+    snprintf(deathCause, sizeof deathCause, "%s", msg);
     deaths = count_add(deaths, 1);
     me.alive = 0;
     me.respawnT = 4.5f;

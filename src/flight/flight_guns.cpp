@@ -16,7 +16,7 @@ Bullet bullets[MAX_BULLETS];
 
 static const char *SHOT_DOWN_MSG = "你被击落了! 选择部署机场后重生";
 
-void spawn_bullet(const float pos[3], const float vel[3], int owner, float damage)
+Bullet *spawn_bullet(const float pos[3], const float vel[3], int owner, float damage)
 {
     for (int i = 0; i < MAX_BULLETS; i++) {
         Bullet *b = &bullets[i];
@@ -27,8 +27,10 @@ void spawn_bullet(const float pos[3], const float vel[3], int owner, float damag
         b->damage = damage;
         b->owner = owner;
         b->active = 1;
-        return;
+        b->mine = 0;
+        return b;
     }
+    return NULL;
 }
 
 // Which of the eight parts a point near the aircraft lies in, from where it sits ahead
@@ -243,7 +245,7 @@ static int own_bullet_hits(Bullet *b)
         float before[3];
         memcpy(before, q->pos, sizeof before);
         int part = hit_part(q, b->pos);
-        hitT = 0.15f;
+        if (b->mine) hitT = 0.15f;          // the hit marker answers the player's own rounds
         sparks(b->pos, 6);
         damage_plane(q, part, b->damage, b->pos);
         if (q->partDead[PART_FUSELAGE] && !q->tankFire) {  // a burning one is left to the fire
@@ -251,6 +253,7 @@ static int own_bullet_hits(Bullet *b)
             score = count_add(score, 100);
             kills = count_add(kills, 1);
             killsInLevel++;
+            myKills += b->mine;
             q->alive = 0;
             say("击落 %s!", SPECS[(q->spec >= 0 && q->spec < NUM_SPECS) ? q->spec : 0].name);
         }

@@ -131,6 +131,7 @@ static void release_aabomb(const float F[3], const float U[3])
     }
     a->fuse = (float)aabFuseSel;
     a->side = 0;
+    a->mine = 1;
     a->active = 1;
     me.aaBombs--;
     say("三式对空弹释放! 延时 %d s 空爆", aabFuseSel);
@@ -153,6 +154,7 @@ static void fire_rocket(const float F[3], const float U[3])
     r->life = 4.0f;
     r->motor = 1.2f;
     r->side = 0;
+    r->mine = 1;
     r->active = 1;
     me.rockets--;
     say("RS-132 火箭发射! 剩余 %d", me.rockets);
@@ -184,7 +186,8 @@ static void fire_one(void)
     float l = len3(d);
     for (int i = 0; i < 3; i++) d[i] = l > 0 ? d[i] / l : 0.0f;
     for (int i = 0; i < 3; i++) v[i] = meVel[i] + 820.0f * d[i];
-    spawn_bullet(M, v, OWNER_OWN, spec_bullet_damage(me.spec));
+    Bullet *b = spawn_bullet(M, v, OWNER_OWN, spec_bullet_damage(me.spec));
+    if (b) b->mine = 1;
 
     float flash[3] = { 20.0f * F[0], 20.0f * F[1], 20.0f * F[2] };
     add_part(M, flash, 0.06f, 2.2f, 1.0f, 0.9f, 0.5f, PK_FLAME);

@@ -104,6 +104,7 @@ struct Rocket {
     float   motor;              // s of motor burn left (1.2 at the player's launch)
     int32_t active;             // 1 while flying
     int32_t side;               // 0 player's side, 1 enemy
+    int32_t mine;               // 1 when the player fired it
 };
 
 void update_rockets(float dt);
@@ -122,6 +123,7 @@ struct AaBomb {
     float   fuse;               // s until the burst (1..9 chosen, 3 for AI drops)
     int32_t active;             // 1 while falling
     int32_t side;               // 0 player's side, 1 enemy
+    int32_t mine;               // 1 when the player released it
 };
 
 void update_aabombs(float dt);

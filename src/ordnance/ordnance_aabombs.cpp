@@ -44,7 +44,7 @@ static int cloud_hits_plane(Plane *p, const float at[3])
     return p->partDead[PART_FUSELAGE] && !p->tankFire;
 }
 
-static void burst_side0(const float at[3])
+static void burst_side0(const float at[3], int mine)
 {
     say("三式弹空爆! 半径110m");
     if (dist3(hqs[1].pos, at) < AAB_HQ_R) {
@@ -63,6 +63,7 @@ static void burst_side0(const float at[3])
         score = count_add(score, 100);
         kills = count_add(kills, 1);
         killsInLevel++;
+        myKills += mine;
         say("爆云击落 %s!", SPECS[p->spec].name);
     }
 }
@@ -109,7 +110,7 @@ void update_aabombs(float dt)
             continue;
         b->active = 0;
         burst_cloud(b->pos);
-        if (b->side == SIDE_OWN) burst_side0(b->pos);
+        if (b->side == SIDE_OWN) burst_side0(b->pos, b->mine);
         else burst_side1(b->pos);
     }
 }

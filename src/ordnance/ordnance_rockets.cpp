@@ -40,7 +40,7 @@ static int rocket_hits_plane(Plane *p, const float at[3], int nSparks)
     return p->partDead[PART_FUSELAGE] && !p->tankFire;
 }
 
-static void burst_side0(const float at[3])
+static void burst_side0(const float at[3], int mine)
 {
     pearl_surprise();
     for (int i = 0; i < NUM_SHIPS; i++)
@@ -61,6 +61,7 @@ static void burst_side0(const float at[3])
         score = count_add(score, 100);
         kills = count_add(kills, 1);
         killsInLevel++;
+        myKills += mine;
         say("火箭命中击落 %s!", SPECS[p->spec].name);
     }
 }
@@ -111,7 +112,7 @@ void update_rockets(float dt)
         if (!rocket_near_target(r) && r->life > 0 && r->pos[1] > floor + 1.0f) continue;
         r->active = 0;
         boom(r->pos, 1.5f);
-        if (r->side == SIDE_OWN) burst_side0(r->pos);
+        if (r->side == SIDE_OWN) burst_side0(r->pos, r->mine);
         else burst_side1(r->pos);
     }
 }

@@ -23,6 +23,15 @@ struct Glyph {
     uint8_t  used;                      // 1 once filled
 };
 
+#define TEXT_BOXES 256                  // texts a recorded screen may hold
+
+// where one drawn text's glyphs lie (recorded while textBoxN >= 0)
+struct TextBox {
+    float box[4];                       // x0, y0, x1, y1, pixels
+    int   font;
+    char  text[96];                     // its start, to name it
+};
+
 //
 // ui_font.cpp
 //
@@ -33,6 +42,7 @@ void   font_flush(int f);               // send newly rasterised glyphs to the a
 int    str_cp(const char *text);        // 65001 UTF-8, 0 single-byte (Latin-1)
 int    text_utf16(const char *text, uint16_t *out, int cap); // units, -1 when cap is too small
 int    font_width(int f, const char *text); // pen advance of the whole text, 0 when empty
+int    text_line_h(int f);              // the distance of two lines of font f that never touch
 void   draw_text(float x, float y, const char *text, int f); // current colour; leaves blending on
 
 //
@@ -83,6 +93,11 @@ void draw_hud(void);                    // the 2D overlay by game state: HUD, me
 void draw_flight_hud(void);             // game state 1, in its fixed drawing order
 int  hud_lines(HudLine out[HUD_LINES]); // this frame's warnings, then the messages; count
 void hud_altitude_seen(float alt, float t); // the altitude the last flight HUD saw, at game time t
+float hud_left_y(int k);                // baseline of the left column's line k (5 the fuel bar)
+float hud_log_y(int n);                 // baseline of the message block's line n, 0 the lowest
+float hq_numbers_y(void);               // baseline of the bunkers' hit points
+float part_bar_x(void);
+float part_bar_y(int k);                // bottom of damage bar k
 
 //
 // ui_hud_sight.cpp
@@ -91,7 +106,8 @@ void dial(float cx, float value, float max, const char *label); // cockpit instr
 int  lead_marker(float *sx, float *sy); // screen point of the nearest enemy's lead; 0 none shown
 void gunsight(void);                    // the zoomed sight with mask, ticks and lead marker
 void radar_point(float x, float z, float *ox, float *oy); // heading-up radar offset, pixels
-void radar(void);
+void radar(void);                       // with north marked on its ring and the heading below
+void heading_text(char *out, int n);    // "航向 275° W": the player's compass heading
 
 //
 // ui_hud_screens.cpp
@@ -124,5 +140,10 @@ extern int      atX[NUM_FONTS], atY[NUM_FONTS]; // next free atlas position
 extern int      atRowH[NUM_FONTS];      // tallest glyph of the current atlas row
 extern Glyph    gly[NUM_FONTS][GLYPH_SLOTS];
 extern int      glyphsRasterised;       // glyph entries filled so far, both fonts
+extern int      textOutline;            // 1: texts get a dark one-pixel rim (the flight HUD, the map)
+extern TextBox  textBoxes[TEXT_BOXES];  // the texts drawn since textBoxN was set to 0
+extern int      textBoxN;               // -1: nothing recorded
+extern const char *const BANNER_TEXTS[]; // every text drawn in the banner face (font 1)
+extern const int BANNER_TEXT_N;
 extern const char16_t *const PREFILL;   // PREFILL_UNITS characters: signs, Latin, the game's Chinese
 extern float    hudFps;                 // measured frame rate, smoothed over about a second

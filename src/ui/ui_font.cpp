@@ -17,6 +17,9 @@ unsigned atlasTex[NUM_FONTS];
 int      atX[NUM_FONTS], atY[NUM_FONTS], atRowH[NUM_FONTS];
 Glyph    gly[NUM_FONTS][GLYPH_SLOTS];
 int      glyphsRasterised;
+int      textOutline;
+TextBox  textBoxes[TEXT_BOXES];
+int      textBoxN = -1;
 
 //   size  bold
 static const int FONT_PX[NUM_FONTS]   = { 22, 40 };
@@ -189,6 +192,15 @@ int text_utf16(const char *text, uint16_t *out, int cap)
     return n;
 }
 
+// The height of a character cell in font f (ascent and descent) and a pixel more:
+// lines this far apart never touch.
+int text_line_h(int f)
+{
+    const Glyph *g = font_glyph(f, 0x56FD);  // 国, a full-height character
+    int h = g && g->h > 2 ? g->h - 2 : (fontAscent[f] * 4) / 3;
+    return h + 1;
+}
+
 int font_width(int f, const char *text)
 {
     uint16_t u[TEXT_UNITS];
@@ -198,6 +210,31 @@ int font_width(int f, const char *text)
         w += g ? g->advance : fontAscent[f];
     }
     return w;
+}
+
+// One pass of the text's quads at (pen, base); the box the glyphs cover goes to *box.
+static void text_quads(const Glyph *const *g, int n, int f, float pen, float base, float box[4])
+{
+    const float inv = 1.0f / ATLAS_PX;
+    box[0] = pen; box[1] = base; box[2] = pen; box[3] = base;
+    glBegin(GL_QUADS);
+        for (int i = 0; i < n; i++) {
+            if (!g[i]) { pen += fontAscent[f]; continue; }
+            if (g[i]->w > 0 && g[i]->h > 0) {
+                float top = base + g[i]->ascent - 1, bot = top - g[i]->h;
+                float u0 = g[i]->x * inv, v0 = g[i]->y * inv;
+                float u1 = (g[i]->x + g[i]->w) * inv, v1 = (g[i]->y + g[i]->h) * inv;
+                glTexCoord2f(u0, v0); glVertex2f(pen, top);
+                glTexCoord2f(u1, v0); glVertex2f(pen + g[i]->w, top);
+                glTexCoord2f(u1, v1); glVertex2f(pen + g[i]->w, bot);
+                glTexCoord2f(u0, v1); glVertex2f(pen, bot);
+                if (pen + g[i]->w > box[2]) box[2] = pen + g[i]->w;
+                if (bot < box[1]) box[1] = bot;
+                if (top > box[3]) box[3] = top;
+            }
+            pen += g[i]->advance;
+        }
+    glEnd();
 }
 
 void draw_text(float x, float y, const char *text, int f)
@@ -210,27 +247,29 @@ void draw_text(float x, float y, const char *text, int f)
     font_flush(f);
 
     // whole pixels keep the linear-filtered glyphs sharp
-    float pen = floorf(x + 0.5f), base = floorf(y + 0.5f);
-    const float inv = 1.0f / ATLAS_PX;
+    float pen = floorf(x + 0.5f), base = floorf(y + 0.5f), box[4];
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, atlasTex[f]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBegin(GL_QUADS);
-        for (int i = 0; i < n; i++) {
-            if (!g[i]) { pen += fontAscent[f]; continue; }
-            if (g[i]->w > 0 && g[i]->h > 0) {
-                float top = base + g[i]->ascent - 1, bot = top - g[i]->h;
-                float u0 = g[i]->x * inv, v0 = g[i]->y * inv;
-                float u1 = (g[i]->x + g[i]->w) * inv, v1 = (g[i]->y + g[i]->h) * inv;
-                glTexCoord2f(u0, v0); glVertex2f(pen, top);
-                glTexCoord2f(u1, v0); glVertex2f(pen + g[i]->w, top);
-                glTexCoord2f(u1, v1); glVertex2f(pen + g[i]->w, bot);
-                glTexCoord2f(u0, v1); glVertex2f(pen, bot);
-            }
-            pen += g[i]->advance;
-        }
-    glEnd();
+    if (textOutline) {
+        // a dark rim one pixel round every glyph keeps pale text readable on snow and sand
+        float c[4];
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        glColor4f(0, 0, 0, 0.8f * c[3]);
+        static const float RIM[8][2] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 },
+                                         { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 } };
+        for (const auto &o : RIM) text_quads(g, n, f, pen + o[0], base + o[1], box);
+        glColor4fv(c);
+    }
+    text_quads(g, n, f, pen, base, box);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+    if (textBoxN >= 0 && textBoxN < TEXT_BOXES && box[2] > box[0]) {
+        TextBox *b = &textBoxes[textBoxN++];
+        const float inset[4] = { 1, 1, -1, -1 };    // the cells, without the blank margins
+        for (int k = 0; k < 4; k++) b->box[k] = box[k] + inset[k];
+        b->font = f;
+        snprintf(b->text, sizeof b->text, "%s", text);
+    }
 }

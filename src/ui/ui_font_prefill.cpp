@@ -1,9 +1,10 @@
 // ui_font_prefill.cpp -- the characters rasterised into both atlases before play (the
 // regular one at start-up, the banner one over the first menu frames), so no playing
-// frame stops to rasterise: digits and signs, the Latin letters, then the
-// Chinese of the game's texts (banner and title characters first, since the 40-pixel
-// atlas has room for only a few hundred), then the remaining ASCII signs and common
-// characters that names and messages may use.
+// frame stops to rasterise: digits and signs, the Latin letters, then the Chinese of
+// the game's texts, then the remaining ASCII signs and common characters that names and
+// messages may use. The 40-pixel atlas has room for only a few hundred, so its order
+// puts every sign and letter and the characters of the game's banners and titles
+// (BANNER_TEXTS) before the rest of the list.
 #include "ui/ui.h"
 #include "app/app_state.h"
 
@@ -42,24 +43,64 @@ static_assert(sizeof PREFILL_TEXT / sizeof PREFILL_TEXT[0] == PREFILL_UNITS + 1,
 
 const char16_t *const PREFILL = PREFILL_TEXT;
 
-static int prefillNext[NUM_FONTS];          // the next character of the list, per font
+// every text the game draws in the banner face: page titles, banners, big messages
+const char *const BANNER_TEXTS[] = {
+    "WWII QUORRIN 1943", "机 库", "多人联机 (局域网大厅)", "设 置", "战役选择 (按难度排序)",
+    "创建房间 - 房主选图", "操作说明", "已 坠 毁", "游 戏 暂 停",
+    "战役胜利! 敌方总部地堡被摧毁!", "战役失败! 我方总部地堡被摧毁!",
+};
+const int BANNER_TEXT_N = (int)(sizeof BANNER_TEXTS / sizeof BANNER_TEXTS[0]);
 
-// Up to n more characters of the list into font f's atlas; 1 while any remain.
+// signs the HUD uses beyond the list: the heading's degree, a repeated line's count
+static const char16_t EXTRA_SIGNS[] = u"°×";
+#define EXTRA_N ((int)(sizeof EXTRA_SIGNS / sizeof EXTRA_SIGNS[0]) - 1)
+#define ORDER_MAX (2 * PREFILL_UNITS + EXTRA_N + 512)
+
+// each font's order: the regular one the list and the extra signs; the banner one the
+// list's signs and letters, the extra signs, the banners' characters, then the list
+static uint16_t order[NUM_FONTS][ORDER_MAX];
+static int      orderN[NUM_FONTS];
+static int      prefillNext[NUM_FONTS];     // the next character of the order, per font
+
+static void order_add(int f, uint16_t u)
+{
+    if (orderN[f] < ORDER_MAX) order[f][orderN[f]++] = u;
+}
+
+static void build_orders(void)
+{
+    if (orderN[0]) return;
+    for (int i = 0; i < PREFILL_UNITS; i++) order_add(0, (uint16_t)PREFILL[i]);
+    for (int i = 0; i < EXTRA_N; i++) order_add(0, (uint16_t)EXTRA_SIGNS[i]);
+    for (int i = 0; i < PREFILL_UNITS; i++)
+        if (PREFILL[i] < 0x3000) order_add(1, (uint16_t)PREFILL[i]);
+    for (int i = 0; i < EXTRA_N; i++) order_add(1, (uint16_t)EXTRA_SIGNS[i]);
+    for (int k = 0; k < BANNER_TEXT_N; k++) {
+        uint16_t u[TEXT_UNITS];
+        int n = text_utf16(BANNER_TEXTS[k], u, TEXT_UNITS);
+        for (int i = 0; i < n; i++) order_add(1, u[i]);
+    }
+    for (int i = 0; i < PREFILL_UNITS; i++) order_add(1, (uint16_t)PREFILL[i]);
+}
+
+// Up to n more characters of font f's order into its atlas; 1 while any remain.
 int font_prefill_step(int f, int n)
 {
     if (f < 0 || f >= NUM_FONTS) return 0;
-    int end = prefillNext[f] + n < PREFILL_UNITS ? prefillNext[f] + n : PREFILL_UNITS;
-    for (int i = prefillNext[f]; i < end; i++) font_glyph(f, (uint16_t)PREFILL[i]);
+    build_orders();
+    int end = prefillNext[f] + n < orderN[f] ? prefillNext[f] + n : orderN[f];
+    for (int i = prefillNext[f]; i < end; i++) font_glyph(f, order[f][i]);
     prefillNext[f] = end;
     font_flush(f);
-    return end < PREFILL_UNITS;
+    return end < orderN[f];
 }
 
 void font_preload(void)
 {
+    build_orders();
     for (int f = 0; f < NUM_FONTS; f++) {
         prefillNext[f] = 0;
-        font_prefill_step(f, PREFILL_UNITS);
+        font_prefill_step(f, orderN[f]);
     }
 }
 
@@ -68,11 +109,12 @@ void font_preload(void)
 // menu frame afterwards (font_prefill_menu), done well before a battle can start.
 void font_preload_regular(void)
 {
+    build_orders();
     prefillNext[0] = prefillNext[1] = 0;
-    font_prefill_step(0, PREFILL_UNITS);
+    font_prefill_step(0, orderN[0]);
 }
 
 void font_prefill_menu(void)
 {
-    if (gameState == GS_MENU && prefillNext[1] < PREFILL_UNITS) font_prefill_step(1, FONT_PREFILL_PER_FRAME);
+    if (gameState == GS_MENU && prefillNext[1] < orderN[1]) font_prefill_step(1, FONT_PREFILL_PER_FRAME);
 }

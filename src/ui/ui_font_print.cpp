@@ -31,8 +31,10 @@ void hud_printf_c(float x, float y, const char *fmt, ...)
 void banner_text(float x, float y, const char *text, float r, float g, float b)
 {
     float left = x - font_width(1, text) / 2.0f;
+    int recorded = textBoxN;                // the shadow is no text of its own
     glColor4f(0, 0, 0, 0.85f);
     draw_text(left + 3, y - 3, text, 1);
+    textBoxN = recorded;
     glColor4f(r, g, b, 1);
     draw_text(left, y, text, 1);
 }

@@ -13,6 +13,8 @@
 #include "render/render_height.h"
 #include <GL/glew.h>
 #include <math.h>
+#include <stdio.h>
+#include <string.h>
 
 #define HUD_TEXT 0.9f, 0.95f, 0.9f          // the HUD's line colour
 
@@ -66,6 +68,10 @@ static void hit_marker(void)
     ui_line(cx + 10, cy - 10, cx - 10, cy + 10);
 }
 
+// Distance of two HUD lines: the face's cell and a pixel, so no two lines touch.
+static float pitch(void) { return (float)text_line_h(0); }
+
+// The two bunkers' bars at the top; their hit points just below their left ends.
 static void hq_bars(void)
 {
     if (pearlLevel) return;
@@ -79,54 +85,68 @@ static void hq_bars(void)
     ui_rect(c + 22, t - 24, c + 22 + (int)(236 * ratio(hqs[1].hp, hqs[1].hpMax)), t - 14);
     glColor3f(HUD_TEXT);
     hud_printf_c(c, t - 24, "总部地堡");
-    hud_printf(c - 260, t - 32, "我 %.0f", hqs[0].hp);
-    hud_printf(c + 180, t - 32, "敌 %.0f", hqs[1].hp);
+    float y = hq_numbers_y();
+    hud_printf(c - 260, y, "我 %.0f", hqs[0].hp);
+    hud_printf(c + 180, y, "敌 %.0f", hqs[1].hp);
 }
+
+float hq_numbers_y(void) { return (float)H - 27 - fontAscent[0]; }
+
+float hud_left_y(int k) { return (float)H - 28 - pitch() * k; }
+
+float part_bar_x(void)
+{
+    float x = W / 2.0f + 180, right = (float)W - 400;  // clear of the radar's captions
+    return x < right ? x : right;
+}
+
+float part_bar_y(int k) { return hq_numbers_y() - pitch() * (k + 1); }
 
 static void left_column(void)
 {
-    float t = (float)H;
     glColor3f(HUD_TEXT);
-    hud_printf(16, t - 28, "速度 %4.0f km/h", me.speed * 3.6f);
-    hud_printf(16, t - 50, "高度 %4.0f m", me.pos[1]);
-    hud_printf(16, t - 72, "油门档位 %d/%d", meGear, 5);
-    hud_printf(16, t - 94, "起落架 %s", me.gearDown ? "放下" : "收起");
-    hud_printf(16, t - 116, "兵力: 我 %d | 敌 %d (在空 %d/%d)", strength[0] + reserve[0],
+    hud_printf(16, hud_left_y(0), "速度 %4.0f km/h", me.speed * 3.6f);
+    hud_printf(16, hud_left_y(1), "高度 %4.0f m", me.pos[1]);
+    hud_printf(16, hud_left_y(2), "油门档位 %d/%d", meGear, 5);
+    hud_printf(16, hud_left_y(3), "起落架 %s", me.gearDown ? "放下" : "收起");
+    hud_printf(16, hud_left_y(4), "兵力: 我 %d | 敌 %d (在空 %d/%d)", strength[0] + reserve[0],
                strength[1] + reserve[1], strength[0], strength[1]);
 
-    float f = ratio(me.fuel, me.fuelCap);
+    float f = ratio(me.fuel, me.fuelCap), y = hud_left_y(5);
     glColor3f(0.2f, 0.2f, 0.2f);
-    ui_rect(16, t - 160, 216, t - 146);
+    ui_rect(16, y, 216, y + 14);
     if (f < 0.15f) glColor3f(1.0f, 0.2f, 0.2f);
     else glColor3f(0.9f, 0.7f, 0.2f);
-    ui_rect(18, t - 158, 18 + (int)(196 * f), t - 148);
+    ui_rect(18, y + 2, 18 + (int)(196 * f), y + 12);
     glColor3f(HUD_TEXT);
-    hud_printf(224, t - 160, "燃油 %.0fL", me.fuel);
+    hud_printf(224, y, "燃油 %.0fL", me.fuel);
 
-    hud_printf(16, t - 182, "炸弹 %d(%s) | 弹夹 %d/%d | 备 %d", me.bombsLeft,
+    hud_printf(16, hud_left_y(6), "炸弹 %d(%s) | 弹夹 %d/%d | 备 %d", me.bombsLeft,
                me.bombKind == BOMB_NAPALM ? "凝固汽油" : "航弹", me.ammo, me.ammoCap, me.ammoReserve);
     if (me.spec == AC_KI30 || me.spec == AC_JU87) {
         glColor3f(1.0f, 0.6f, 0.9f);
-        hud_printf(16, t - 204, "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, aabFuseSel);
+        hud_printf(16, hud_left_y(7), "三式弹 %d | B投放 | 延时%d s(数字键)", me.aaBombs, aabFuseSel);
     } else if (me.spec == AC_IL2) {
         glColor3f(1.0f, 0.7f, 0.3f);
-        hud_printf(16, t - 204, "RS-132 火箭 %d | B发射", me.rockets);
+        hud_printf(16, hud_left_y(7), "RS-132 火箭 %d | B发射", me.rockets);
     }
 
     for (int k = 0; k < NUM_PARTS; k++)
-        part_bar(W / 2.0f + 180, t - 24 - 20 * k, PART_NAMES[k], ratio(me.partHp[k], me.partHpMax[k]));
+        part_bar(part_bar_x(), part_bar_y(k), PART_NAMES[k], ratio(me.partHp[k], me.partHpMax[k]));
 }
 
+// Bottom up: the link, the side's kills, the player's own, the score, the flight.
 static void right_column(void)
 {
     int squad = 0;
     for (int i = 0; i < MAX_AI; i++)
         if (wing[i].alive && wing[i].squad == 0) squad++;
-    float x = (float)W - 220;
+    float x = (float)W - 220, p = pitch();
     glColor3f(HUD_TEXT);
-    hud_printf(x, 100, "本编队僚机: %d", squad);
-    hud_printf(x, 60, "得分 %d", score);
-    hud_printf(x, 40, "总击杀 %d", kills);
+    hud_printf(x, 20 + 4 * p, "本编队僚机: %d", squad);
+    hud_printf(x, 20 + 3 * p, "得分 %d", score);
+    hud_printf(x, 20 + 2 * p, "总击杀 %d", kills);
+    hud_printf(x, 20 + p, "本机击落 %d", myKills);
     hud_printf(x, 20, "%s", net_status());
     if (net_on && peer_known) hud_printf(x, 80, "联机 击落 %d · 被击落 %d", lanKills, lanDeaths);
 
@@ -163,9 +183,16 @@ int hud_lines(HudLine out[HUD_LINES])
     if (me.partDead[PART_ENGINE]) add_line(out, &n, "警告: 发动机损坏!", 1.0f, 0.5f, 0.1f, 0.9f);
     if (me.tankFire) add_line(out, &n, "警告: 油箱起火!", 1.0f, 0.3f, 0.0f, 0.9f);
     if (loadoutOpen) add_line(out, &n, "挂载: 1航弹 2凝固汽油 3补给, C关闭", 0.6f, 0.9f, 1.0f, 0.9f);
+    static char folded[5][MSG_BYTES + 16];  // a line said again, with its count
     for (int i = 0; i < 5; i++) {
         float t = g_log.msgT[i], a = t / 18;
-        if (t > 0) add_line(out, &n, g_log.msgs[i], 0.85f, 0.92f, 1.0f, a < 0.12f ? 0.12f : a > 0.85f ? 0.85f : a);
+        if (t <= 0) continue;
+        const char *text = g_log.msgs[i];
+        if (g_log.msgN[i] > 1) {
+            snprintf(folded[i], sizeof folded[i], "%s ×%d", text, g_log.msgN[i]);
+            text = folded[i];
+        }
+        add_line(out, &n, text, 0.85f, 0.92f, 1.0f, a < 0.12f ? 0.12f : a > 0.85f ? 0.85f : a);
     }
     return n;
 }
@@ -176,14 +203,62 @@ void hud_altitude_seen(float alt, float t)
     hudPrevT = t;
 }
 
+float hud_log_y(int n) { return 52 + pitch() * n; }
+
+// Bytes of text that fit in width pixels of font 0, cut on a character boundary.
+static int fit_bytes(const char *text, float width)
+{
+    char part[MSG_BYTES + 16];
+    int n = (int)strlen(text), lo = 0;
+    for (int i = 1; i <= n; i++) {
+        if (i < n && ((unsigned char)text[i] & 0xC0) == 0x80) continue;
+        if (i >= (int)sizeof part) break;
+        memcpy(part, text, (size_t)i);
+        part[i] = 0;
+        if (font_width(0, part) > width) break;
+        lo = i;
+    }
+    return lo;
+}
+
+// Width a line of the block has: up to the right column, and where a small window
+// brings the stall warning or the damage bars down to its height, up to them.
+static float log_room(int row)
+{
+    float room = (float)W - 220 - 32, y = hud_log_y(row);
+    float stall = H / 2.0f - 70;            // the stall warning's baseline
+    if (fabsf(y - stall) < pitch()) {
+        float left = W / 2.0f - font_width(0, "失速警告") / 2.0f - 32;
+        if (left < room) room = left;
+    }
+    float barsBottom = part_bar_y(NUM_PARTS - 1) - (pitch() - fontAscent[0]);  // the lowest label's cell
+    if (y + fontAscent[0] >= barsBottom) {
+        float bars = part_bar_x() - 32;
+        if (bars < room) room = bars;
+    }
+    return room;
+}
+
+// The block from the bottom up; a line longer than its room goes on over the next
+// line. At most HUD_LINES lines in all.
 static void warnings_and_log(void)
 {
     HudLine l[HUD_LINES];
-    int n = hud_lines(l);
+    int n = hud_lines(l), row = 0;
     ui_blend();
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < n && row < HUD_LINES; i++) {
         glColor4fv(l[i].col);
-        draw_text(16, 52 + 18.0f * i, l[i].text, 0);
+        const char *t = l[i].text;
+        while (*t && row < HUD_LINES) {
+            float room = log_room(row);
+            int b = font_width(0, t) > room ? fit_bytes(t, room) : (int)strlen(t);
+            if (b <= 0) b = (int)strlen(t);
+            char piece[MSG_BYTES + 16];
+            snprintf(piece, sizeof piece, "%.*s", b, t);
+            draw_text(16, hud_log_y(row++), piece, 0);
+            t += b;
+            while (*t == ' ') t++;
+        }
     }
 }
 
@@ -220,6 +295,7 @@ static void centre_lines(void)
 void draw_flight_hud(void)
 {
     fps_sample();
+    textOutline = 1;
     int zoom = (keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive;
     damage_flash();
     if (viewMode == VIEW_COCKPIT && me.alive) cockpit_panel();
@@ -231,6 +307,7 @@ void draw_flight_hud(void)
     radar();
     if (me.alive) warnings_and_log();
     centre_lines();
+    textOutline = 0;
     hud_altitude_seen(me.pos[1], gtime);
 }
 

@@ -37,6 +37,10 @@ void draw_shot_down(void)
     glColor4f(0, 0, 0, 0.6f);
     ui_rect(0, 0, (float)W, (float)H);
     banner_text(cx, cy + 160, "已 坠 毁", 1.0f, 0.4f, 0.3f);
+    if (deathCause[0]) {                    // what brought the player down, above the banner
+        glColor3f(1.0f, 0.75f, 0.6f);
+        hud_printf_c(cx, cy + 172 + fontAscent[1], "%s", deathCause);
+    }
     glColor3f(0.9f, 0.9f, 0.9f);
     hud_printf_c(cx, cy + 110, "选择部署机场 (按数字键或点击):");
     int k = 0;

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include <GL/glew.h>
 #include <math.h>
+#include <stdio.h>
 
 #define DEG 0.017453293f
 
@@ -151,7 +152,29 @@ void radar(void)
         glColor3f(1.0f, 0.4f, 1.0f);
         blip(cx, cy, rp.pos[0], rp.pos[2], 60, 4);
     }
+    // north on the ring: a small wedge pointing out where a point far to the north
+    // would show (+z)
+    float nx, ny;
+    radar_point(me.pos[0], me.pos[2] + 12000.0f, &nx, &ny);
+    float ux = nx / 64, uy = ny / 64;
+    glColor4f(1.0f, 0.95f, 0.6f, 0.95f);
+    glBegin(GL_TRIANGLES);
+        glVertex2f(cx + 72 * ux, cy + 72 * uy);
+        glVertex2f(cx + 62 * ux - 5 * uy, cy + 62 * uy + 5 * ux);
+        glVertex2f(cx + 62 * ux + 5 * uy, cy + 62 * uy - 5 * ux);
+    glEnd();
     // the ring's colour: the label would otherwise take whichever blip came last
     glColor4f(0.2f, 0.9f, 0.4f, 0.8f);
     hud_printf_c((float)W - 96, (float)H - 184, "雷达 12km");
+    char line[32];
+    heading_text(line, sizeof line);
+    glColor3f(0.9f, 0.95f, 0.9f);
+    hud_printf_c((float)W - 96, (float)H - 184 - text_line_h(0), "%s", line);
+}
+
+void heading_text(char *out, int n)
+{
+    float h = heading_deg(me.yaw);
+    int d = (int)floorf(h + 0.5f) % 360;
+    snprintf(out, (size_t)n, "航向 %03d° %s", d, compass_en(h));
 }

@@ -28,8 +28,9 @@ static const struct { int dy; const char *text; } HELP[] = {
     {  -50, "HQ护卫: 总部2.5km内有敌机自动起飞拦截" },
     {  -80, "中立机场: 低空掠过/降落累计8秒占领" },
     { -110, "死亡后: 按数字键(0=第10个)或点击选择部署机场(含总部机场) " },
-    { -135, "运输队: AI专属, 地图绿方块=补给中(可护航/拦截) " },
+    { -140, "运输队: AI专属, 地图绿方块=补给中(可护航/拦截) " },
 };
+#define HELP_CLOSE_DY (-170)                // the closing line, a line below the last
 static_assert(sizeof(HELP) / sizeof(HELP[0]) == 12, "twelve help lines above the closing one");
 
 // black, 0.3 at the top edge to 0.62 at the bottom, over the 3-D view
@@ -50,7 +51,7 @@ static void help_overlay(void)
     glColor3f(0.9f, 0.9f, 0.9f);
     for (const auto &l : HELP) hud_printf_c(W / 2.0f, H / 2.0f + l.dy, "%s", l.text);
     glColor3f(0.6f, 0.8f, 1.0f);
-    hud_printf_c(W / 2.0f, H / 2.0f - 150, "点击任意处返回");
+    hud_printf_c(W / 2.0f, H / 2.0f + HELP_CLOSE_DY, "点击任意处返回");
 }
 
 // The selected type's card to the right of the hangar's column.
@@ -96,6 +97,14 @@ void draw_menu(void)
     }
     int n = menu_labels(menuLabels);
     for (int i = 0; i < n; i++) mc_button(i, menuLabels[i]);
+    if (menuPage == MENU_MAIN && saveKnown) {
+        // the progress the saved game holds, under the buttons
+        int lv = currentLevel >= 1 && currentLevel <= NUM_CAMPAIGNS ? currentLevel : 1;
+        int r = playerSpec >= 0 && playerSpec < NUM_SPECS ? playerSpec : 0;
+        glColor3f(0.6f, 0.9f, 0.6f);
+        hud_printf_c(W / 2.0f, H - 140.0f - 42 * n - 12, "存档: 第%d战役 %s · 得分 %d · 击杀 %d · 战机 %s",
+                     lv, campaignNames[lv - 1], score, kills, SPECS[r].name);
+    }
     if (menuPage == MENU_HANGAR) hangar_card();
     if (menuPage == MENU_CAMPAIGNS) {
         glColor3f(0.7f, 0.8f, 1.0f);
