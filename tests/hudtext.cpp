@@ -24,9 +24,10 @@
 #define MASK_H  STAGE_PX
 
 struct Mask {
-    int w, h;                               // the ink's box
+    int w, h;                               // the ink's box and a pixel round it
     int ox, oy;                             // its corner in the laid-out line
-    float v[MASK_W * 40];
+    float v[MASK_W * 40];                   // ink
+    float rim[MASK_W * 40];                 // the dark rim the game draws a pixel round it
 };
 
 static int face = -1, ascent;
@@ -71,13 +72,29 @@ static int layout(const char *text, Mask *m)
                 if (r > y1) y1 = r;
             }
     m->w = m->h = 0;
-    if (x1 < 0 || (x1 - x0 + 1) * (y1 - y0 + 1) > (int)(sizeof m->v / sizeof m->v[0])) return pen;
+    if (x1 < 0) return pen;
+    x0 = x0 > 0 ? x0 - 1 : 0;               // room for the rim
+    y0 = y0 > 0 ? y0 - 1 : 0;
+    x1 = x1 < MASK_W - 1 ? x1 + 1 : x1;
+    y1 = y1 < MASK_H - 1 ? y1 + 1 : y1;
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > (int)(sizeof m->v / sizeof m->v[0])) return pen;
     m->w = x1 - x0 + 1;
     m->h = y1 - y0 + 1;
     m->ox = x0;
     m->oy = y0;
     for (int r = 0; r < m->h; r++)
-        for (int c = 0; c < m->w; c++) m->v[r * m->w + c] = line[(y0 + r) * MASK_W + x0 + c];
+        for (int c = 0; c < m->w; c++) {
+            int R = y0 + r, C = x0 + c, near = 0;
+            for (int dr = -1; dr <= 1; dr++)
+                for (int dc = -1; dc <= 1; dc++) {
+                    int rr = R + dr, cc = C + dc;
+                    if (rr >= 0 && rr < MASK_H && cc >= 0 && cc < MASK_W && line[rr * MASK_W + cc] > near)
+                        near = line[rr * MASK_W + cc];
+                }
+            float ink = line[R * MASK_W + C];
+            m->v[r * m->w + c] = ink;
+            m->rim[r * m->w + c] = near > ink ? near - ink : 0;
+        }
     return pen;
 }
 
@@ -106,21 +123,28 @@ static double ncc_at(const Mask *m, int x, int y, int ch)
     return dm > 0 && ds > 0 ? fabs(num) / sqrt(dm * ds) : 0;
 }
 
-// Best score of the text with its pen at x and its baseline at base.
+// Best score of the text with its pen at x and its baseline at base. The HUD draws its
+// text over a dark rim, so the ink and the rim are mixed in a few proportions: on a
+// dark ground the ink shows, on snow or sand mostly the rim.
 static double score(const char *text, int x, int base)
 {
-    static Mask m;
+    static Mask m, t;
     layout(text, &m);
     if (m.w == 0) return 0;
     // the text drawer puts the cells' top row ascent - 1 above the baseline
     int top = scrH - base - ascent + 1;
+    static const float MIX[5][2] = { { 1, 0 }, { 1, 0.5f }, { 1, 1 }, { 0.4f, 1 }, { 0, 1 } };
+    t.w = m.w; t.h = m.h; t.ox = m.ox; t.oy = m.oy;
     double best = 0;
-    for (int dy = -SLACK; dy <= SLACK; dy++)
-        for (int dx = -SLACK; dx <= SLACK; dx++)
-            for (int ch = 0; ch < 3; ch++) {
-                double s = ncc_at(&m, x + m.ox + dx, top + m.oy + dy, ch);
-                if (s > best) best = s;
-            }
+    for (const auto &k : MIX) {
+        for (int i = 0; i < m.w * m.h; i++) t.v[i] = k[0] * m.v[i] - k[1] * m.rim[i];
+        for (int dy = -SLACK; dy <= SLACK; dy++)
+            for (int dx = -SLACK; dx <= SLACK; dx++)
+                for (int ch = 0; ch < 3; ch++) {
+                    double s = ncc_at(&t, x + m.ox + dx, top + m.oy + dy, ch);
+                    if (s > best) best = s;
+                }
+    }
     return best;
 }
 

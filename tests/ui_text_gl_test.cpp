@@ -308,3 +308,74 @@ TEST_F(TextGl, HelpShotDownAndMapTextsLieApart)
     }
     textBoxN = -1;
 }
+
+static int drawn(const char *text)
+{
+    for (int i = 0; i < textBoxN; i++)
+        if (!strcmp(textBoxes[i].text, text)) return 1;
+    return 0;
+}
+
+// The campaign's end gives the battle's account, the pause screen the save's outcome,
+// the main menu the saved progress.
+TEST_F(TextGl, ScreensSayWhatHappened)
+{
+    memset(&g_tally, 0, sizeof g_tally);
+    g_tally.seconds = 185.5f;
+    g_tally.playerLosses = 2;
+    g_tally.losses[0] = 9;
+    g_tally.losses[1] = 14;
+    g_tally.bombsOnTarget[0] = 7;
+    g_tally.bombsOnTarget[1] = 23;
+    g_tally.afTaken[0] = 1;
+    score = 900;
+    myKills = 3;
+    killsInLevel = 11;
+    gameState = GS_OVER;
+    campaignWon = 1;
+    textBoxN = 0;
+    draw_hud();
+    EXPECT_TRUE(drawn("战役胜利! 敌方总部地堡被摧毁!"));
+    EXPECT_TRUE(drawn("按 [回车] 返回战役列表"));
+    EXPECT_TRUE(drawn("战斗时间 3:05 · 得分 900"));
+    EXPECT_TRUE(drawn("本机击落 3 · 本机损失 2 · 我方总击落 11"));
+    EXPECT_TRUE(drawn("飞机损失: 我方 11 · 敌方 14"));
+    EXPECT_TRUE(drawn("炸弹命中目标: 我方 7 · 敌方 23"));
+    EXPECT_TRUE(drawn("夺取机场: 我方 1 · 敌方 0"));
+    EXPECT_EQ(overlaps("campaign end"), "");
+
+    gameState = GS_PAUSED;
+    snprintf(saveNote, sizeof saveNote, "进度已保存到 savegame.cfg");
+    textBoxN = 0;
+    draw_hud();
+    EXPECT_TRUE(drawn("进度已保存到 savegame.cfg"));
+    EXPECT_EQ(overlaps("pause"), "");
+
+    gameState = GS_MENU;
+    menuPage = MENU_MAIN;
+    for (int known : { 0, 1 }) {
+        saveKnown = known;
+        currentLevel = 3;
+        playerSpec = AC_SPITFIRE;
+        kills = 42;
+        textBoxN = 0;
+        draw_hud();
+        char want[160];
+        snprintf(want, sizeof want, "存档: 第3战役 %s · 得分 900 · 击杀 42 · 战机 %s", campaignNames[2], SPECS[AC_SPITFIRE].name);
+        EXPECT_EQ(drawn(want), known) << want;
+        EXPECT_EQ(overlaps("main menu"), "");
+    }
+    // every page's texts apart, the campaign page with its note
+    snprintf(menuNote, sizeof menuNote, "水上机限制: %s 无海", "北非沙漠");
+    for (int page : { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_ROOM }) {
+        menuPage = page;
+        textBoxN = 0;
+        draw_hud();
+        EXPECT_GE(textBoxN, 4) << page;
+        EXPECT_EQ(overlaps("menu page"), "") << page;
+    }
+    menuNote[0] = 0;
+    menuPage = MENU_MAIN;
+    saveKnown = 0;
+    textBoxN = -1;
+}

@@ -34,6 +34,13 @@ int  start_campaign(int k);                 // campaign-list entry k: the whole 
                                             // 0 when a seaplane is refused (menu note set)
 
 //
+// app_tally.cpp -- the running battle's account (Tally, g_tally: app/app_state.h),
+// kept after every playing frame
+//
+void tally_start(void);                     // a new battle: all zero, the records as they are
+void tally_frame(float dt);                 // after a playing or shot-down frame
+
+//
 // app_input.cpp
 //
 void input_key(int key, int action);        // key callback body

@@ -342,6 +342,7 @@ void frame_menu(float dt)
 
 void frame_update(float dt)
 {
+    int battle = gameState == GS_PLAYING || gameState == GS_SHOT_DOWN;
     net_poll(dt);                           // the LAN link reads and answers in every state
     input_frame_begin();
     frame_quit_check(dt);
@@ -358,6 +359,7 @@ void frame_update(float dt)
         break;
     case GS_OVER: frame_campaign_over(dt); break;
     }
+    if (battle) tally_frame(dt);
     shot_down_cursor();
 }
 

@@ -315,6 +315,7 @@ int start_campaign(int k)
 
     setstep("glfinish");
     if (g_app.gl_finish) g_app.gl_finish();
+    tally_start();
     setstep("enter_play");
     replay_battle_started();
     return 1;

@@ -134,6 +134,8 @@ void say(const char *fmt, ...)
     if (g_app.message) g_app.message(buf);
 }
 
+Tally g_tally;
+
 void msg_clear(void)
 {
     memset(&g_log, 0, sizeof g_log);

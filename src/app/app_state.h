@@ -102,6 +102,25 @@ extern float      mouseSens, fovBase;
 extern const float sensPresets[5];
 extern const float fovPresets[4];
 extern MessageLog g_log;
+
+// the running battle's account since the campaign started, kept after every playing
+// frame by app_tally.cpp and shown by the campaign-end screen; index 0 the player's
+// side, 1 the enemy
+struct Tally {
+    int   frames;                           // playing and shot-down frames
+    float seconds;                          // of battle
+    int   takeoffs[2];                      // AI aircraft leaving the ground
+    int   landings[2];                      // AI touch-downs after 30 s or more aloft
+    int   losses[2];                        // AI aircraft destroyed
+    int   playerLosses;                     // times the player was lost
+    int   bombs[2];                         // 500 kg bombs released
+    int   bombsOnTarget[2];                 // bursts within 200 m of an objective
+    int   rockets[2], aaBombs[2];           // rockets fired, air-burst bombs released
+    int   kamikazeStrikes;                  // rams and dives that struck
+    int   afChanges;                        // airfields that changed hands
+    int   afTaken[2];                       // of them, taken by each side
+};
+extern Tally g_tally;
 extern int        cursorSeen;               // 0: the next cursor event only records
 extern int        settingsFrozen;           // 1 while a recording plays: write_int_file writes nothing
 

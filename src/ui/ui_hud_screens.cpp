@@ -67,6 +67,17 @@ void draw_campaign_end(void)
     else banner_text(W / 2.0f, H / 2.0f + 20, "战役失败! 我方总部地堡被摧毁!", 1.0f, 0.3f, 0.3f);
     glColor3f(1, 1, 1);
     hud_printf_c(W / 2.0f, H / 2.0f - 40, "按 [回车] 返回战役列表");
+
+    // the battle's account under the banner
+    const Tally *t = &g_tally;
+    int s = (int)t->seconds;
+    float y = H / 2.0f - 40 - 1.5f * text_line_h(0), p = (float)text_line_h(0);
+    glColor3f(0.85f, 0.9f, 1.0f);
+    hud_printf_c(W / 2.0f, y, "战斗时间 %d:%02d · 得分 %d", s / 60, s % 60, score);
+    hud_printf_c(W / 2.0f, y - p, "本机击落 %d · 本机损失 %d · 我方总击落 %d", myKills, t->playerLosses, killsInLevel);
+    hud_printf_c(W / 2.0f, y - 2 * p, "飞机损失: 我方 %d · 敌方 %d", t->losses[0] + t->playerLosses, t->losses[1]);
+    hud_printf_c(W / 2.0f, y - 3 * p, "炸弹命中目标: 我方 %d · 敌方 %d", t->bombsOnTarget[0], t->bombsOnTarget[1]);
+    hud_printf_c(W / 2.0f, y - 4 * p, "夺取机场: 我方 %d · 敌方 %d", t->afTaken[0], t->afTaken[1]);
     if (net_on || lanKills || lanDeaths)
-        hud_printf_c(W / 2.0f, H / 2.0f - 70, "联机对战: 击落对手 %d · 被对手击落 %d", lanKills, lanDeaths);
+        hud_printf_c(W / 2.0f, y - 5 * p, "联机对战: 击落对手 %d · 被对手击落 %d", lanKills, lanDeaths);
 }

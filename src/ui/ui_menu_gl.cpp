@@ -59,22 +59,23 @@ static void hangar_card(void)
 {
     int r = playerSpec >= 0 && playerSpec < NUM_SPECS ? playerSpec : 0;
     const PlaneSpec &s = SPECS[r];
-    float x = W / 2.0f + 250;
+    // lines a line's pitch apart from the top, a gap before the bars and after them
+    float x = W / 2.0f + 250, p = (float)text_line_h(0), y = H - 100.0f;
     glColor3f(1, 1, 1);
-    hud_printf(x, H - 100.0f, "%s (%s)", s.name, s.country);
-    hud_printf(x, H - 126.0f, "分类: %s", CLSNAMES[s.aircraftClass]);
-    stat_bar(x, H - 156.0f, "速度", s.speed);
-    stat_bar(x, H - 182.0f, "机动", s.agility);
-    stat_bar(x, H - 208.0f, "装甲", s.armor);
-    stat_bar(x, H - 234.0f, "火力", s.firepower);
+    hud_printf(x, y, "%s (%s)", s.name, s.country);
+    hud_printf(x, y -= p, "分类: %s", CLSNAMES[s.aircraftClass]);
+    stat_bar(x, y -= p + 4, "速度", s.speed);
+    stat_bar(x, y -= p, "机动", s.agility);
+    stat_bar(x, y -= p, "装甲", s.armor);
+    stat_bar(x, y -= p, "火力", s.firepower);
     glColor3f(0.7f, 0.7f, 0.75f);
-    hud_printf(x, H - 276.0f, "内油: %.0f 升 (历史值)", FUEL_L[r]);
-    hud_printf(x, H - 302.0f, "模型文件夹: %s", SPEC_FOLDER[r]);
+    hud_printf(x, y -= p + 12, "内油: %.0f 升 (历史值)", FUEL_L[r]);
+    hud_printf(x, y -= p, "模型文件夹: %s", SPEC_FOLDER[r]);
     glColor3f(0.62f, 0.72f, 0.92f);
     const char *note = spec_is_seaplane(r) ? "水上机: 仅[海]战役 / 水面起降"
                      : spec_is_bomber(r)   ? "轰炸机: 僚机换战斗机护航(人字)"
                      :                       "战斗机: 可挂航弹/凝固汽油";
-    hud_printf(x, H - 328.0f, "%s", note);
+    hud_printf(x, y - p, "%s", note);
 }
 
 static const char *set_name(const ModelSet *m) { return m && m->name[0] ? m->name : "-"; }
@@ -90,11 +91,18 @@ void draw_menu(void)
         return;
     }
     const char *title = menuPage >= 0 && menuPage < 7 ? TITLES[menuPage] : NULL;
-    if (title) dt_cb(W / 2.0f, H - 64.0f, title);
+    float tb = H - 64.0f;
     if (menuPage == MENU_MAIN) {
+        // the subtitle right under the title and clear of the first button: both go up
+        // as far as the faces need
+        float asc0 = (float)fontAscent[0], desc0 = text_line_h(0) - 1 - asc0;
+        float desc1 = text_line_h(1) - 1 - (float)fontAscent[1];
+        float sb = tb - desc1 - asc0, over = (H - 102.0f) - (sb - desc0);
+        if (over > 0) { tb += over; sb += over; }
         glColor3f(0.75f, 0.85f, 1.0f);
-        hud_printf_c(W / 2.0f, H - 96.0f, "二战空战 · 1943 · 大战场");
+        hud_printf_c(W / 2.0f, sb, "二战空战 · 1943 · 大战场");
     }
+    if (title) dt_cb(W / 2.0f, tb, title);
     int n = menu_labels(menuLabels);
     for (int i = 0; i < n; i++) mc_button(i, menuLabels[i]);
     if (menuPage == MENU_MAIN && saveKnown) {
@@ -108,14 +116,15 @@ void draw_menu(void)
     if (menuPage == MENU_HANGAR) hangar_card();
     if (menuPage == MENU_CAMPAIGNS) {
         glColor3f(0.7f, 0.8f, 1.0f);
-        hud_printf_c(W / 2.0f, 76, "点击战役出击 · 胜利=摧毁敌总部地堡 · 兵力池200+");
+        // above the footer's two lines
+        hud_printf_c(W / 2.0f, 20.0f + 3 * text_line_h(0), "点击战役出击 · 胜利=摧毁敌总部地堡 · 兵力池200+");
         if (menuNote[0]) {
             glColor3f(1, 0.4f, 0.4f);
-            hud_printf_c(W / 2.0f, 52, "%s", menuNote);
+            hud_printf_c(W / 2.0f, 20.0f + 2 * text_line_h(0), "%s", menuNote);
         }
     }
     glColor3f(0.6f, 0.6f, 0.62f);
-    hud_printf(16, 40, "v9.7| 滑行起飞/日志面板/挂载窗口/凝固汽油/HQ卫16/进攻队");
+    hud_printf(16, 20.0f + text_line_h(0), "v9.7| 滑行起飞/日志面板/挂载窗口/凝固汽油/HQ卫16/进攻队");
     glColor3f(0.4f, 0.9f, 0.4f);
     hud_printf(16, 20, "我方: %s", set_name(setPlayer));
     hud_printf(320, 20, "敌方: %s", set_name(setEnemy));
