@@ -379,7 +379,7 @@ key_until() {
 }
 
 # throttle_at NAME STEP: a hud_shot NAME whose throttle line "油门档位 n/5" shows STEP
-throttle_at() { hud_shot "$1"; [ "$(hud_number "$1" "油门档位 " 16 648 1)" = "$2" ]; }
+throttle_at() { hud_shot "$1"; [ "$(hud_number "$1" "油门档位 " 16 "$(hud_left 2)" 1)" = "$2" ]; }
 
 # brighter_scene A.png B.png: pixels of the scene round the aircraft (the HUD left out)
 # brighter in B than in A by 8 % in every channel: what a burst adds

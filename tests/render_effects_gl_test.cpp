@@ -332,6 +332,39 @@ TEST_F(EffectsGl, ParticlePassesBlendByKind)
     }
 }
 
+// Particles are one soft round sprite: full in the middle, half-lit halfway out, dark
+// at the square's corners and edges (a gun flash reads as light, not as a box).
+TEST_F(EffectsGl, ParticlesAreSoftRoundSprites)
+{
+    EXPECT_FLOAT_EQ(soft_alpha(0), 1.0f);
+    EXPECT_NEAR(soft_alpha(0.5f), 0.5625f, 1e-6f);
+    EXPECT_EQ(soft_alpha(1.0f), 0.0f);
+    for (int kind : { PK_FLAME, PK_SMOKE }) {
+        look(0, 0, 0, 0, 0, -1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ordnance_clear();
+        Particle *p = &parts[0];
+        p->active = 1;
+        p->kind = kind;
+        p->pos[2] = -60;
+        p->size = 10;
+        p->life = p->maxLife = 1;
+        p->color[0] = p->color[1] = p->color[2] = 1.0f;
+        draw_parts();
+        std::vector<unsigned char> px = grab();
+        save(px, kind == PK_FLAME ? "soft_flame" : "soft_smoke");
+        float s = part_draw_size(kind, 10, 1), a = kind == PK_SMOKE ? 0.4f : 1.0f;
+        const float c[3] = { 0, 0, -60 }, half[3] = { 0.5f * s, 0, -60 };
+        const float edge[3] = { 0.97f * s, 0, -60 }, corner[3] = { 0.9f * s, 0.9f * s, -60 };
+        EXPECT_NEAR(at(px, c)[0], a * 255, 3) << kind;
+        EXPECT_NEAR(at(px, half)[0], a * soft_alpha(0.5f) * 255, 14) << kind << ": soft, not flat";
+        EXPECT_LT(at(px, edge)[0], 12) << kind << ": round, no square edge";
+        EXPECT_LT(at(px, corner)[0], 3) << kind << ": no corners";
+    }
+    glClearColor(0, 0, 0, 1);
+}
+
 TEST_F(EffectsGl, WaterRingLiesFlatAtItsHeight)
 {
     look(0, 40, 0, 0, 0, -0.001f);          // looking straight down

@@ -95,6 +95,7 @@ float    tree_face_shade(float x, int n);   // 0.9..1.1 shade of cone face n
 //
 #define NUM_CLOUDS 16
 #define CLOUD_TEX  128                      // texels per side of the puff texture
+#define SOFT_TEX   64                       // texels per side of the effects' soft round sprite
 
 // one cloud: a main puff and a smaller one beside it
 struct Cloud {
@@ -105,6 +106,8 @@ struct Cloud {
 
 void  init_clouds(void);                    // start-up and each campaign start: re-rolls the layer
 void  cloud_texels(uint8_t px[CLOUD_TEX * CLOUD_TEX * 4]); // the puff texture, RGBA rows of y
+void  soft_texels(uint8_t px[SOFT_TEX * SOFT_TEX * 4]);   // the effects' round sprite, white
+float soft_alpha(float r);                  // the sprite's alpha at r (0 centre, 1 the quad's edge)
 float cloud_fade(float d);                  // alpha factor at d m from the camera; 0 not drawn
 
 extern Cloud clouds[NUM_CLOUDS];

@@ -124,6 +124,26 @@ void fx_bb_quad(const float c[3], float hw, float hh, float r, float g, float b,
     fx_vertex(c[0] - R[0] + U[0], c[1] - R[1] + U[1], c[2] - R[2] + U[2]);
 }
 
+// fx_bb_quad with the texture's corners (0, 0) ... (0, 1): the soft sprite's quad.
+void fx_bb_sprite(const float c[3], float hw, float hh, float r, float g, float b, float a)
+{
+    float R[3], U[3];
+    for (int i = 0; i < 3; i++) { R[i] = hw * camRt[i]; U[i] = hh * camUp[i]; }
+    fx_color(r, g, b, a);
+    fx_tex(0, 0); fx_vertex(c[0] - R[0] - U[0], c[1] - R[1] - U[1], c[2] - R[2] - U[2]);
+    fx_tex(1, 0); fx_vertex(c[0] + R[0] - U[0], c[1] + R[1] - U[1], c[2] + R[2] - U[2]);
+    fx_tex(1, 1); fx_vertex(c[0] + R[0] + U[0], c[1] + R[1] + U[1], c[2] + R[2] + U[2]);
+    fx_tex(0, 1); fx_vertex(c[0] - R[0] + U[0], c[1] - R[1] + U[1], c[2] - R[2] + U[2]);
+}
+
+void fx_bb_sprite_fogged(const FxFog *f, const float c[3], float hw, float hh, float r, float g, float b, float a)
+{
+    const float rgb[3] = { r, g, b };
+    float o[3];
+    fx_fogged(f, c, rgb, o);
+    fx_bb_sprite(c, hw, hh, o[0], o[1], o[2], a);
+}
+
 // emit_quad into the open quad batch (with normals): the flat normal of a, b, c (zero
 // when degenerate) and an opaque colour.
 void fx_lit_quad(const float a[3], const float b[3], const float c[3], const float d[3], const float col[3])

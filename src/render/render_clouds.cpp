@@ -55,3 +55,23 @@ float cloud_fade(float d)
     fade = fminf(fade, 1.0f);
     return fade <= 0.01f ? 0.0f : fade;
 }
+
+// Full in the middle, falling smoothly to nothing at the quad's inscribed circle: light
+// and smoke rather than a square.
+float soft_alpha(float r)
+{
+    if (r >= 1.0f) return 0.0f;
+    float k = 1.0f - r * r;
+    return k * k;
+}
+
+void soft_texels(uint8_t px[SOFT_TEX * SOFT_TEX * 4])
+{
+    for (int y = 0; y < SOFT_TEX; y++)
+        for (int x = 0; x < SOFT_TEX; x++) {
+            float dx = (x + 0.5f) / (SOFT_TEX / 2) - 1, dy = (y + 0.5f) / (SOFT_TEX / 2) - 1;
+            uint8_t *t = &px[(y * SOFT_TEX + x) * 4];
+            t[0] = t[1] = t[2] = 255;
+            t[3] = (uint8_t)(255.0f * soft_alpha(sqrtf(dx * dx + dy * dy)) + 0.5f);
+        }
+}

@@ -1,8 +1,10 @@
 // render_effects_gl.cpp -- the translucent effects of a battle: particles in their three
 // blending passes, napalm fire zones, gun tracers with the model-less ordnance, the
-// markers over airborne AI aircraft and the distant bomber streams. All untextured and
-// unlit, depth writes off; each pass goes out as one batch in pool order. The
-// camera-facing ones in the fog carry it in their colour.
+// markers over airborne AI aircraft and the distant bomber streams. Unlit, depth
+// writes off; each pass goes out as one batch in pool order. Particles and flames are
+// one soft round sprite each (gun flashes, rocket glows, smoke and fire read as light
+// and smoke, not as squares); the rest is untextured. The camera-facing ones in the
+// fog carry it in their colour.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include "flight/flight.h"
@@ -44,40 +46,62 @@ float part_draw_size(int kind, float size, float f)
     }
 }
 
+static unsigned texSoft;                    // the soft round sprite, made on first use
+
+void soft_sprite_on(void)
+{
+    if (!texSoft) {
+        static uint8_t px[SOFT_TEX * SOFT_TEX * 4];
+        soft_texels(px);
+        texSoft = make_texture_mip(SOFT_TEX, SOFT_TEX, px);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texSoft);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void soft_sprite_off(void)
+{
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
 void draw_parts(void)
 {
     fx_translucent(0);
+    soft_sprite_on();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);      // smoke
-    fx_begin(GL_QUADS, 0);
+    fx_begin(GL_QUADS, FX_TEX);
     for (int i = 0; i < MAX_PARTICLES; i++) {
         const Particle *p = &parts[i];
         if (!p->active || p->kind != PK_SMOKE) continue;
         float f = p->life / p->maxLife, s = part_draw_size(p->kind, p->size, f);
-        fx_bb_quad(p->pos, s, s, p->color[0], p->color[1], p->color[2], 0.4f * f);
+        fx_bb_sprite(p->pos, s, s, p->color[0], p->color[1], p->color[2], 0.4f * f);
     }
     fx_end();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);                      // flame, sparks, spray: additive
-    fx_begin(GL_QUADS, 0);
+    fx_begin(GL_QUADS, FX_TEX);
     for (int i = 0; i < MAX_PARTICLES; i++) {
         const Particle *p = &parts[i];
         if (!p->active || (p->kind != PK_FLAME && p->kind != PK_SPARK && p->kind != PK_SPRAY)) continue;
         float f = p->life / p->maxLife, s = part_draw_size(p->kind, p->size, f);
-        fx_bb_quad(p->pos, s, s, p->color[0], p->color[1], p->color[2], f);
+        fx_bb_sprite(p->pos, s, s, p->color[0], p->color[1], p->color[2], f);
     }
     fx_end();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);      // rings flat on the water
-    fx_begin(GL_QUADS, 0);
+    fx_begin(GL_QUADS, FX_TEX);
     for (int i = 0; i < MAX_PARTICLES; i++) {
         const Particle *p = &parts[i];
         if (!p->active || p->kind != PK_RING) continue;
         float f = p->life / p->maxLife, s = p->size, x = p->pos[0], y = p->pos[1], z = p->pos[2];
         fx_color(0.95f, 0.97f, 1.0f, 0.55f * f);
-        fx_vertex(x - s, y, z - s);
-        fx_vertex(x + s, y, z - s);
-        fx_vertex(x + s, y, z + s);
-        fx_vertex(x - s, y, z + s);
+        fx_tex(0, 0); fx_vertex(x - s, y, z - s);
+        fx_tex(1, 0); fx_vertex(x + s, y, z - s);
+        fx_tex(1, 1); fx_vertex(x + s, y, z + s);
+        fx_tex(0, 1); fx_vertex(x - s, y, z + s);
     }
     fx_end();
+    soft_sprite_off();
     fx_opaque();
 }
 
@@ -109,11 +133,13 @@ void draw_fires(void)
         if (fog.carried) glDisable(GL_FOG);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         float c1[3] = { x, y + 7.0f, zz }, c2[3] = { x, y + 10.0f, zz }, c3[3] = { x, y + 4.0f, zz };
-        fx_begin(GL_QUADS, 0);
-        fx_bb_quad_fogged(&fog, c1, 26.0f * k, 16.0f * k, 1.0f, 0.3f, 0.05f, 0.8f * f);
-        fx_bb_quad_fogged(&fog, c2, 15.0f * k, 12.0f * k, 1.0f, 0.55f, 0.1f, 0.9f * f);
-        fx_bb_quad_fogged(&fog, c3, 8.0f * k, 7.0f * k, 1.0f, 0.85f, 0.3f, 0.9f * f);
+        soft_sprite_on();
+        fx_begin(GL_QUADS, FX_TEX);
+        fx_bb_sprite_fogged(&fog, c1, 26.0f * k, 16.0f * k, 1.0f, 0.3f, 0.05f, 0.8f * f);
+        fx_bb_sprite_fogged(&fog, c2, 15.0f * k, 12.0f * k, 1.0f, 0.55f, 0.1f, 0.9f * f);
+        fx_bb_sprite_fogged(&fog, c3, 8.0f * k, 7.0f * k, 1.0f, 0.85f, 0.3f, 0.9f * f);
         fx_end();
+        soft_sprite_off();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     fx_fog_end(&fog);

@@ -148,10 +148,14 @@ void fx_fog_begin(FxFog *f);                // reads the fog; carried unless ren
 void fx_fog_end(const FxFog *f);            // the pipeline's fog back on when carried
 void fx_fogged(const FxFog *f, const float c[3], const float rgb[3], float out[3]); // at c
 void fx_bb_quad_fogged(const FxFog *f, const float c[3], float hw, float hh, float r, float g, float b, float a);
+void fx_bb_sprite(const float c[3], float hw, float hh, float r, float g, float b, float a); // textured 0..1
+void fx_bb_sprite_fogged(const FxFog *f, const float c[3], float hw, float hh, float r, float g, float b, float a);
 
 //
 // render_effects_gl.cpp (GL side: translucent effects)
 //
+void  soft_sprite_on(void);                 // texturing on with the soft round sprite (made on first use)
+void  soft_sprite_off(void);
 void  draw_parts(void);                     // smoke, then flame, sparks and spray, then rings
 void  draw_fires(void);                     // napalm fire zones
 void  draw_bullets(void);                   // tracers, then ordnance without a model
