@@ -144,3 +144,33 @@ TEST_F(Camera, MenuOrbitCirclesAtTwentySixHundredMetres)
     EXPECT_NEAR(hypotf(camPos[0], camPos[2]), 2600.0f, 1e-2f);
     EXPECT_NEAR(menuCamAngle, 0.03f + 30 * 0.12f, 1e-4f);
 }
+
+// A bar over an object keeps its size in metres far off, is held to BAR_MAX_PX pixels
+// of half-width near, and is left out with the eye on or beside its object.
+TEST(ObjectBars, HeldToAScreenSizeAndLeftOutOnTheObject)
+{
+    W = 1280; H = 720;
+    fovBase = 70;
+    me.speed = 0;
+    memset(keys, 0, sizeof keys);
+    float f = 1.0f / tanf(70 * (float)M_PI / 360.0f);
+    const float centre[3] = { 0, 0, 0 };
+    struct Case { float eyeX, eyeY; float want; const char *what; };
+    const Case cases[] = {
+        { 3000, 100, 1.0f, "3 km off: its size in metres" },
+        { 250,  100, -1,   "250 m off: held to the screen size" },
+        { 120,  20,  0,    "on the deck (within the half-length)" },
+    };
+    for (const Case &c : cases) {
+        camEye[0] = c.eyeX; camEye[1] = c.eyeY; camEye[2] = 0;
+        const float at[3] = { 0, 30, 0 };
+        float k = bar_fit(at, centre, 200.0f, 22.0f);
+        if (c.want >= 0) {
+            EXPECT_FLOAT_EQ(k, c.want) << c.what;
+        } else {
+            float d = sqrtf(c.eyeX * c.eyeX + (c.eyeY - 30) * (c.eyeY - 30));
+            EXPECT_NEAR(k * 22.0f * f * H / 2 / d, BAR_MAX_PX, 0.01f) << c.what;
+            EXPECT_LT(k, 1.0f) << c.what;
+        }
+    }
+}

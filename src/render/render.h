@@ -18,6 +18,8 @@ void m_lookAt(float out[16], const float eye[3], const float target[3]);
 void camera_basis(const float eye[3], const float target[3]); // camFw, camRt, camUp
 float camera_fov(void);                     // degrees: base, speed term, Shift zoom
 void build_projection(void);                // projM for W x H, then PV = projM x viewM
+#define BAR_MAX_PX 40.0f                    // a bar over an object is at most this half-wide on screen
+float bar_fit(const float at[3], const float centre[3], float near, float hw); // size factor, 0 hidden
 
 extern float camPos[3], camLook[3];         // smoothed eye and look-at point, no shake
 extern float camEye[3];                     // this frame's eye, shake included

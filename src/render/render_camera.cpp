@@ -147,3 +147,19 @@ void build_projection(void)
     projM[14] = -1.0000083f;
     m_mul(PV, projM, viewM);
 }
+
+// A bar over an object (a bunker's, a ship's hit points): drawn at its size in metres
+// until that would pass BAR_MAX_PX pixels of half-width on screen, then held there; left
+// out while the eye is within `near` metres of the object's centre (across the ground),
+// on its deck or beside it. Returns the factor for the bar's size, 0 when left out.
+float bar_fit(const float at[3], const float centre[3], float near, float hw)
+{
+    float dx = camEye[0] - centre[0], dz = camEye[2] - centre[2];
+    if (dx * dx + dz * dz < near * near) return 0;
+    float d[3] = { at[0] - camEye[0], at[1] - camEye[1], at[2] - camEye[2] };
+    float dist = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (dist < 1.0f) return 0;
+    float f = 1.0f / tanf(camera_fov() * (float)M_PI / 180.0f / 2.0f);
+    float px = hw * f * (H > 0 ? H : 720) * 0.5f / dist;    // half-width on screen
+    return px > BAR_MAX_PX ? BAR_MAX_PX / px : 1.0f;
+}

@@ -307,7 +307,8 @@ void draw_hqs(void)
         float f = q.hpMax > 0 ? q.hp / q.hpMax : 0;
         f = fminf(fmaxf(f, 0.0f), 1.0f);
         v3(p, X, y + 66, Z);
-        bb_quad(p, 1 + 44 * f, 4, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.85f);
+        float fit = bar_fit(p, q.pos, 60.0f, 1 + 44 * f);
+        if (fit > 0) bb_quad(p, fit * (1 + 44 * f), fit * 4, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.85f);
         glEnable(GL_LIGHTING);
     }
     glColor4f(1, 1, 1, 1);
@@ -344,8 +345,9 @@ void draw_ships_v6(void)
         float x = carrierPos[c][0], z = carrierPos[c][2];
         if (slot < shipRegN) draw_ship_model_v6(slot, x, z, gScale[slot], gYoff[slot], carrierHdg[c], texAxis);
         float f = clamp01(carrierHp[c] / 800.0f), p[3] = { x, gTop[slot] + 8, z };
+        float k = bar_fit(p, carrierPos[c], gHL[slot], 2 + 20 * f);   // none seen from its own deck
         glDisable(GL_LIGHTING);
-        bb_quad(p, 2 + 20 * f, 2.5f, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.85f);
+        if (k > 0) bb_quad(p, k * (2 + 20 * f), k * 2.5f, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.85f);
         glEnable(GL_LIGHTING);
     }
 
@@ -363,8 +365,9 @@ void draw_ships_v6(void)
         disc32(ctr, u, v, 0.85f * gHL[slot]);
         glDisable(GL_BLEND);
         float f = s.hpMax > 0 ? clamp01(s.hp / s.hpMax) : 0, p[3] = { x, gTop[slot] + 5, z };
+        float k = bar_fit(p, s.pos, gHL[slot], 1 + 16 * f);
         glDisable(GL_LIGHTING);
-        bb_quad(p, 1 + 16 * f, 2, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.8f);
+        if (k > 0) bb_quad(p, k * (1 + 16 * f), k * 2, 1 - f, 0.2f + 0.8f * f, 0.2f, 0.8f);
         glEnable(GL_LIGHTING);
     }
 
@@ -378,8 +381,9 @@ void draw_ships_v6(void)
             draw_box(ctr, 26, 8, 18, MAG_SIDE, MAG_TOP);
         glPopMatrix();
         float p[3] = { x, y + 16, z };
+        float k = bar_fit(p, magPos[m], 30.0f, 12);
         glDisable(GL_LIGHTING);
-        bb_quad(p, 12, 2, 1.0f, 0.85f, 0.2f, 0.9f);
+        if (k > 0) bb_quad(p, k * 12, k * 2, 1.0f, 0.85f, 0.2f, 0.9f);
         glEnable(GL_LIGHTING);
     }
     glColor4f(1, 1, 1, 1);
