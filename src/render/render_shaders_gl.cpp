@@ -8,7 +8,7 @@
 
 unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
-    tU_CamPos = -1, tU_Time = -1, tU_Cast = -1;
+    tU_CamPos = -1, tU_Time = -1, tU_Cast = -1, tU_SeaCut = -1;
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
     wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1, wU_Cast = -1;
 int dU_MVP = -1;
@@ -78,6 +78,7 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &tU_CamPos, &pTerr,  "uCamPos" },
     { &tU_Time,   &pTerr,  "uTime" },
     { &tU_Cast,   &pTerr,  "uCast" },
+    { &tU_SeaCut, &pTerr,  "uSeaCut" },
     { &wU_MVP,    &pWater, "uMVP" },
     { &wU_LMVP,   &pWater, "uLMVP" },
     { &wU_Time,   &pWater, "uTime" },
@@ -98,7 +99,7 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &xU_Tex,    &pBox,   "uT" },
     { &xU_Dir,    &pBox,   "uDir" },
 };
-static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 36, "every uniform of the programs");
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 37, "every uniform of the programs");
 
 void build_programs(void)
 {

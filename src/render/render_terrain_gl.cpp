@@ -172,6 +172,7 @@ void draw_terrain(void)
         glUniform1f(tU_FogDen, FOG_DENSITY);
         glUniform3fv(tU_CamPos, 1, camPos);
         glUniform1f(tU_Time, gtime);
+        glUniform1f(tU_SeaCut, biome_sea_drawn(biome) && pWater ? 0.0f : -1e9f);
         shadow_units_bind(tU_Shadow, tU_Cast);
         glBindVertexArray(terrVAO);
         int n = terrUnderSea ? drowned_drawn() : terrDrawN;

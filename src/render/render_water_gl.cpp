@@ -14,6 +14,7 @@ int      waterN;
 #define SEA_SIDE 40                         // quads along each side of the sea grid
 #define SEA_STEP 400.0f                     // m per quad
 #define SEA_QV   6                          // vertices per quad: two triangles
+#define SEA_DEPTH_STEPS 4.0f                // the sea drawn this many depth steps behind its place
 
 static void water_build(void)
 {
@@ -150,6 +151,12 @@ void draw_ocean(void)
     glUniform3fv(wU_Water, 1, bm->waterColor);
     shadow_units_bind(wU_Shadow, wU_Cast);
     glBindVertexArray(waterVAO);
+    // low flat land a metre or less above the water lies within a step or two of the
+    // depth buffer from it when seen from afar: the sea is pushed SEA_DEPTH_STEPS steps
+    // back, so such land wins (a constant in steps of depth is centimetres near the
+    // camera, where the coastline is exact, and grows with the distance as the steps do)
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, SEA_DEPTH_STEPS);
     if (renderPlain) {
         glDrawArrays(GL_TRIANGLES, 0, waterN);
     } else {
@@ -176,6 +183,8 @@ void draw_ocean(void)
             }
         if (runs) glMultiDrawArrays(GL_TRIANGLES, first, count, runs);
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 0.0f);
     glBindVertexArray(0);
     glUseProgram(0);
     shadow_units_unbind();

@@ -1,5 +1,7 @@
 // pTerr fragment stage: shadow map with a 3 x 3 filter, drifting cloud shadows, sun
-// light, three scales of ground detail, sky-tinted ambient, fog.
+// light, three scales of ground detail, sky-tinted ambient, fog. Ground below the sea's
+// surface is left to the opaque sea drawn over it: seen from afar, ground a little below
+// or above the water lies within a depth step of it, and only its height tells which.
 #version 130
 in vec3 vN;
 in vec3 vCol;
@@ -11,9 +13,11 @@ uniform vec3 uLight;
 uniform vec3 uFogCol;
 uniform float uFogDen;
 uniform float uTime;
+uniform float uSeaCut;                  // the sea's height where the sea is drawn, far below without
 out vec4 oC;
 void main()
 {
+    if (vW.y < uSeaCut) discard;
     float sh = shadow_light(vL, 0.005, 0.35);
     vec2 q = vW.xz * 0.00045 + vec2(uTime * 0.008, uTime * 0.004);
     float v = sin(3.7 * q.x) * sin(3.1 * q.y) + 0.6 * sin(8.3 * q.x + 1.7) * sin(7.1 * q.y - 0.4);
