@@ -110,3 +110,36 @@ TEST_F(SeaGl, HarbourIslandFrom2000MetresShowsNoSeaThroughTheLand)
     EXPECT_LT(l.landBlue, l.land / 600) << "sea through the land: " << l.landBlue << " of " << l.land;
     EXPECT_GT(l.seaBlue, l.sea * 9 / 10) << "the harbour's water is water: " << l.seaBlue << " of " << l.sea;
 }
+
+// The largest step of any colour channel between two neighbouring rows, down the
+// picture's columns from the sky to the sea (the HUD's columns left out).
+static int largest_row_step(const std::vector<uint8_t> &px, int y0, int y1)
+{
+    int most = 0;
+    for (int x = 300; x < 800; x += 7)
+        for (int y = y0; y < y1 - 1; y++) {
+            if (x > 600 && x < 680 && y > H / 2 - 30 && y < H / 2 + 30) continue;   // the crosshair
+            for (int c = 0; c < 3; c++) {
+                int d = abs((int)px[((size_t)y * W + x) * 3 + c] - (int)px[((size_t)(y + 1) * W + x) * 3 + c]);
+                if (d > most) most = d;
+            }
+        }
+    return most;
+}
+
+TEST_F(SeaGl, FromHighUpTheSeaHasNoEdge)
+{
+    struct Case { float alt, pitch; const char *name; };
+    const Case cases[] = {
+        { 1500, -0.15f, "sea_edge_1500m" },
+        { 4000, -0.25f, "sea_edge_4000m" },
+        { 8000, -0.35f, "sea_edge_8000m" },
+    };
+    for (const Case &c : cases) {
+        fly_over(PEARL_CAMPAIGN, -15000, 12000, c.alt, 0, c.pitch);   // over open water, facing south-west
+        me.yaw = -2.2f;
+        update_camera(1.0f);
+        std::vector<uint8_t> px = frame(c.name);
+        EXPECT_LT(largest_row_step(px, 160, H - 20), 30) << c.name << ": an edge between the sea, its backdrop and the sky";
+    }
+}

@@ -66,7 +66,10 @@ void     gl_static_xy(const float *xy, long bytes, unsigned *vao, unsigned *vbo)
 extern unsigned pTerr, pWater, pDepth, pPost; // programs (pModel and its uniforms: assets_gl.h)
 extern unsigned pBloom, pBox;               // the post pass's bloom: bright pass, one way of the box
 extern int tU_MVP, tU_LMVP, tU_Shadow, tU_Light, tU_FogCol, tU_FogDen, tU_CamPos, tU_Time;
-extern int tU_SeaCut;                       // "uSeaCut": ground below it is the sea's to draw
+extern int tU_SeaCut;
+extern int wU_Fade;                         // "uFade": the water grid's fade, m from the camera
+#define BACKDROP_HALF  30000.0f             // m: the sea's backdrop disc round the camera ...
+#define BACKDROP_SOLID 20000.0f             // ... opaque to here, then fading into the sky                       // "uSeaCut": ground below it is the sea's to draw
 extern int wU_MVP, wU_LMVP, wU_Time, wU_Center, wU_Shadow, wU_Light, wU_FogCol, wU_FogDen,
            wU_Cam, wU_Water;
 extern int tU_Cast, wU_Cast;                // "uCast": the casters' cells (shadow_cast_tex)

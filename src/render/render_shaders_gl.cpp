@@ -10,7 +10,7 @@ unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
     tU_CamPos = -1, tU_Time = -1, tU_Cast = -1, tU_SeaCut = -1;
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
-    wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1, wU_Cast = -1;
+    wU_FogCol = -1, wU_FogDen = -1, wU_Cam = -1, wU_Water = -1, wU_Cast = -1, wU_Fade = -1;
 int dU_MVP = -1;
 int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1, qU_Half = -1;
 int bU_Tex = -1, xU_Tex = -1, xU_Dir = -1;
@@ -90,6 +90,7 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &wU_Cam,    &pWater, "uCam" },
     { &wU_Water,  &pWater, "uWater" },
     { &wU_Cast,   &pWater, "uCast" },
+    { &wU_Fade,   &pWater, "uFade" },
     { &dU_MVP,    &pDepth, "uMVP" },
     { &qU_Tex,    &pPost,  "uT" },
     { &qU_Res,    &pPost,  "uRes" },
@@ -99,7 +100,7 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &xU_Tex,    &pBox,   "uT" },
     { &xU_Dir,    &pBox,   "uDir" },
 };
-static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 37, "every uniform of the programs");
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 38, "every uniform of the programs");
 
 void build_programs(void)
 {

@@ -34,14 +34,16 @@ int sky_fills_frame(void)
 }
 
 // The lowest latitude the dome needs. Over a sea the backdrop covers all that lies
-// lower than its far edge as seen from the camera; the dome's lowest band is the
+// lower than where it starts to fade as seen from the camera (and from high up that is
+// lower than the dome's usual -20 degrees); the dome's lowest band is the
 // horizon colour all over, so from a little under that edge to the horizon it looks
 // the same as from -20 degrees and leaves the rasteriser much less to fill.
 static float sky_lowest_lat(void)
 {
     if (!sky_fills_frame()) return -20.0f;
-    float edge = atan2f(camPos[1] + 2.0f, 30000.0f) * 180.0f / (float)M_PI;
-    return fmaxf(-20.0f, -(edge * 1.1f + 0.25f));
+    float edge = atan2f(camPos[1] + 2.0f, BACKDROP_SOLID) * 180.0f / (float)M_PI;
+    // high up, below -20 degrees too: the backdrop's fading ring needs the dome under it
+    return fmaxf(-89.0f, -(edge * 1.1f + 0.25f));
 }
 
 // The dome is the first thing after the clear and writes no depth: a depth test could

@@ -1,6 +1,9 @@
 // render_water_gl.cpp -- the sea: a plain backdrop 2 m down, drawn only along the
 // horizon where the grid leaves it to show, and the 16 km water grid that follows the
 // camera in 400 m steps, less its quads that dry land hides. The desert has no sea.
+// No edge shows from any height: the grid fades into the backdrop over its last
+// kilometre round the camera, and the backdrop, a disc, fades into the sky over its
+// outer ten.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include "app/app_state.h"
@@ -15,6 +18,8 @@ int      waterN;
 #define SEA_STEP 400.0f                     // m per quad
 #define SEA_QV   6                          // vertices per quad: two triangles
 #define SEA_DEPTH_STEPS 4.0f                // the sea drawn this many depth steps behind its place
+#define SEA_FADE_FROM 6400.0f               // m from the camera: the grid fades from here ...
+#define SEA_FADE_TO   7600.0f               // ... to nothing here, the nearest its edge can be
 
 static void water_build(void)
 {
@@ -31,8 +36,9 @@ static void water_build(void)
     gl_static_xy(grid, sizeof grid, &waterVAO, &waterVBO);
 }
 
-#define BACKDROP_HALF 30000.0f             // m from the camera to the backdrop's edges
-#define BACKDROP_HOLE 7000.0f              // m within which the sea grid covers it
+// BACKDROP_HALF and BACKDROP_SOLID (the backdrop disc and its opaque middle): render_gl.h
+#define BACKDROP_HOLE 4500.0f              // m (square) within which the sea grid covers it
+#define BACKDROP_SEGS 48                   // segments round the disc
 
 // One convex polygon in clip space cut by the plane sx * x + sy * y + sz * z + w >= 0;
 // returns the new corner count (at most one more).
@@ -53,10 +59,10 @@ static int clip_poly(float (*in)[4], int n, float (*out)[4], float sx, float sy,
     return m;
 }
 
-// The backdrop is one quad, 30 km out on every side of the camera, and the sea grid
-// drawn right after it covers all of it within 7000 m: the grid reaches 7600 m or more
-// from the camera on every side, and a ray through the backdrop within 7000 m crosses
-// the sea still closer. So only the window rectangle round the four strips outside
+// The backdrop is a disc 30 km round the camera, and the sea grid drawn right after it
+// covers all of it within 4500 m on either axis: the grid is opaque to SEA_FADE_FROM
+// (6400 m, more than 4500 m times the square root of 2) from the camera, and a ray
+// through the backdrop within that square crosses the sea still closer. So only the window rectangle round the four strips outside
 // that square can show it, a band along the horizon; a scissor keeps the rasteriser
 // to it, and the quad itself is drawn as ever (its fog is interpolated across the
 // whole quad, so cutting it up would shade it differently). Returns 0 when none of
@@ -123,14 +129,30 @@ void draw_ocean(void)
         }
         glDisable(GL_TEXTURE_2D);
         glDepthMask(GL_FALSE);
-        glColor3f(bm->waterColor[0] * 0.9f, bm->waterColor[1] * 0.9f, bm->waterColor[2] * 0.9f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        float r = bm->waterColor[0] * 0.9f, g = bm->waterColor[1] * 0.9f, b = bm->waterColor[2] * 0.9f;
         glNormal3f(0, 1, 0);
-        glBegin(GL_QUADS);                  // facing up, lit from above like the terrain
-            glVertex3f(cx - BACKDROP_HALF, -2.0f, cz - BACKDROP_HALF);
-            glVertex3f(cx - BACKDROP_HALF, -2.0f, cz + BACKDROP_HALF);
-            glVertex3f(cx + BACKDROP_HALF, -2.0f, cz + BACKDROP_HALF);
-            glVertex3f(cx + BACKDROP_HALF, -2.0f, cz - BACKDROP_HALF);
+        // facing up, lit from above like the terrain: the opaque middle, then the ring
+        // whose alpha falls to nothing at the rim, over the sky's horizon band
+        glColor4f(r, g, b, 1);
+        glBegin(GL_TRIANGLE_FAN);
+            glVertex3f(cx, -2.0f, cz);
+            for (int k = BACKDROP_SEGS; k >= 0; k--) {
+                float t = 2.0f * (float)M_PI * k / BACKDROP_SEGS;
+                glVertex3f(cx + BACKDROP_SOLID * cosf(t), -2.0f, cz + BACKDROP_SOLID * sinf(t));
+            }
         glEnd();
+        glBegin(GL_QUAD_STRIP);
+            for (int k = BACKDROP_SEGS; k >= 0; k--) {
+                float t = 2.0f * (float)M_PI * k / BACKDROP_SEGS, c = cosf(t), s = sinf(t);
+                glColor4f(r, g, b, 1);
+                glVertex3f(cx + BACKDROP_SOLID * c, -2.0f, cz + BACKDROP_SOLID * s);
+                glColor4f(r, g, b, 0);
+                glVertex3f(cx + BACKDROP_HALF * c, -2.0f, cz + BACKDROP_HALF * s);
+            }
+        glEnd();
+        glDisable(GL_BLEND);
         glColor3f(1, 1, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
@@ -149,6 +171,8 @@ void draw_ocean(void)
     glUniform1f(wU_FogDen, FOG_DENSITY);
     glUniform3fv(wU_Cam, 1, camPos);
     glUniform3fv(wU_Water, 1, bm->waterColor);
+    const float fade[2] = { SEA_FADE_FROM, SEA_FADE_TO };
+    glUniform2fv(wU_Fade, 1, fade);
     shadow_units_bind(wU_Shadow, wU_Cast);
     glBindVertexArray(waterVAO);
     // low flat land a metre or less above the water lies within a step or two of the
@@ -157,6 +181,8 @@ void draw_ocean(void)
     // camera, where the coastline is exact, and grows with the distance as the steps do)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, SEA_DEPTH_STEPS);
+    glEnable(GL_BLEND);                     // the grid's outer kilometre over the backdrop
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (renderPlain) {
         glDrawArrays(GL_TRIANGLES, 0, waterN);
     } else {
@@ -185,6 +211,7 @@ void draw_ocean(void)
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, 0.0f);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
     shadow_units_unbind();

@@ -1,4 +1,5 @@
-// pWater fragment stage: shadowed sun light and glint, Fresnel sky reflection, fog.
+// pWater fragment stage: shadowed sun light and glint, Fresnel sky reflection, fog, and
+// the grid's outer kilometre fading into the backdrop under it.
 #version 130
 in vec3 vW;
 in vec4 vL;
@@ -9,6 +10,7 @@ uniform float uFogDen;
 uniform vec3 uCam;
 uniform vec3 uWater;
 uniform float uTime;
+uniform vec2 uFade;                     // m from the camera where the grid starts and ends fading
 out vec4 oC;
 void main()
 {
@@ -24,5 +26,6 @@ void main()
     vec3 c = uWater * (0.32 + 0.68 * diff) + sky * fres * 0.95 + vec3(1.0, 0.97, 0.85) * spec;
     float d = length(uCam - vW);
     float f = clamp(1.0 - exp(-uFogDen * uFogDen * d * d), 0.0, 1.0);
-    oC = vec4(mix(c, uFogCol, f), 1.0);
+    float edge = 1.0 - smoothstep(uFade.x, uFade.y, length(vW.xz - uCam.xz));
+    oC = vec4(mix(c, uFogCol, f), edge);
 }
