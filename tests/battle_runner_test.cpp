@@ -90,27 +90,3 @@ TEST(Battle, EveryCampaignStaysSoundFrameByFrame)
         EXPECT_GT(t.takeoffs[0] + t.takeoffs[1], 20) << "campaign " << k;
     }
 }
-
-// The game's own account of a battle (what the campaign-end screen shows) agrees with
-// the runner's count of the same battle.
-TEST(Battle, TheGamesTallyAgreesWithTheRunners)
-{
-    for (int k : { 1, 10 }) {
-        BattleArgs a = { k, 4.0f, PILOT_AUTO, 1, 0 };
-        BattleTally t;
-        run(a, &t);
-        for (int s = 0; s < 2; s++) {
-            EXPECT_EQ(g_tally.takeoffs[s], t.takeoffs[s]) << k << " side " << s;
-            EXPECT_EQ(g_tally.landings[s], t.landings[s]) << k << " side " << s;
-            EXPECT_EQ(g_tally.losses[s], t.losses[s]) << k << " side " << s;
-            EXPECT_EQ(g_tally.bombs[s], t.bombs[s]) << k << " side " << s;
-            EXPECT_EQ(g_tally.bombsOnTarget[s], t.bombsOnTarget[s]) << k << " side " << s;
-            EXPECT_EQ(g_tally.rockets[s], t.rockets[s]) << k << " side " << s;
-            EXPECT_EQ(g_tally.aaBombs[s], t.aaBombs[s]) << k << " side " << s;
-        }
-        EXPECT_EQ(g_tally.playerLosses, t.playerLosses) << k;
-        EXPECT_EQ(g_tally.afChanges, t.afChanges) << k;
-        EXPECT_EQ(g_tally.frames, t.frames) << k;
-        EXPECT_GT(t.losses[0] + t.losses[1], 0) << k << ": a battle with losses to count";
-    }
-}

@@ -24,16 +24,12 @@ const char *BATTLE_USAGE =
     " [--length standard|long]\n"
     "       battle --replay FILE";
 
-// the records as the previous frame left them
+// what the previous frame left of the airfields and the player's aircraft (the rest of
+// the count is the game's own, app_tally.cpp)
 static struct {
-    uint8_t alive[2][MAX_AI], onGround[2][MAX_AI], state[2][MAX_AI];
-    int     airSince[2][MAX_AI];            // frame the record last left the ground
-    uint8_t bomb[MAX_BOMBS], rocket[MAX_ROCKETS], aab[MAX_AABOMBS];
-    float   bombPos[MAX_BOMBS][3];
-    int     bombSide[MAX_BOMBS];
-    int     owner[MAX_AF];
-    int     deaths;
-    int     meAlive, meOnGround, meAmmo, meBombs;
+    int owner[MAX_AF];
+    int deaths;
+    int meAlive, meOnGround, meAmmo, meBombs;
 } prev;
 
 // the first changes of owner of each airfield: minute and new owner
@@ -97,21 +93,6 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
 
 static void remember(void)
 {
-    for (int s = 0; s < 2; s++) {
-        const Plane *arr = s == 0 ? wing : en;
-        for (int i = 0; i < MAX_AI; i++) {
-            prev.alive[s][i] = (uint8_t)arr[i].alive;
-            prev.onGround[s][i] = (uint8_t)arr[i].onGround;
-            prev.state[s][i] = (uint8_t)arr[i].aiState;
-        }
-    }
-    for (int b = 0; b < MAX_BOMBS; b++) {
-        prev.bomb[b] = (uint8_t)bombs[b].active;
-        memcpy(prev.bombPos[b], bombs[b].pos, sizeof prev.bombPos[b]);
-        prev.bombSide[b] = bombs[b].side;
-    }
-    for (int r = 0; r < MAX_ROCKETS; r++) prev.rocket[r] = (uint8_t)rkts[r].active;
-    for (int r = 0; r < MAX_AABOMBS; r++) prev.aab[r] = (uint8_t)aabs[r].active;
     for (int i = 0; i < MAX_AF; i++) prev.owner[i] = afs[i].owner;
     prev.deaths = deaths;
     prev.meAlive = me.alive;
@@ -203,84 +184,39 @@ static void autopilot(void)
     mouseY = -(pitch - me.pitch) * 2.0f * px;
 }
 
-static float h2(const float a[3], const float b[3])
-{
-    float dx = a[0] - b[0], dz = a[2] - b[2];
-    return sqrtf(dx * dx + dz * dz);
-}
-
-// A burst counts on an objective within 200 m of what the side's squadrons aim at:
-// the opposing bunker, the apron of the opposing side's first airfield, or on Pearl
-// Harbor the nearest live warship (side 0) or carrier (side 1).
-static int on_objective(int side, const float at[3])
-{
-    Plane probe;
-    memset(&probe, 0, sizeof probe);
-    memcpy(probe.pos, at, sizeof probe.pos);
-    probe.role = 2;
-    for (int sq = 0; sq < 2; sq++) {
-        float O[3];
-        probe.squad = sq;
-        ai_objective(&probe, side, O);
-        if (h2(O, at) < 200.0f) return 1;
-    }
-    return 0;
-}
-
+// The game's own account of the battle so far (app_tally.cpp), and what only the runner
+// keeps: the most AI aircraft up at once, the player's own sorties, rounds and bombs, and
+// the minute of each airfield's changes of owner.
 static void count(BattleTally *t)
 {
+    const Tally *g = &g_tally;
     float minute = (float)t->frames / 3600.0f;
-    int up[2] = { 0, 0 };
     for (int s = 0; s < 2; s++) {
-        const Plane *arr = s == 0 ? wing : en;
-        for (int i = 0; i < MAX_AI; i++) {
-            const Plane *p = &arr[i];
-            if (prev.alive[s][i] && !p->alive) t->losses[s]++;
-            if (!p->alive || !prev.alive[s][i]) continue;
-            // a take-off leaves from the taxiway or the runway; a landing ends at least
-            // 30 s in the air (a stopped plane lifts off again at once, and one that
-            // rolls off a deck is flying again: neither is a sortie)
-            if (prev.onGround[s][i] && !p->onGround) {
-                if (prev.state[s][i] == 1 || prev.state[s][i] == 2) t->takeoffs[s]++;
-                prev.airSince[s][i] = t->frames;
-            }
-            if (prev.state[s][i] == 4 && p->aiState == 5 && t->frames - prev.airSince[s][i] >= 1800)
-                t->landings[s]++;
-        }
-        up[s] = battle_airborne(s);
-        if (up[s] > t->peakAirborne[s]) t->peakAirborne[s] = up[s];
+        t->takeoffs[s] = g->takeoffs[s];
+        t->landings[s] = g->landings[s];
+        t->losses[s] = g->losses[s];
+        t->bombs[s] = g->bombs[s];
+        t->bombsOnTarget[s] = g->bombsOnTarget[s];
+        t->rockets[s] = g->rockets[s];
+        t->aaBombs[s] = g->aaBombs[s];
+        int up = battle_airborne(s);
+        if (up > t->peakAirborne[s]) t->peakAirborne[s] = up;
     }
+    t->kamikazeStrikes = g->kamikazeStrikes;
+    t->afChanges = g->afChanges;
     t->playerLosses += deaths - prev.deaths;
     if (prev.meAlive && me.alive) {
         t->playerTakeoffs += prev.meOnGround && !meOnGround;
         if (me.ammo < prev.meAmmo) t->playerRounds += prev.meAmmo - me.ammo;
         if (me.bombsLeft < prev.meBombs) t->playerBombs += prev.meBombs - me.bombsLeft;
     }
-    for (int b = 0; b < MAX_BOMBS; b++) {
-        int s = bombs[b].side & 1;
-        if (!prev.bomb[b] && bombs[b].active) t->bombs[s]++;
-        if (prev.bomb[b] && !bombs[b].active && on_objective(prev.bombSide[b] & 1, prev.bombPos[b]))
-            t->bombsOnTarget[prev.bombSide[b] & 1]++;
-    }
-    for (int r = 0; r < MAX_ROCKETS; r++)
-        if (!prev.rocket[r] && rkts[r].active) t->rockets[rkts[r].side & 1]++;
-    for (int r = 0; r < MAX_AABOMBS; r++)
-        if (!prev.aab[r] && aabs[r].active) t->aaBombs[aabs[r].side & 1]++;
     for (int i = 0; i < naf && i < MAX_AF; i++) {
         if (afs[i].owner == prev.owner[i]) continue;
-        t->afChanges++;
         if (afLogN[i] < AF_LOG) {
             afLog[i][afLogN[i]].minute = minute;
             afLog[i][afLogN[i]].owner = afs[i].owner;
             afLogN[i]++;
         }
-    }
-    // lines said this frame still carry the full display time less one frame's decay
-    for (int i = 0; i < MSG_LINES; i++) {
-        if (g_log.msgT[i] < 6.0f - 0.5f * FRAME) continue;
-        const char *m = g_log.msgs[i];
-        if (!strncmp(m, "神风命中", strlen("神风命中")) || !strncmp(m, "神风撞", strlen("神风撞")))
-            t->kamikazeStrikes++;
     }
 }
 
