@@ -267,8 +267,12 @@ TEST_F(TextGl, NoTwoHudTextsLieOnEachOther)
         busy_hud(c.spec);
         me.alive = c.alive;
         gameState = GS_PLAYING;
+        net_on = peer_known = 1;            // a LAN duel's figures too
+        lanKills = 12;
+        lanDeaths = 3;
         textBoxN = 0;
         draw_hud();
+        net_on = peer_known = 0;
         int n = textBoxN;
         EXPECT_GE(n, c.alive ? 30 : 20) << c.what;
         EXPECT_EQ(overlaps(c.what), "");

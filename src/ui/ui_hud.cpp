@@ -135,7 +135,8 @@ static void left_column(void)
         part_bar(part_bar_x(), part_bar_y(k), PART_NAMES[k], ratio(me.partHp[k], me.partHpMax[k]));
 }
 
-// Bottom up: the link, the side's kills, the player's own, the score, the flight.
+// Bottom up: the link, the player's own kills, the side's, the score, the flight, and
+// with a LAN peer the duel's figures.
 static void right_column(void)
 {
     int squad = 0;
@@ -148,7 +149,7 @@ static void right_column(void)
     hud_printf(x, 20 + 2 * p, "总击杀 %d", kills);
     hud_printf(x, 20 + p, "本机击落 %d", myKills);
     hud_printf(x, 20, "%s", net_status());
-    if (net_on && peer_known) hud_printf(x, 80, "联机 击落 %d · 被击落 %d", lanKills, lanDeaths);
+    if (net_on && peer_known) hud_printf(x, 20 + 5 * p, "联机 击落 %d · 被击落 %d", lanKills, lanDeaths);
 
     float h = ratio(me.hp, me.hpMax);
     glColor3f(0.2f, 0.2f, 0.2f);

@@ -143,7 +143,9 @@ void draw_tac_map(void)
             glVertex2f(x, y + 6);
             glVertex2f(x - 6, y);
         glEnd();
-        hud_printf_c(x, y + 10, "%s", peerName);
+        textOutline = 1;
+        map_label(x, y, 10, peerName);
+        textOutline = 0;
     }
     float px, py;
     map_point(me.pos[0], me.pos[2], &px, &py);
