@@ -18,8 +18,7 @@ game_window || fail "no window"
 fly_campaign 10 || fail "campaign 10: the mouse was not captured"
 frames_shown 3 || fail "the battle shows no frames"
 hud_shot 01_deck
-log_line 01_deck "珍珠港终版: 甲板=模型面-2m; 舰船角度读 shipfix.cfg; 六航母全沉=失败" >/dev/null ||
-  fail "no harbour-raid note in the log: not the Pearl Harbor campaign"
+grep -q "^珍珠港自检: biome=6" stdout.txt || fail "no harbour-raid self-check on the console: not the Pearl Harbor campaign"
 
 # full throttle along the deck, the nose pulled once the roll is under way
 key_until w 120 throttle_at 02_rolling 5 || fail "W did not open the throttle"

@@ -359,9 +359,12 @@ TEST_F(TextGl, ScreensSayWhatHappened)
     menuPage = MENU_MAIN;
     for (int known : { 0, 1 }) {
         saveKnown = known;
-        currentLevel = 3;
-        playerSpec = AC_SPITFIRE;
-        kills = 42;
+        savedShow.level = 3;
+        savedShow.spec = AC_SPITFIRE;
+        savedShow.kills = 42;
+        savedShow.score = 900;
+        score = 7;                          // the running values moved on since the save
+        kills = 8;
         textBoxN = 0;
         draw_hud();
         char want[160];

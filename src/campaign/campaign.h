@@ -187,8 +187,13 @@ void raid_spec_swap(int spec);              // the harbour raid flies spec; the 
 void raid_spec_restore(void);               // the raid is over: the player's own choice again
 extern int raidSpecKeep;                    // the player's own type while a raid flies another, else -1
 
+// what the saved game holds, as the main menu shows it
+struct SavedShow { int level, score, kills, spec; };
+
 extern int  saveKnown;                      // 1 once a saved game was read or written
+extern SavedShow savedShow;                 // its campaign, score, kills and aircraft
 extern char saveNote[64];                   // the last save's outcome, for the pause screen
+extern int  saveNoteOk;                     // 1 when that save worked
 
 //
 // campaign_tables.cpp -- the ten fixed campaigns, indexed by campaign index k (number k + 1)

@@ -91,8 +91,20 @@ int save_read(const char *path)
     return save_unpack(b, (size_t)n);
 }
 
-int  saveKnown;
-char saveNote[64];
+int       saveKnown;
+char      saveNote[64];
+int       saveNoteOk;
+SavedShow savedShow;
+
+// What the file now holds, for the main menu (the running values move on after it).
+static void remember_saved(void)
+{
+    savedShow.level = currentLevel;
+    savedShow.score = score;
+    savedShow.kills = kills;
+    savedShow.spec = playerSpec;
+    saveKnown = 1;
+}
 
 // The saved message only once the new file is in place; a save that could not be
 // written (a read-only folder, a full disk) says so, and the old file stays. The pause
@@ -102,10 +114,12 @@ void save_game(void)
     if (save_write("savegame.cfg")) {
         say("进度已保存到 savegame.cfg");
         snprintf(saveNote, sizeof saveNote, "进度已保存到 savegame.cfg");
-        saveKnown = 1;
+        saveNoteOk = 1;
+        remember_saved();
     } else {
         say("保存失败: 无法写入 savegame.cfg, 原进度保留");
         snprintf(saveNote, sizeof saveNote, "保存失败: 无法写入 savegame.cfg, 原进度保留");
+        saveNoteOk = 0;
     }
 }
 
@@ -116,5 +130,5 @@ void load_game(void)
     static const char *const written[] = { "savegame.cfg", "sound.cfg", "gfx.cfg", "length.cfg" };
     for (const char *f : written)
         if (int n = sys_remove_stale_temps(f)) printf("[save] %d stale %s.* removed\n", n, f);
-    saveKnown = save_read("savegame.cfg");
+    if (save_read("savegame.cfg")) remember_saved();
 }

@@ -253,10 +253,12 @@ void draw_text(float x, float y, const char *text, int f)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (textOutline) {
-        // a dark rim one pixel round every glyph keeps pale text readable on snow and sand
+        // a dark rim one pixel round every glyph keeps pale text readable on snow and
+        // sand; a faded line (the message log fades its lines) keeps a firmer rim
         float c[4];
         glGetFloatv(GL_CURRENT_COLOR, c);
-        glColor4f(0, 0, 0, 0.8f * c[3]);
+        float rim = 2.0f * c[3];
+        glColor4f(0, 0, 0, 0.8f * (rim < 1.0f ? rim : 1.0f));
         static const float RIM[8][2] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 },
                                          { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 } };
         for (const auto &o : RIM) text_quads(g, n, f, pen + o[0], base + o[1], box);

@@ -107,11 +107,12 @@ void draw_menu(void)
     for (int i = 0; i < n; i++) mc_button(i, menuLabels[i]);
     if (menuPage == MENU_MAIN && saveKnown) {
         // the progress the saved game holds, under the buttons
-        int lv = currentLevel >= 1 && currentLevel <= NUM_CAMPAIGNS ? currentLevel : 1;
-        int r = playerSpec >= 0 && playerSpec < NUM_SPECS ? playerSpec : 0;
+        const SavedShow &v = savedShow;
+        int lv = v.level >= 1 && v.level <= NUM_CAMPAIGNS ? v.level : 1;
+        int r = v.spec >= 0 && v.spec < NUM_SPECS ? v.spec : 0;
         glColor3f(0.6f, 0.9f, 0.6f);
         hud_printf_c(W / 2.0f, H - 140.0f - 42 * n - 12, "存档: 第%d战役 %s · 得分 %d · 击杀 %d · 战机 %s",
-                     lv, campaignNames[lv - 1], score, kills, SPECS[r].name);
+                     lv, campaignNames[lv - 1], v.score, v.kills, SPECS[r].name);
     }
     if (menuPage == MENU_HANGAR) hangar_card();
     if (menuPage == MENU_CAMPAIGNS) {

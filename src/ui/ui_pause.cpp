@@ -38,7 +38,8 @@ void draw_pause(void)
     hud_printf_c(W / 2.0f, H / 2.0f + 130, "ESC 或 [继续游戏] 返回战斗");
     for (int i = 0; i < 4; i++) mc_button(i, PAUSE_LABELS[i]);
     if (saveNote[0]) {
-        glColor3f(0.5f, 1.0f, 0.5f);
+        if (saveNoteOk) glColor3f(0.5f, 1.0f, 0.5f);
+        else glColor3f(1.0f, 0.4f, 0.4f);
         hud_printf_c(W / 2.0f, H / 2.0f - 124, "%s", saveNote);
     }
     glColor3f(0.6f, 0.6f, 0.62f);
