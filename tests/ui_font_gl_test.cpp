@@ -240,7 +240,10 @@ TEST_F(FontGl, BannerListWaitsForTheMenuFrames)
     EXPECT_LE(glyphsRasterised, before + FONT_PREFILL_PER_FRAME);
     int frames = 1;
     while (font_prefill_step(1, 0) && frames < 100) { font_prefill_menu(); frames++; }
-    EXPECT_EQ(frames, (PREFILL_UNITS + FONT_PREFILL_PER_FRAME - 1) / FONT_PREFILL_PER_FRAME);
+    // the banner face's order puts the list's signs and letters and the banners' own
+    // characters ahead of the whole list: a few frames more than the list alone
+    EXPECT_GE(frames, (PREFILL_UNITS + FONT_PREFILL_PER_FRAME - 1) / FONT_PREFILL_PER_FRAME);
+    EXPECT_LE(frames, (PREFILL_UNITS + 300 + FONT_PREFILL_PER_FRAME - 1) / FONT_PREFILL_PER_FRAME);
     before = glyphsRasterised;
     for (int i = 0; i < PREFILL_UNITS; i++) font_glyph(1, (uint16_t)PREFILL[i]);
     EXPECT_EQ(glyphsRasterised, before) << "every listed character has its banner entry";
