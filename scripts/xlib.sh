@@ -381,10 +381,11 @@ key_until() {
 # throttle_at NAME STEP: a hud_shot NAME whose throttle line "油门档位 n/5" shows STEP
 throttle_at() { hud_shot "$1"; [ "$(hud_number "$1" "油门档位 " 16 "$(hud_left 2)" 1)" = "$2" ]; }
 
-# brighter_scene A.png B.png: pixels of the scene round the aircraft (the HUD left out)
-# brighter in B than in A by 8 % in every channel: what a burst adds
+# brighter_scene A.png B.png [CROP]: pixels of the scene round the aircraft (the HUD left
+# out; CROP another part, as ImageMagick's WxH+X+Y) brighter in B than in A by 8 % in
+# every channel: what a burst adds
 brighter_scene() {
-  convert "$1" "$2" -compose minus -composite -crop 680x400+300+100 +repage \
+  convert "$1" "$2" -compose minus -composite -crop "${3:-680x400+300+100}" +repage \
     -threshold 8% -separate -evaluate-sequence min -format "%[fx:int(mean*w*h)]" info:
 }
 

@@ -55,7 +55,9 @@ n=$(event_number burst "size [0-9.]+ dist [0-9]{1,2}$" "$mark")
 event_shot burst "$n" 03_burst || fail "no frame of the burst"
 lit=$(brighter_scene 02_parked.png 03_burst.png)
 echo "rocket on the spot: $lit pixels round the aircraft brighter than before"
-[ "$lit" -ge 20000 ] || fail "no burst in front of the aircraft"
+# 8000: the burst's flames and smoke are soft round sprites, lit over a part of the
+# squares they were drawn as before (20000 then)
+[ "$lit" -ge 8000 ] || fail "no burst in front of the aircraft"
 
 # off the grass with the nose up, a climb, then the nose down into a shallow dive
 key_until w throttle_at 04_throttle 5 || fail "W did not open the throttle"

@@ -337,7 +337,8 @@ TEST_F(EffectsGl, ParticlePassesBlendByKind)
 TEST_F(EffectsGl, ParticlesAreSoftRoundSprites)
 {
     EXPECT_FLOAT_EQ(soft_alpha(0), 1.0f);
-    EXPECT_NEAR(soft_alpha(0.5f), 0.5625f, 1e-6f);
+    EXPECT_FLOAT_EQ(soft_alpha(SOFT_CORE), 1.0f);
+    EXPECT_NEAR(soft_alpha(0.7f), 0.5f, 1e-6f);
     EXPECT_EQ(soft_alpha(1.0f), 0.0f);
     for (int kind : { PK_FLAME, PK_SMOKE }) {
         look(0, 0, 0, 0, 0, -1);
@@ -355,10 +356,10 @@ TEST_F(EffectsGl, ParticlesAreSoftRoundSprites)
         std::vector<unsigned char> px = grab();
         save(px, kind == PK_FLAME ? "soft_flame" : "soft_smoke");
         float s = part_draw_size(kind, 10, 1), a = kind == PK_SMOKE ? 0.4f : 1.0f;
-        const float c[3] = { 0, 0, -60 }, half[3] = { 0.5f * s, 0, -60 };
+        const float c[3] = { 0, 0, -60 }, half[3] = { 0.7f * s, 0, -60 };
         const float edge[3] = { 0.97f * s, 0, -60 }, corner[3] = { 0.9f * s, 0.9f * s, -60 };
         EXPECT_NEAR(at(px, c)[0], a * 255, 3) << kind;
-        EXPECT_NEAR(at(px, half)[0], a * soft_alpha(0.5f) * 255, 14) << kind << ": soft, not flat";
+        EXPECT_NEAR(at(px, half)[0], a * soft_alpha(0.7f) * 255, 14) << kind << ": soft, not flat";
         EXPECT_LT(at(px, edge)[0], 12) << kind << ": round, no square edge";
         EXPECT_LT(at(px, corner)[0], 3) << kind << ": no corners";
     }

@@ -98,6 +98,7 @@ float    tree_face_shade(float x, int n);   // 0.9..1.1 shade of cone face n
 #define NUM_CLOUDS 16
 #define CLOUD_TEX  128                      // texels per side of the puff texture
 #define SOFT_TEX   64                       // texels per side of the effects' soft round sprite
+#define SOFT_CORE  0.4f                     // the sprite is full out to this fraction of its radius
 
 // one cloud: a main puff and a smaller one beside it
 struct Cloud {

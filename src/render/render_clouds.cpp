@@ -56,13 +56,15 @@ float cloud_fade(float d)
     return fade <= 0.01f ? 0.0f : fade;
 }
 
-// Full in the middle, falling smoothly to nothing at the quad's inscribed circle: light
-// and smoke rather than a square.
+// Full over the middle two fifths of the radius, then falling smoothly to nothing at
+// the quad's inscribed circle: light and smoke rather than a square, with the core of
+// a burst as bright as the square was.
 float soft_alpha(float r)
 {
     if (r >= 1.0f) return 0.0f;
-    float k = 1.0f - r * r;
-    return k * k;
+    if (r <= SOFT_CORE) return 1.0f;
+    float t = (r - SOFT_CORE) / (1.0f - SOFT_CORE);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
 void soft_texels(uint8_t px[SOFT_TEX * SOFT_TEX * 4])
