@@ -37,6 +37,7 @@ int  start_campaign(int k);                 // campaign-list entry k: the whole 
 // app_tally.cpp -- the running battle's account (Tally, g_tally: app/app_state.h),
 // kept after every playing frame
 //
+void tally_clear(void);                     // as at program start (game_reset)
 void tally_start(void);                     // a new battle: all zero, the records as they are
 void tally_frame(float dt);                 // after a playing or shot-down frame
 

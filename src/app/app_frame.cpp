@@ -382,6 +382,7 @@ void game_reset(void)
     menu_reset();
     statT = resT = 0;
     toggle_keys_reset();
+    tally_clear();
 }
 
 void exit_to_menu(void)

@@ -42,6 +42,12 @@ static void remember(void)
     prev.deaths = deaths;
 }
 
+void tally_clear(void)
+{
+    memset(&g_tally, 0, sizeof g_tally);
+    memset(&prev, 0, sizeof prev);
+}
+
 void tally_start(void)
 {
     memset(&g_tally, 0, sizeof g_tally);
