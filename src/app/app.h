@@ -49,6 +49,7 @@ void input_cursor(double x, double y);      // cursor callback body
 void input_frame_begin(void);               // start of a frame: latched presses and mouse into inFrame
 void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
+void input_focus(int focused);              // focus callback body: losing it in flight pauses
 
 //
 // app_input.cpp: what the playing frame reads of the input, gathered in one record

@@ -27,3 +27,12 @@ void   test_event_message(const char *line); // a message-log line was said
 void   test_event_burst(const float at[3], float size); // an explosion began
 
 extern int testClock;                       // 1: KORVA_TEST_CLOCK=1
+
+//
+// app_idle_gl.cpp: the still screens drawn from a kept picture
+//
+int  screen_is_still(void);                 // paused, shot down or the campaign's result
+int  still_ready(void);                     // a kept picture of the present size is there
+void still_keep(void);                      // the finished scene, before the overlay, kept
+void still_drop(void);                      // the kept picture is stale
+void still_draw(void);                      // the kept picture in place of the scene

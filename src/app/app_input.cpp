@@ -69,6 +69,14 @@ void input_scroll(double dy)
     if (fovBase > 95.0f) fovBase = 95.0f;
 }
 
+// The window losing focus in flight pauses the game as Esc would: the press is latched
+// for the next frame, so the recorder keeps it with the other keys.
+void input_focus(int focused)
+{
+    if (g_rview.on || focused) return;
+    if (gameState == GS_PLAYING) hitsPending[K_ESCAPE] = 1;
+}
+
 void input_capture(FrameInput *f)
 {
     memset(f, 0, sizeof *f);

@@ -24,6 +24,10 @@ static void scroll_cb(GLFWwindow *w, double dx, double dy) { input_scroll(dy); }
 static void fbcb(GLFWwindow *w, int width, int height) { W = width; H = height; gl_resized(); }
 // GLFW's own reason for a failure (no display, no context of the version asked for)
 static void glfw_error(int code, const char *what) { fprintf(stderr, "[glfw] error 0x%X: %s\n", code, what); }
+static void focus_cb(GLFWwindow *w, int focused) { input_focus(focused); }
+
+// A frame's least length on a still screen or with the window iconified, s.
+static const double STILL_FRAME_S = 0.05;
 
 
 // Looks for "models" beside the executable, in the working directory, then in the
@@ -206,6 +210,7 @@ int main(int argc, char **argv)
     glfwSetScrollCallback(win, scroll_cb);
     glfwSetKeyCallback(win, keycb);
     glfwSetFramebufferSizeCallback(win, fbcb);
+    glfwSetWindowFocusCallback(win, focus_cb);
     glfwGetFramebufferSize(win, &W, &H);
     app_window_hooks();
 
@@ -273,6 +278,12 @@ int main(int argc, char **argv)
             return 0;
         }
         double now = glfwGetTime();
+        int iconified = glfwGetWindowAttrib(win, GLFW_ICONIFIED);
+        int still = !g_rview.on && (iconified || screen_is_still());
+        if (still && now - prev < STILL_FRAME_S) {  // nothing moves: wake for input or the next slow frame
+            glfwWaitEventsTimeout(STILL_FRAME_S - (now - prev));
+            continue;
+        }
         int run;
         float d = frame_cap(now - prev, &run);
         if (!run) {
@@ -290,6 +301,24 @@ int main(int argc, char **argv)
             gtime += dt;
             frame_update(dt);
             replay_record_after();
+        }
+        int applied = 0;                    // the plug-in's pass is done for this frame
+        if (g_rview.on) {
+            // drawn above, from the recording's camera
+        } else if (iconified) {
+            still_drop();                   // nothing is seen: nothing is drawn
+        } else if (screen_is_still()) {
+            if (!still_ready()) {           // the first still frame: the scene once, kept
+                draw_frame();
+                gfx_apply_frame();
+                still_keep();
+            } else {
+                still_draw();
+            }
+            applied = 1;                    // the overlay of a still screen is drawn unprocessed
+            draw_overlay();
+        } else {
+            still_drop();
             draw_frame();
             draw_overlay();
         }
@@ -300,9 +329,9 @@ int main(int argc, char **argv)
             if (g_rview.on) gfx_set_quality(gfxQuality = replay_header()->quality);  // not gfx.cfg's
             firstFrame = 0;
         }
-        gfx_apply_frame();
+        if (!applied) gfx_apply_frame();
         test_frame_end();
-        glfwSwapBuffers(win);
+        if (!iconified || g_rview.on) glfwSwapBuffers(win);
         font_prefill_menu();
         prev = now;
     }
