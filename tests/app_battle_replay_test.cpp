@@ -65,7 +65,7 @@ static void pilot(int f)
     mouseFire = (f / 120) % 3 == 0 ? 1.0f : 0.0f;
 }
 
-// Frames of the live loop's order: the recorder on each side of frame_update.
+// Frames of the live loop's order: the recorder on each side of the clock and frame_update.
 static void live_frames(int from, int to)
 {
     for (int f = from; f < to && gameState != GS_OVER; f++) {
@@ -73,7 +73,7 @@ static void live_frames(int from, int to)
         float d = uneven_dt(f);
         dt = d;
         replay_record_frame(d);
-        gtime += d;
+        frame_clock(d);
         frame_update(d);
         replay_record_after();
     }
@@ -132,7 +132,12 @@ static std::string record_battle(uint64_t *hash)
     live_frames(2000, 2001);
     gExtraKey = -1;
     EXPECT_EQ(gameState, GS_PAUSED);
-    for (int i = 0; i < 30; i++) { replay_record_frame(0.02f); frame_update(0.02f); replay_record_after(); }
+    for (int i = 0; i < 30; i++) {          // paused frames of the live loop: its clock too
+        replay_record_frame(0.02f);
+        frame_clock(0.02f);
+        frame_update(0.02f);
+        replay_record_after();
+    }
     save_game();
     gameState = GS_PLAYING;
     capture_mouse(1);

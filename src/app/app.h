@@ -11,6 +11,7 @@
 // app_frame.cpp
 //
 void frame_update(float dt);                // advance the current state by one frame
+void frame_clock(float dt);                 // the game clock: runs in every state but the pause
 void frame_menu(float dt);                  // the menu's frame; a campaign picked there starts
 void frame_quit_check(float dt);            // a second Q within 2 s outside the menu closes the window
 void frame_playing(float dt);               // the playing frame, in its fixed order

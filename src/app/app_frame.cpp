@@ -340,6 +340,13 @@ void frame_menu(float dt)
     if (k >= 0) start_campaign(k);          // a refusal leaves its note
 }
 
+// The game clock, before frame_update: it stands still while paused, as the battle
+// does (the raids' and ships' weaving read it, and a recording holds no paused frame).
+void frame_clock(float dt)
+{
+    if (gameState != GS_PAUSED) gtime += dt;
+}
+
 void frame_update(float dt)
 {
     int battle = gameState == GS_PLAYING || gameState == GS_SHOT_DOWN;

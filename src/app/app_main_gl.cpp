@@ -298,7 +298,7 @@ int main(int argc, char **argv)
             replay_window_draw(d);
         } else {
             replay_record_frame(dt);        // what reaches the simulation this frame
-            gtime += dt;
+            frame_clock(dt);
             frame_update(dt);
             replay_record_after();
         }
