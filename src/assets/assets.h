@@ -15,6 +15,7 @@
 #endif
 #define PACK_BUDGET_BYTES (512L << 20)      // the whole pack's vertex data and texels
 #define GLB_MAX_COUNT     4000000           // accessor elements and triangles per primitive
+#define GLB_MAX_INDICES   (3 * GLB_MAX_COUNT) // an index accessor: three corners a triangle
 #ifndef GLB_MAX_TRIS
 #define GLB_MAX_TRIS      4000000           // triangles per file, all primitives together
 #endif

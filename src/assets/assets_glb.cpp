@@ -97,7 +97,9 @@ static int acc_from(const JsonValue *a, const JsonValue *view, int hasView, cons
     v->start = bin + off;
     v->end = bin + binLen;
     int count = num_i(jget(a, "count"), 0);
-    if (count > GLB_MAX_COUNT) return 0;
+    // three indices a triangle: a primitive of the most triangles has three times the
+    // elements in its index accessor (the triangle cap of the primitive follows)
+    if (count > GLB_MAX_INDICES || (count > GLB_MAX_COUNT && v->compCount != 1)) return 0;
     v->count = count < 0 ? 0 : count;
     if (jget(a, "sparse")) return 0;
     return 1;
@@ -205,6 +207,10 @@ static void read_primitive(GlbContext *c, const JsonValue *prim, const float *W)
     int hasN = is_num(nrm) && acc_open_ctx(c, jtoi(nrm->number), &N);
     int hasT = is_num(uv) && acc_open_ctx(c, jtoi(uv->number), &T);
     int hasI = is_num(ind) && acc_open_ctx(c, jtoi(ind->number), &I);
+    if (is_num(ind) && !hasI) {                 // never the positions read as a triangle soup
+        skip_msg(3, "[glb] skip: indices accessor fail\n", 0);
+        return;
+    }
     int corners = hasI ? I.count : P.count;
     int tris = corners / 3;
     if (tris < 1 || tris > GLB_MAX_COUNT) return;
