@@ -43,9 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     put(objPath, data, objN);
     if (cut) put(mtlPath, cut + 6, size - objN - 6);
     else unlink(mtlPath);
+    // one load of the pack budget, as the game loads a type folder's body and parts
+    packUsed = 0;
+    pack_begin();
     body.sizeFactor = 1.0f;
     obj_load(&body, objPath, folder, 0);
     part.sizeFactor = 1.0f;
     obj_load(&part, objPath, folder, &body);
+    pack_end("fuzz");
     return 0;
 }
