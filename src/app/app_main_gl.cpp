@@ -17,7 +17,53 @@
 #include <stdio.h>
 #include <string.h>
 
-static void keycb(GLFWwindow *w, int key, int sc, int action, int mods) { input_key(key, action); }
+// The window's size when it is not full screen.
+enum { WINDOW_W = 1280, WINDOW_H = 720 };
+
+// The monitor holding the middle of the window, else the primary one.
+static GLFWmonitor *window_monitor(GLFWwindow *w)
+{
+    int wx, wy, ww, wh, n;
+    glfwGetWindowPos(w, &wx, &wy);
+    glfwGetWindowSize(w, &ww, &wh);
+    GLFWmonitor **mons = glfwGetMonitors(&n);
+    for (int i = 0; i < n; i++) {
+        int mx, my;
+        const GLFWvidmode *m = glfwGetVideoMode(mons[i]);
+        glfwGetMonitorPos(mons[i], &mx, &my);
+        int cx = wx + ww / 2, cy = wy + wh / 2;
+        if (m && cx >= mx && cx < mx + m->width && cy >= my && cy < my + m->height) return mons[i];
+    }
+    return glfwGetPrimaryMonitor();
+}
+
+// Alt+Enter: full screen on the window's monitor at its own resolution, or back to the
+// 1280 x 720 window where it was; the framebuffer callback resizes the picture.
+static void toggle_full_screen(GLFWwindow *w)
+{
+    static int keptX = 64, keptY = 64;
+    if (glfwGetWindowMonitor(w)) {
+        glfwSetWindowMonitor(w, NULL, keptX, keptY, WINDOW_W, WINDOW_H, 0);
+        printf("[window] windowed %dx%d\n", WINDOW_W, WINDOW_H);
+    } else {
+        GLFWmonitor *mon = window_monitor(w);
+        const GLFWvidmode *m = mon ? glfwGetVideoMode(mon) : NULL;
+        if (!m) return;
+        glfwGetWindowPos(w, &keptX, &keptY);
+        glfwSetWindowMonitor(w, mon, 0, 0, m->width, m->height, m->refreshRate);
+        printf("[window] full screen %dx%d\n", m->width, m->height);
+    }
+    fflush(stdout);
+}
+
+static void keycb(GLFWwindow *w, int key, int sc, int action, int mods)
+{
+    if (key == GLFW_KEY_ENTER && action == GLFW_PRESS && (mods & GLFW_MOD_ALT)) {
+        toggle_full_screen(w);              // the game sees no Enter
+        return;
+    }
+    input_key(key, action);
+}
 static void mouse_cb(GLFWwindow *w, double x, double y) { input_cursor(x, y); }
 static void mouse_button_cb(GLFWwindow *w, int b, int action, int mods) { input_button(b, action); }
 static void scroll_cb(GLFWwindow *w, double dx, double dy) { input_scroll(dy); }
@@ -139,7 +185,7 @@ static GLFWwindow *window_with(int samples, const char *title)
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
     glfwWindowHint(GLFW_SAMPLES, samples);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow *w = glfwCreateWindow(1280, 720, title, NULL, NULL);
+    GLFWwindow *w = glfwCreateWindow(WINDOW_W, WINDOW_H, title, NULL, NULL);
     if (w) glfwMakeContextCurrent(w);
     return w;
 }
