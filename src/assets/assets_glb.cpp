@@ -226,6 +226,8 @@ static void read_primitive(GlbContext *c, const JsonValue *prim, const float *W)
 
     const float t[3] = {W[12], W[13], W[14]};
     for (int k = 0; k < tris; k++) {
+        // a primitive of millions of triangles is one long step: a close ends it too
+        if ((k & 65535) == 65535 && load_stopping(0)) { c->tris = 0; c->work = GLB_MAX_WORK; return; }
         float *out = c->v + (size_t)(c->tris + k) * 24;
         float raw[3][3];
         for (int cn = 0; cn < 3; cn++) {
