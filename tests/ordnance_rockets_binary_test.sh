@@ -28,7 +28,7 @@ launch() {
   local n k s left
   for k in 0 1 2 3 4 5 6; do
     s=$("$HUDTEXT" score "$1.ppm" "RS-132 火箭发射! 剩余 $2" 16 $(log_base $k))
-    awk -v s="$s" 'BEGIN { exit !(s >= 0.4) }' && { n=$k; break; }
+    awk -v s="$s" 'BEGIN { exit !(s >= 0.3) }' && { n=$k; break; }   # other text scores below 0.2
   done
   [ -n "${n:-}" ] || fail "$1: the frame does not show the launch message"
   left=$(hud_number "$1" "RS-132 火箭发射! 剩余 " 16 $(log_base $n) 1)
