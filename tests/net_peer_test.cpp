@@ -327,6 +327,24 @@ TEST_F(NetPeer, OurKillIsTheDeathThePeerReportsAfterOurHit)
     EXPECT_TRUE(fixture_said("击落 pilot\\x0A2 的 Bf-109-G!"));
 }
 
+// A kill of the peer adds to the tallies as every other kill does: held at COUNT_MAX,
+// so the save keeps a number its reader takes back.
+TEST_F(NetPeer, AKillOfThePeerStopsAtTheTalliesTop)
+{
+    join();
+    state(PEER, PPORT, flying_state(1));
+    const float at[3] = { 500, 900, -200 };
+    memcpy(rp.pos, at, sizeof at);
+    ASSERT_EQ(net_send_strike(PART_ENGINE, 18, at), 1);
+    score = kills = COUNT_MAX;
+    NetState s = flying_state(2);
+    s.lanDeaths = 1;
+    state(PEER, PPORT, s);
+    EXPECT_EQ(lanKills, 1);
+    EXPECT_EQ(score, COUNT_MAX);
+    EXPECT_EQ(kills, COUNT_MAX);
+}
+
 TEST_F(NetPeer, LeaveAndSilenceEndTheLinkWithALine)
 {
     join();
