@@ -261,3 +261,21 @@ TEST_F(Net, JoinRefusesAnyAddressButOneHostAloud)
         net_close();
     }
 }
+
+// A subnet's broadcast address reads as one host's (only the network knows better): a
+// client's socket is not allowed to broadcast, so the network refuses its every bullet
+// instead of handing it to the whole LAN. Loopback's is 127.255.255.255.
+TEST_F(Net, ClientToASubnetsBroadcastAddressSendsNothing)
+{
+    ASSERT_EQ(net_init(0, "127.255.255.255", 0), 1);
+    ASSERT_EQ(peer.addr, 0x7FFFFFFFu);
+    const float M[3] = { 0, 0, 0 }, D[3] = { 1, 0, 0 };
+    EXPECT_EQ(net_send_shot(M, D), 0);
+    EXPECT_EQ(net_send_hit(), 0);
+    net_close();
+    ASSERT_EQ(net_init(1, NULL, 0), 1);     // a host still announces its room to the LAN
+    int on = 0;
+    socklen_t n = sizeof on;
+    ASSERT_EQ(getsockopt(sock, SOL_SOCKET, SO_BROADCAST, &on, &n), 0);
+    EXPECT_EQ(on, 1);
+}

@@ -106,7 +106,8 @@ static int open_socket(int host)
     g_app.lan_strike = net_send_strike;
     peerGreeted = 0;
     peerName[0] = 0;
-    sys_udp_broadcast(sock);                // the host's room announcements
+    if (host) sys_udp_broadcast(sock);      // the host's room announcements; a client's peer
+                                            // that is a subnet's broadcast is refused by the network
     return 1;
 }
 
