@@ -11,6 +11,13 @@ KORVA=$1; OUT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 GEN="$here/hostile/hostile_files.py"
 BOUND_MB=1280                                   # the README's bound for the whole process (1.25 GB)
+# Under the address sanitizer (make sanitize) every allocation carries its shadow and
+# red zones and freed memory waits in a quarantine: the same loads need about half as
+# much again, so the bound there is twice the README's (the plain build holds to it)
+if nm -D "$KORVA" 2>/dev/null | grep -q " __asan_init"; then
+  BOUND_MB=$((2 * BOUND_MB))
+  echo "address sanitizer: the bound is $BOUND_MB MB"
+fi
 MODELS=$(dirname "$KORVA")/models
 [ -d "$MODELS/Spitfire-MkI" ] || { echo "no generated models in $MODELS: nothing to check"; exit 0; }
 [ -x /usr/bin/time ] || { echo "FAIL: no /usr/bin/time"; exit 1; }
