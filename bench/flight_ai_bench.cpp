@@ -29,7 +29,7 @@ static void BM_FullStrengthFrame(benchmark::State &state)
     BattleArgs a = { (int)state.range(0), 60.0f, PILOT_AUTO, 1, 1 };
     BattleTally t;
     battle_start(&a, &t);
-    while (t.frames < state.range(1) * 60 && battle_frame(&t)) {}
+    while (t.game.frames < state.range(1) * 60 && battle_frame(&t)) {}
     double up = 0, shots = 0;
     for (auto _ : state) {
         if (gameState == GS_OVER) gameState = GS_PLAYING;  // the bunker fell again: play on
@@ -52,7 +52,7 @@ static void BM_NearestEnemy(benchmark::State &state)
     BattleArgs a = { 1, 60.0f, PILOT_AUTO, 1, 1 };
     BattleTally t;
     battle_start(&a, &t);
-    while (t.frames < 480 * 60 && battle_frame(&t)) {}
+    while (t.game.frames < 480 * 60 && battle_frame(&t)) {}
     aiTargetTables = (int)state.range(0);
     ai_targets_build(0);
     int found = 0;

@@ -43,7 +43,7 @@ TEST(Battle, RunnerArgumentsAreCheckedWhole)
 static uint64_t run(const BattleArgs &a, BattleTally *t)
 {
     battle_start(&a, t);
-    while (t->frames < (int)(a.minutes * 3600) && battle_frame(t)) {}
+    while (t->game.frames < (int)(a.minutes * 3600) && battle_frame(t)) {}
     return battle_hash();
 }
 
@@ -56,11 +56,11 @@ TEST(Battle, CampaignOneFightsBombsLandsAndRunsTheSameTwice)
     BattleTally t;
     uint64_t h = run(a, &t);
     for (int s = 0; s < 2; s++) {
-        EXPECT_GT(t.takeoffs[s], 40) << "side " << s;
-        EXPECT_GT(t.losses[s], 5);
-        EXPECT_GT(t.bombs[s], 10);
-        EXPECT_GT(t.bombsOnTarget[s], 0);
-        EXPECT_GT(t.landings[s], 0);
+        EXPECT_GT(t.game.takeoffs[s], 40) << "side " << s;
+        EXPECT_GT(t.game.losses[s], 5);
+        EXPECT_GT(t.game.bombs[s], 10);
+        EXPECT_GT(t.game.bombsOnTarget[s], 0);
+        EXPECT_GT(t.game.landings[s], 0);
         EXPECT_GT(t.peakAirborne[s], 60);
     }
     EXPECT_GT(t.ended, 0);
@@ -68,7 +68,7 @@ TEST(Battle, CampaignOneFightsBombsLandsAndRunsTheSameTwice)
     EXPECT_LT(t.endMinute, 10.0f);
     BattleTally t2;
     EXPECT_EQ(run(a, &t2), h);
-    EXPECT_EQ(t2.losses[1], t.losses[1]);
+    EXPECT_EQ(t2.game.losses[1], t.game.losses[1]);
 }
 
 // Every campaign for three minutes of play with the player on the autopilot, played on
@@ -82,11 +82,11 @@ TEST(Battle, EveryCampaignStaysSoundFrameByFrame)
         battle_start(&a, &t);
         char why[256] = "";
         int sound = 1;
-        while (sound && t.frames < 3 * 3600) {
+        while (sound && t.game.frames < 3 * 3600) {
             battle_frame(&t);
             sound = battle_check(why, sizeof why);
         }
-        EXPECT_TRUE(sound) << "campaign " << k << " frame " << t.frames << ": " << why;
-        EXPECT_GT(t.takeoffs[0] + t.takeoffs[1], 20) << "campaign " << k;
+        EXPECT_TRUE(sound) << "campaign " << k << " frame " << t.game.frames << ": " << why;
+        EXPECT_GT(t.game.takeoffs[0] + t.game.takeoffs[1], 20) << "campaign " << k;
     }
 }

@@ -2,6 +2,7 @@
 // frame at a fixed 1/60 s, what happened in it counted from the world records, and
 // the checks a long run makes every frame. The `battle` tool and the tests use it.
 #pragma once
+#include "app/app_state.h"
 #include <stdint.h>
 
 enum { PILOT_PARKED, PILOT_AUTO };          // what the player's aircraft does
@@ -17,23 +18,14 @@ struct BattleArgs {
     const char *replay;                     // a recording to play instead, or 0
 };
 
-// what happened so far; index 0 the player's side, 1 the enemy
+// what happened so far: the game's own account of the battle (app_tally.cpp), copied
+// after every frame, and what only the runner keeps; index 0 the player's side, 1 the enemy
 struct BattleTally {
-    int   frames;
-    int   takeoffs[2];                      // AI aircraft leaving the ground
-    int   landings[2];                      // AI touch-downs
-    int   losses[2];                        // AI aircraft destroyed
-    int   playerLosses;                     // times the player was lost
-    int   bombs[2];                         // 500 kg bombs released
-    int   bombsOnTarget[2];                 // bursts within 200 m of an objective
-    int   rockets[2], aaBombs[2];           // rockets fired, air-burst bombs released
-    int   kamikazeStrikes;                  // rams and dives that struck
-    int   afChanges;                        // airfields that changed hands
+    Tally game;                             // frames, seconds, take-offs, losses, releases, ...
     int   ended;                            // times the campaign ended (more than once playing on)
     float endMinute;                        // when it first ended, simulated minutes
     int   won;                              // the first end: 1 victory, 0 defeat
     int   peakAirborne[2];                  // most AI aircraft up at once
-    float seconds;                          // simulated time
     int   playerTakeoffs, playerRounds, playerBombs; // what the player's aircraft did
 };
 

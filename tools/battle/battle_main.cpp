@@ -9,44 +9,46 @@
 
 static void progress(const BattleTally *t)
 {
-    int m = t->frames / 3600, s = (t->frames / 60) % 60;
+    const Tally *g = &t->game;
+    int m = g->frames / 3600, s = (g->frames / 60) % 60;
     printf("%02d:%02d  up %2d/%2d  take-offs %d/%d  landings %d/%d  losses %d/%d  player lost %d"
            "  bombs %d/%d (on target %d/%d)  kamikaze %d  bunkers %.0f/%.0f\n",
-           m, s, battle_airborne(0), battle_airborne(1), t->takeoffs[0], t->takeoffs[1],
-           t->landings[0], t->landings[1], t->losses[0], t->losses[1], t->playerLosses,
-           t->bombs[0], t->bombs[1], t->bombsOnTarget[0], t->bombsOnTarget[1],
-           t->kamikazeStrikes, hqs[0].hp, hqs[1].hp);
+           m, s, battle_airborne(0), battle_airborne(1), g->takeoffs[0], g->takeoffs[1],
+           g->landings[0], g->landings[1], g->losses[0], g->losses[1], g->playerLosses,
+           g->bombs[0], g->bombs[1], g->bombsOnTarget[0], g->bombsOnTarget[1],
+           g->kamikazeStrikes, hqs[0].hp, hqs[1].hp);
 }
 
 static void summary(const BattleArgs *a, const BattleTally *t)
 {
+    const Tally *g = &t->game;
     if (a->replay) {
         const ReplayStart *r = replay_header();
         printf("campaign %d (%s), %.1f simulated minutes in %d frames, player recorded in %s, seed %u\n",
-               r->campaign, campaignNames[r->campaign - 1], t->seconds / 60.0f, t->frames, a->replay, r->seed);
+               r->campaign, campaignNames[r->campaign - 1], g->seconds / 60.0f, g->frames, a->replay, r->seed);
     } else {
         printf("campaign %d (%s), %.1f simulated minutes, player %s, seed %u%s%s\n", a->campaign,
-               campaignNames[a->campaign - 1], t->frames / 3600.0f,
+               campaignNames[a->campaign - 1], g->frames / 3600.0f,
                a->pilot == PILOT_AUTO ? "autopilot" : "parked", a->seed, a->playOn ? ", playing on" : "",
                a->length == LENGTH_LONG ? ", long battle" : "");
     }
     printf("                       own  enemy\n");
-    printf("take-offs          %7d %6d\n", t->takeoffs[0], t->takeoffs[1]);
-    printf("landings           %7d %6d\n", t->landings[0], t->landings[1]);
-    printf("aircraft lost      %7d %6d   (player %d)\n", t->losses[0], t->losses[1], t->playerLosses);
-    printf("kills              %7d %6d\n", t->losses[1], t->losses[0] + t->playerLosses);
-    printf("bombs released     %7d %6d\n", t->bombs[0], t->bombs[1]);
-    printf("bombs on objective %7d %6d\n", t->bombsOnTarget[0], t->bombsOnTarget[1]);
-    printf("rockets fired      %7d %6d\n", t->rockets[0], t->rockets[1]);
-    printf("air-burst bombs    %7d %6d\n", t->aaBombs[0], t->aaBombs[1]);
+    printf("take-offs          %7d %6d\n", g->takeoffs[0], g->takeoffs[1]);
+    printf("landings           %7d %6d\n", g->landings[0], g->landings[1]);
+    printf("aircraft lost      %7d %6d   (player %d)\n", g->losses[0], g->losses[1], g->playerLosses);
+    printf("kills              %7d %6d\n", g->losses[1], g->losses[0] + g->playerLosses);
+    printf("bombs released     %7d %6d\n", g->bombs[0], g->bombs[1]);
+    printf("bombs on objective %7d %6d\n", g->bombsOnTarget[0], g->bombsOnTarget[1]);
+    printf("rockets fired      %7d %6d\n", g->rockets[0], g->rockets[1]);
+    printf("air-burst bombs    %7d %6d\n", g->aaBombs[0], g->aaBombs[1]);
     printf("most in the air    %7d %6d\n", t->peakAirborne[0], t->peakAirborne[1]);
-    printf("kamikaze strikes   %d\n", t->kamikazeStrikes);
+    printf("kamikaze strikes   %d\n", g->kamikazeStrikes);
     printf("player             take-offs %d, rounds fired %d, bombs released %d\n",
            t->playerTakeoffs, t->playerRounds, t->playerBombs);
     printf("headquarters       own %.0f/%.0f  enemy %.0f/%.0f\n", hqs[0].hp, hqs[0].hpMax,
            hqs[1].hp, hqs[1].hpMax);
     printf("score %d, kills counted by the game %d\n", score, killsInLevel);
-    printf("airfields changed hands: %d\n", t->afChanges);
+    printf("airfields changed hands: %d\n", g->afChanges);
     for (int i = 0; i < naf; i++) {
         char line[256];
         battle_airfield_log(i, line, sizeof line);
@@ -80,14 +82,14 @@ int main(int argc, char **argv)
     }
     int frames = a.replay ? 0x7FFFFFFF : (int)(a.minutes * 3600.0f + 0.5f);
     int rc = 0;
-    while (t.frames < frames) {
+    while (t.game.frames < frames) {
         int going = battle_frame(&t);
         if (!battle_check(why, sizeof why)) {
-            printf("FAULT at frame %d: %s\n", t.frames, why);
+            printf("FAULT at frame %d: %s\n", t.game.frames, why);
             rc = 1;
             break;
         }
-        if (t.frames % 3600 == 0) progress(&t);
+        if (t.game.frames % 3600 == 0) progress(&t);
         if (!going) break;
         fflush(stdout);
     }

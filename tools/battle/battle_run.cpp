@@ -28,7 +28,6 @@ const char *BATTLE_USAGE =
 // the count is the game's own, app_tally.cpp)
 static struct {
     int owner[MAX_AF];
-    int deaths;
     int meAlive, meOnGround, meAmmo, meBombs;
 } prev;
 
@@ -94,7 +93,6 @@ int battle_parse(int argc, char **argv, BattleArgs *a)
 static void remember(void)
 {
     for (int i = 0; i < MAX_AF; i++) prev.owner[i] = afs[i].owner;
-    prev.deaths = deaths;
     prev.meAlive = me.alive;
     prev.meOnGround = meOnGround;
     prev.meAmmo = me.ammo;
@@ -189,22 +187,12 @@ static void autopilot(void)
 // the minute of each airfield's changes of owner.
 static void count(BattleTally *t)
 {
-    const Tally *g = &g_tally;
-    float minute = (float)t->frames / 3600.0f;
+    t->game = g_tally;
+    float minute = (float)t->game.frames / 3600.0f;
     for (int s = 0; s < 2; s++) {
-        t->takeoffs[s] = g->takeoffs[s];
-        t->landings[s] = g->landings[s];
-        t->losses[s] = g->losses[s];
-        t->bombs[s] = g->bombs[s];
-        t->bombsOnTarget[s] = g->bombsOnTarget[s];
-        t->rockets[s] = g->rockets[s];
-        t->aaBombs[s] = g->aaBombs[s];
         int up = battle_airborne(s);
         if (up > t->peakAirborne[s]) t->peakAirborne[s] = up;
     }
-    t->kamikazeStrikes = g->kamikazeStrikes;
-    t->afChanges = g->afChanges;
-    t->playerLosses += deaths - prev.deaths;
     if (prev.meAlive && me.alive) {
         t->playerTakeoffs += prev.meOnGround && !meOnGround;
         if (me.ammo < prev.meAmmo) t->playerRounds += prev.meAmmo - me.ammo;
@@ -229,12 +217,10 @@ static int replay_frame(BattleTally *t)
     dt = d;
     gtime += d;
     frame_update(d);
-    t->frames++;
-    t->seconds += d;
     count(t);
     remember();
     if (gameState == GS_OVER && !t->ended) {
-        t->endMinute = t->seconds / 60.0f;
+        t->endMinute = t->game.seconds / 60.0f;
         t->won = campaignWon;
         t->ended = 1;
     }
@@ -246,17 +232,15 @@ int battle_frame(BattleTally *t)
 {
     if (gReplay) return replay_frame(t);
     if (gameState == GS_OVER && gPlayOn) gameState = GS_PLAYING;
-    if (gameState == GS_OVER || gameState == GS_MENU) return 0;
+    if (gameState != GS_PLAYING && gameState != GS_SHOT_DOWN) return 0;  // the game counts only these
     if (gPilot == PILOT_AUTO) autopilot();
     gtime += FRAME;
     frame_update(FRAME);
-    t->frames++;
-    t->seconds += FRAME;
     count(t);
     remember();
     if (gameState == GS_OVER) {
         if (!t->ended) {
-            t->endMinute = (float)t->frames / 3600.0f;
+            t->endMinute = (float)t->game.frames / 3600.0f;
             t->won = campaignWon;
         }
         t->ended++;
