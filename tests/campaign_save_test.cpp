@@ -2,6 +2,7 @@
 // back, files of the wrong size, the saved message, and saves that fail or die half
 // way through the write, which must leave the previous file whole.
 #include <gtest/gtest.h>
+#include "files_fixture.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
@@ -25,66 +26,21 @@ static void put_le32(unsigned char *b, int32_t v)
     b[0] = u; b[1] = u >> 8; b[2] = u >> 16; b[3] = u >> 24;
 }
 
-static std::vector<unsigned char> slurp(const std::string &path)
-{
-    std::vector<unsigned char> out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = fgetc(f)) != EOF) out.push_back((unsigned char)c);
-    fclose(f);
-    return out;
-}
-
-static void spit(const std::string &path, const unsigned char *b, size_t n)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f);
-    fwrite(b, 1, n, f);
-    fclose(f);
-}
-
-// every saved value back at its start value
-static void start_values(void)
-{
-    score = kills = deaths = 0;
-    currentLevel = 1;
-    playerSpec = 0;
-    playerSide = 0;
-    sensIdx = 2;
-    fovIdx = 1;
-    terrTN = 16;
-    setClouds = 1;
-    setFpsHud = 1;
-    mouseSens = 0.0025f;
-    fovBase = 66;
-}
-
-struct SaveFixture : ::testing::Test {
-    std::string dir, path;
+struct SaveFixture : TempFolder {
+    std::string path;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/korva_save_XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
-        dir = tmpl;
-        path = dir + "/savegame.cfg";
+        TempFolder::SetUp();
+        if (HasFatalFailure()) return;
+        path = at("savegame.cfg");
         game_reset();
-        start_values();
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        save_start_values();
     }
     // names in the folder besides the save itself (left-over temporary files)
     int strays()
     {
-        std::string cmd = "ls -A '" + dir + "' | grep -vx savegame.cfg | wc -l";
-        FILE *p = popen(cmd.c_str(), "r");
-        int n = -1;
-        if (p && fscanf(p, "%d", &n) != 1) n = -1;
-        if (p) pclose(p);
-        return n;
+        std::vector<std::string> n = names();
+        return (int)std::count_if(n.begin(), n.end(), [](const std::string &s) { return s != "savegame.cfg"; });
     }
 };
 
@@ -105,7 +61,7 @@ TEST_F(SaveFixture, WritesElevenLittleEndianValuesInTableOrder)
     EXPECT_EQ(slurp(path), record(want));
     EXPECT_EQ(strays(), 0);
 
-    start_values();
+    save_start_values();
     ASSERT_EQ(save_read(path.c_str()), 1);
     EXPECT_EQ(score, 123456);
     EXPECT_EQ(kills, 31);
@@ -159,7 +115,7 @@ TEST_F(SaveFixture, EachFieldIsTakenOrKeptByItsOwnRule)
     int32_t *vars[SAVE_FIELDS] = { &score, &kills, &deaths, &currentLevel, &playerSpec, &playerSide,
                                    &sensIdx, &fovIdx, &terrTN, &setClouds, &setFpsHud };
     for (const Case &c : cases) {
-        start_values();
+        save_start_values();
         // every other field holds a plain good value, so it shows whether it was taken
         int32_t v[SAVE_FIELDS] = { 500, 6, 2, 4, 8, 0, 3, 2, 12, 0, 0 };
         v[c.field] = c.saved;
@@ -182,7 +138,7 @@ TEST_F(SaveFixture, ALongerFileGivesItsFirstFortyFourBytes)
     for (size_t extra : { (size_t)1, (size_t)4, (size_t)300 }) {
         std::vector<unsigned char> longer = b;
         longer.insert(longer.end(), extra, (unsigned char)'x');
-        start_values();
+        save_start_values();
         spit(path, longer.data(), longer.size());
         EXPECT_EQ(save_read(path.c_str()), 1) << extra;
         EXPECT_EQ(score, 500) << extra;
@@ -197,7 +153,7 @@ TEST_F(SaveFixture, AShorterFileIsIgnoredWhole)
     const int32_t v[SAVE_FIELDS] = { 500, 6, 2, 4, 8, 1, 3, 2, 12, 0, 0 };
     std::vector<unsigned char> b = record(v);
     for (size_t len : { (size_t)0, (size_t)4, (size_t)43 }) {
-        start_values();
+        save_start_values();
         fovBase = 70;                       // scrolled: not recomputed without a record
         spit(path, b.data(), len);
         EXPECT_EQ(save_read(path.c_str()), 0) << len;
@@ -284,7 +240,7 @@ TEST_F(SaveFixture, ASaveCutShortLeavesThePreviousFileWhole)
     EXPECT_EQ(slurp(path), before);
     EXPECT_EQ(strays(), 1);                 // only the killed save's half file is left
 
-    start_values();
+    save_start_values();
     ASSERT_EQ(save_read(path.c_str()), 1);  // and the old save still reads
     EXPECT_EQ(score, 31337);
     EXPECT_EQ(currentLevel, 3);

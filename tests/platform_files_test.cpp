@@ -2,6 +2,7 @@
 // blocking (a FIFO or a folder in the place of a settings file counts as missing), and
 // settings numbers read whole or not at all (no wrapped or truncated values).
 #include <gtest/gtest.h>
+#include "files_fixture.h"
 #include "app/app.h"
 #include "platform/platform.h"
 #include "campaign/campaign.h"
@@ -31,32 +32,21 @@ TEST(Files, SettingsNumbersAreOneWholeDecimalInteger)
     }
 }
 
-class SmallFiles : public testing::Test {
-protected:
-    std::string dir;
+// a folder of the test's own; a reader that blocks fails the test, not the suite
+struct SmallFiles : TempFolder {
     void SetUp() override
     {
+        TempFolder::SetUp();
         game_reset();
-        alarm(30);                          // a reader that blocks fails the test, not the suite
-        char tmpl[] = "/tmp/platform_files_test.XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl) != NULL);
-        dir = tmpl;
+        alarm(30);
     }
     void TearDown() override
     {
         alarm(0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
+        TempFolder::TearDown();
     }
-    std::string path(const char *name) { return dir + "/" + name; }
-    void put(const char *name, const std::string &bytes)
-    {
-        FILE *f = fopen(path(name).c_str(), "wb");
-        ASSERT_TRUE(f != NULL);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
-    void fifo(const char *name) { ASSERT_EQ(mkfifo(path(name).c_str(), 0644), 0); }
+    void put(const char *name, const std::string &bytes) { spit(at(name), bytes); }
+    void fifo(const char *name) { ASSERT_EQ(mkfifo(at(name).c_str(), 0644), 0); }
 };
 
 TEST_F(SmallFiles, OnlyRegularFilesOfASaneSizeAreRead)
@@ -65,14 +55,14 @@ TEST_F(SmallFiles, OnlyRegularFilesOfASaneSizeAreRead)
     put("big.cfg", std::string(SMALL_FILE_MAX + 1, '7'));
     put("edge.cfg", std::string(SMALL_FILE_MAX, '7'));
     fifo("pipe.cfg");
-    mkdir(path("folder.cfg").c_str(), 0755);
-    ASSERT_EQ(symlink(path("plain.cfg").c_str(), path("link.cfg").c_str()), 0);
+    mkdir(at("folder.cfg").c_str(), 0755);
+    ASSERT_EQ(symlink(at("plain.cfg").c_str(), at("link.cfg").c_str()), 0);
     char buf[16];
     const struct { const char *name; int cap, want; } cases[] = {
         { "plain.cfg", 16, 5 }, { "plain.cfg", 3, 3 },  { "link.cfg", 16, 5 },   { "edge.cfg", 16, 16 },
         { "big.cfg", 16, -1 },  { "pipe.cfg", 16, -1 }, { "folder.cfg", 16, -1 }, { "missing.cfg", 16, -1 },
     };
-    for (auto &c : cases) EXPECT_EQ(sys_read_small_file(path(c.name).c_str(), buf, c.cap), c.want) << c.name;
+    for (auto &c : cases) EXPECT_EQ(sys_read_small_file(at(c.name).c_str(), buf, c.cap), c.want) << c.name;
     EXPECT_EQ(sys_read_small_file("", buf, 16), -1);
 }
 
@@ -84,15 +74,15 @@ TEST_F(SmallFiles, WrappedOrMalformedSettingsReadAsAbsent)
     for (auto &c : cases) {
         put("gfx.cfg", c.text);
         int v = -7;
-        EXPECT_EQ(read_int_file(path("gfx.cfg").c_str(), &v), c.ok) << c.text;
+        EXPECT_EQ(read_int_file(at("gfx.cfg").c_str(), &v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : -7) << c.text;
     }
     put("long.cfg", "1" + std::string(300, ' '));
     int v = -7;
-    EXPECT_EQ(read_int_file(path("long.cfg").c_str(), &v), 0);   // longer than a number can be
-    unlink(path("gfx.cfg").c_str());
+    EXPECT_EQ(read_int_file(at("long.cfg").c_str(), &v), 0);   // longer than a number can be
+    unlink(at("gfx.cfg").c_str());
     fifo("gfx.cfg");
-    EXPECT_EQ(read_int_file(path("gfx.cfg").c_str(), &v), 0);
+    EXPECT_EQ(read_int_file(at("gfx.cfg").c_str(), &v), 0);
     EXPECT_EQ(v, -7);
 }
 
@@ -103,12 +93,12 @@ TEST_F(SmallFiles, FifosInPlaceOfTheGamesFilesCountAsMissing)
     fifo("shipfix.cfg");
     fifo("savegame.cfg");
     lvls[0].weight = -99;
-    EXPECT_EQ(lvl_load_file(path("levels.cfg").c_str()), 0);
+    EXPECT_EQ(lvl_load_file(at("levels.cfg").c_str()), 0);
     EXPECT_NE(lvls[0].weight, -99);                 // the built-in table
-    EXPECT_EQ(ws_read_shipfix(path("shipfix.cfg").c_str()), 0);
-    EXPECT_EQ(save_read(path("savegame.cfg").c_str()), 0);
+    EXPECT_EQ(ws_read_shipfix(at("shipfix.cfg").c_str()), 0);
+    EXPECT_EQ(save_read(at("savegame.cfg").c_str()), 0);
     int len = 5;
-    EXPECT_EQ(read_file_len(path("levels.cfg").c_str(), &len), nullptr);   // nor as a model file
+    EXPECT_EQ(read_file_len(at("levels.cfg").c_str(), &len), nullptr);   // nor as a model file
     EXPECT_EQ(len, 0);
 }
 
@@ -117,16 +107,16 @@ TEST_F(SmallFiles, FifosInPlaceOfTheGamesFilesCountAsMissing)
 TEST_F(SmallFiles, WritingASettingReplacesFifosAndLinks)
 {
     put("target.txt", "keep");
-    ASSERT_EQ(symlink(path("target.txt").c_str(), path("sound.cfg").c_str()), 0);
+    ASSERT_EQ(symlink(at("target.txt").c_str(), at("sound.cfg").c_str()), 0);
     fifo("gfx.cfg");
-    write_int_file(path("sound.cfg").c_str(), 1);
-    write_int_file(path("gfx.cfg").c_str(), 3);
+    write_int_file(at("sound.cfg").c_str(), 1);
+    write_int_file(at("gfx.cfg").c_str(), 3);
     int v = 0;
-    EXPECT_EQ(read_int_file(path("sound.cfg").c_str(), &v), 1);
+    EXPECT_EQ(read_int_file(at("sound.cfg").c_str(), &v), 1);
     EXPECT_EQ(v, 1);
-    EXPECT_EQ(read_int_file(path("gfx.cfg").c_str(), &v), 1);
+    EXPECT_EQ(read_int_file(at("gfx.cfg").c_str(), &v), 1);
     EXPECT_EQ(v, 3);
     char buf[8] = {0};
-    EXPECT_EQ(sys_read_small_file(path("target.txt").c_str(), buf, 7), 4);
+    EXPECT_EQ(sys_read_small_file(at("target.txt").c_str(), buf, 7), 4);
     EXPECT_STREQ(buf, "keep");
 }

@@ -4,6 +4,7 @@
 // old temporaries swept, nothing else; settings numbers with either line end; folder
 // listings in name order; a folder or an oversized file named like a setting refused.
 #include <gtest/gtest.h>
+#include "files_fixture.h"
 #include "app/app.h"
 #include "campaign/campaign.h"
 #include "platform/platform.h"
@@ -18,48 +19,12 @@
 
 namespace fs = std::filesystem;
 
-static std::vector<unsigned char> slurp(const std::string &path)
-{
-    std::vector<unsigned char> out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = fgetc(f)) != EOF) out.push_back((unsigned char)c);
-    fclose(f);
-    return out;
-}
-
-static void spit(const std::string &path, const std::string &bytes)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f) << path;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-}
-
-struct Files : ::testing::Test {
-    std::string dir;
+// the test's own folder, the message log empty
+struct Files : TempFolder {
     void SetUp() override
     {
-        dir = (fs::temp_directory_path() / ("korva_files_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))).string();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        ASSERT_TRUE(fs::create_directories(dir));
+        TempFolder::SetUp();
         msg_clear();
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string at(const char *name) const { return dir + "/" + name; }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> n;
-        for (const auto &e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
-        std::sort(n.begin(), n.end());
-        return n;
     }
 };
 
@@ -77,8 +42,7 @@ TEST_F(Files, SaveIsTheSameFortyFourBytesAndReadsBack)
     ASSERT_EQ(save_write(path.c_str()), 1);
     EXPECT_EQ(slurp(path), std::vector<unsigned char>(want, want + SAVE_BYTES));
     EXPECT_EQ(names(), std::vector<std::string>{ "savegame.cfg" });   // no temporary left
-    score = kills = deaths = 0;
-    currentLevel = 1; playerSpec = 0; playerSide = 0; terrTN = 16;
+    save_start_values();
     ASSERT_EQ(save_read(path.c_str()), 1);
     EXPECT_EQ(score, 123456);
     EXPECT_EQ(kills, 31);
