@@ -38,3 +38,30 @@ set(LAYER_EXCEPTIONS
 set(LAYER_HEADLESS
   ui/ui_menu                # the menu's logic, called by the frame
 )
+
+# How both checks read the lists above, for a file named by its folder/name stem:
+# layer_name(stem out): the name of its layer (a placement, else its folder's), "" for a
+# folder outside the layers; layer_reaches_up(user stem out): 1 when a file of layer
+# `user` may not use it (its layer is above and no exception allows it), else 0.
+function(layer_name stem out)
+  string(REGEX MATCH "^[a-z]+" sub "${stem}")
+  if(DEFINED PLACE_${stem})
+    set(${out} ${PLACE_${stem}} PARENT_SCOPE)
+  elseif(DEFINED LAYER_${sub})
+    set(${out} ${sub} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(layer_reaches_up user stem out)
+  layer_name(${stem} owner)
+  set(up 0)
+  if(NOT owner STREQUAL "" AND ${LAYER_${owner}} GREATER ${LAYER_${user}})
+    list(FIND LAYER_EXCEPTIONS "${user}>${stem}" allowed)
+    if(allowed EQUAL -1)
+      set(up 1)
+    endif()
+  endif()
+  set(${out} ${up} PARENT_SCOPE)
+endfunction()
