@@ -57,6 +57,17 @@ TEST(App, FrameCapAdvancesAtMostFiftyMilliseconds)
     }
 }
 
+TEST(App, MenuFramesSpendAtMostOneAndAQuarterCores)
+{
+    struct { double cost, least; } cases[] = {
+        { 0.005,  0.004 },  // a graphics card's frame: the battle's cap holds
+        { 0.030,  0.024 },  // 41.7 frames a second at 1.25 cores
+        { 0.0625, 0.05  },  // 20 a second, the slowest the pace goes
+        { 0.200,  0.05  },  // dearer frames are not held back further
+    };
+    for (auto &c : cases) EXPECT_NEAR(menu_frame_least(c.cost), c.least, 1e-9) << c.cost;
+}
+
 TEST_F(AppFixture, StallingFrameAdvancesBomberStreamByFiftyMilliseconds)
 {
     raids[0].speed = 100;

@@ -24,6 +24,7 @@ void exit_to_menu(void);
 void toggle_keys_reset(void);               // battle start: every toggle key counts as up
 void game_reset(void);                      // every global of the game back to its program start
 float frame_cap(double elapsed, int *run);  // frame length after capping; run 0 = wait
+double menu_frame_least(double cost);       // the main menu's least frame length, s, for frames of cost s of processor time
 void app_init_world(void);                  // the menu's initial world (start-up step 14)
 
 extern float      statT, resT;              // strength recount and reinforcement ticks

@@ -37,6 +37,17 @@ float frame_cap(double elapsed, int *run)
     return d;
 }
 
+// The main menu spends at most MENU_CORES of the machine: a frame costing cost s of
+// processor time (every thread's) is drawn at most MENU_CORES / cost times a second,
+// never slower than MENU_SLOWEST_S a frame; a cheap frame runs at the battle's cap.
+static const double MENU_CORES     = 1.25;
+static const double MENU_SLOWEST_S = 0.05;
+double menu_frame_least(double cost)
+{
+    double least = cost / MENU_CORES;
+    return least < MENU_SLOWEST_S ? least : MENU_SLOWEST_S;
+}
+
 static void toggle_keys(void)
 {
     if (key_pressed(K_F11, &prevF11)) {

@@ -32,6 +32,8 @@ extern int testClock;                       // 1: KORVA_TEST_CLOCK=1
 // app_idle_gl.cpp: the still screens drawn from a kept picture
 //
 int  screen_is_still(void);                 // paused, shot down or the campaign's result
+double frame_least_s(int iconified);        // the next frame's least length, s (0: the battle's cap)
+void pace_frame_drawn(void);                // after each drawn frame: the menu's cost measured
 int  still_ready(void);                     // a kept picture of the present size is there
 void still_keep(void);                      // the finished scene, before the overlay, kept
 void still_drop(void);                      // the kept picture is stale

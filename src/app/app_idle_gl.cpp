@@ -1,9 +1,12 @@
 // app_idle_gl.cpp -- the still screens' picture: paused, on the shot-down and the
 // campaign-result screens nothing in the world moves, so the scene of the first such
-// frame is kept in a texture and later frames draw it with only the overlay over it.
+// frame is kept in a texture and later frames draw it with only the overlay over it;
+// and the pace of the slow screens: the still ones and the main menu.
 #include <GL/glew.h>
 #include "app/app_gl.h"
 #include "app/app_state.h"
+#include "app/app.h"
+#include "platform/platform.h"
 
 static GLuint stillTex;
 static int    stillW, stillH;               // size of the kept picture, 0 when none
@@ -12,6 +15,32 @@ static int    stillW, stillH;               // size of the kept picture, 0 when 
 int screen_is_still(void)
 {
     return gameState == GS_PAUSED || gameState == GS_SHOT_DOWN || gameState == GS_OVER;
+}
+
+// A frame's least length on a still screen or with the window iconified, s.
+static const double STILL_FRAME_S = 0.05;
+// The smoothing of a menu frame's measured cost: the weight of the newest frame.
+static const double PACE_NEW = 0.1;
+
+static double paceCpu = -1;                 // the process's processor time at the last drawn frame, s
+static double paceCost;                     // a menu frame's processor time, smoothed, s
+
+// The least length of the next frame, s: 0 where the battle's own cap holds.
+double frame_least_s(int iconified)
+{
+    if (iconified || screen_is_still()) return STILL_FRAME_S;
+    if (gameState == GS_MENU) return menu_frame_least(paceCost);
+    return 0;
+}
+
+// After each drawn frame: what a menu frame costs the whole process (the rasteriser's
+// threads included), from one menu frame to the next.
+void pace_frame_drawn(void)
+{
+    double now = sys_cpu_seconds(), cost = now - paceCpu;
+    if (gameState == GS_MENU && paceCpu >= 0)
+        paceCost = paceCost > 0 ? paceCost + (cost - paceCost) * PACE_NEW : cost;
+    paceCpu = now;
 }
 
 // 1 when a kept picture of the present framebuffer size is there to draw.

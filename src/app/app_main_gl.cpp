@@ -72,9 +72,6 @@ static void fbcb(GLFWwindow *w, int width, int height) { W = width; H = height; 
 static void glfw_error(int code, const char *what) { fprintf(stderr, "[glfw] error 0x%X: %s\n", code, what); }
 static void focus_cb(GLFWwindow *w, int focused) { input_focus(focused); }
 
-// A frame's least length on a still screen or with the window iconified, s.
-static const double STILL_FRAME_S = 0.05;
-
 
 // Looks for "models" beside the executable, in the working directory, then in the
 // executable's parent folder; the first that exists sets g_exeDir.
@@ -325,9 +322,9 @@ int main(int argc, char **argv)
         }
         double now = glfwGetTime();
         int iconified = glfwGetWindowAttrib(win, GLFW_ICONIFIED);
-        int still = !g_rview.on && (iconified || screen_is_still());
-        if (still && now - prev < STILL_FRAME_S) {  // nothing moves: wake for input or the next slow frame
-            glfwWaitEventsTimeout(STILL_FRAME_S - (now - prev));
+        double least = g_rview.on ? 0 : frame_least_s(iconified);
+        if (now - prev < least) {           // a slow screen: wake for input or its next frame
+            glfwWaitEventsTimeout(least - (now - prev));
             continue;
         }
         int run;
@@ -379,6 +376,7 @@ int main(int argc, char **argv)
         test_frame_end();
         if (!iconified || g_rview.on) glfwSwapBuffers(win);
         font_prefill_menu();
+        pace_frame_drawn();
         prev = now;
     }
 }

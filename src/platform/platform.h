@@ -43,6 +43,8 @@ const char *sys_lib_ext(void);              // ".so" or ".dll": the plug-in's fi
 
 // Monotonic seconds since some fixed point (tests and tools; the game uses GLFW's timer).
 double sys_seconds(void);
+// Processor time the whole process (every thread) has used, s: the main menu's pace.
+double sys_cpu_seconds(void);
 // The value of an environment variable, NULL when it is not set (the test switches).
 const char *sys_env(const char *name);
 

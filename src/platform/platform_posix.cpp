@@ -206,6 +206,13 @@ double sys_seconds(void)
     return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
+double sys_cpu_seconds(void)
+{
+    struct timespec ts;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
+    return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
 const char *sys_env(const char *name) { return getenv(name); }
 
 // ---- small files ------------------------------------------------------------

@@ -197,6 +197,16 @@ void *sys_lib_sym(void *lib, const char *name) { return lib ? (void *)GetProcAdd
 void  sys_lib_close(void *lib) { if (lib) FreeLibrary((HMODULE)lib); }
 const char *sys_lib_ext(void) { return ".dll"; }
 
+double sys_cpu_seconds(void)
+{
+    FILETIME made, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &made, &ended, &kernel, &user)) return 0;
+    ULARGE_INTEGER k, u;                    // 100 ns units
+    k.LowPart = kernel.dwLowDateTime; k.HighPart = kernel.dwHighDateTime;
+    u.LowPart = user.dwLowDateTime; u.HighPart = user.dwHighDateTime;
+    return (double)(k.QuadPart + u.QuadPart) * 1e-7;
+}
+
 double sys_seconds(void)
 {
     static LARGE_INTEGER freq;
