@@ -37,6 +37,7 @@ set(LAYER_EXCEPTIONS
 # include their header.
 set(LAYER_HEADLESS
   ui/ui_menu                # the menu's logic, called by the frame
+  ui/ui_pad                 # the pad's highlight on the screens of buttons, likewise
 )
 
 # How both checks read the lists above, for a file named by its folder/name stem:

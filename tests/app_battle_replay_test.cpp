@@ -1,6 +1,7 @@
 // app_battle_replay_test.cpp -- battle recordings without a window: a battle flown by a
 // scripted pilot (throttle, take-off, turns, guns, a bomb, F12, a pause with a save)
-// at an uneven frame rate is recorded and played back to the same world; the playback
+// at an uneven frame rate is recorded and played back to the same world, and so is one
+// flown on the gamepad (paused with Start, resumed with B); the playback
 // writes no settings file; cut, bent and foreign files are refused with one line; and
 // the size of a ten-minute battle.
 #include "app/app_replay.h"
@@ -65,11 +66,50 @@ static void pilot(int f)
     mouseFire = (f / 120) % 3 == 0 ? 1.0f : 0.0f;
 }
 
+// A pad at rest, with button b (-1 none) down.
+static PadState pad_with(int b)
+{
+    PadState s;
+    memset(&s, 0, sizeof s);
+    s.axes[PAD_LT] = s.axes[PAD_RT] = -1.0f;
+    if (b >= 0) s.buttons[b] = 1;
+    return s;
+}
+
+static int gExtraPad = -1;                  // held besides the pad pilot's buttons
+static int gPadAirborne;                    // the pad pilot got off the ground
+
+// The same flight on the gamepad: the right shoulder button for the throttle, the left
+// stick pulling on the runway and weaving in the air, the right stick on the rudder,
+// bursts on the right trigger, a bomb on A, the gear on X, the view on Y.
+static void pad_pilot(int f)
+{
+    memset(keys, 0, sizeof keys);
+    mouseX = mouseY = 0;
+    mouseFire = 0;
+    PadState s = pad_with(gExtraPad);
+    s.buttons[PAD_RB] = meGear < 5;
+    if (me.alive && meOnGround && me.speed > 60.0f) s.axes[PAD_LY] = 0.7f;
+    if (me.alive && !meOnGround) {
+        gPadAirborne = 1;
+        s.axes[PAD_LX] = (f / 240) % 2 ? 0.5f : -0.45f;
+        s.axes[PAD_LY] = me.pos[1] < 400 ? 0.4f : -0.2f;
+        s.axes[PAD_RX] = 0.3f * sinf(0.01f * (float)f);
+    }
+    if ((f / 120) % 3 == 0) s.axes[PAD_RT] = 0.8f;
+    s.buttons[PAD_X] = f > 900 && f < 905;
+    s.buttons[PAD_A] = f > 1300 && f < 1306;
+    s.buttons[PAD_Y] = f > 1500 && f < 1540;
+    input_pad(&s);
+}
+
+static void (*gPilot)(int) = pilot;
+
 // Frames of the live loop's order: the recorder on each side of the clock and frame_update.
 static void live_frames(int from, int to)
 {
     for (int f = from; f < to && gameState != GS_OVER; f++) {
-        pilot(f);
+        gPilot(f);
         float d = uneven_dt(f);
         dt = d;
         replay_record_frame(d);
@@ -169,6 +209,50 @@ TEST(Replay, BattleRecordedWithAPausePlaysBackToTheSameWorld)
     EXPECT_NE(stat("savegame.cfg", &st), 0) << "the playback wrote savegame.cfg";
 }
 
+// The battle flown on the pad: paused with Start after 2000 frames, B pressed on the
+// pause screen to go on, 3600 frames in all.
+static std::string record_pad_battle(uint64_t *hash)
+{
+    into_own_folder();
+    fresh_world();
+    replay_record_enable(1);
+    EXPECT_EQ(start_campaign(2), 1);
+    gPilot = pad_pilot;
+    gPadAirborne = 0;
+    live_frames(0, 2000);
+    gExtraPad = PAD_START;
+    live_frames(2000, 2001);
+    gExtraPad = -1;
+    EXPECT_EQ(gameState, GS_PAUSED);
+    for (int i = 0; i < 30 && gameState == GS_PAUSED; i++) {
+        PadState s = pad_with(i == 10 ? PAD_B : -1);
+        input_pad(&s);
+        replay_record_frame(0.02f);
+        frame_clock(0.02f);
+        frame_update(0.02f);
+        replay_record_after();
+    }
+    EXPECT_EQ(gameState, GS_PLAYING);
+    live_frames(2001, 3600);
+    gPilot = pilot;
+    *hash = world_hash();
+    std::string path = replay_record_path();
+    exit_to_menu();
+    replay_record_enable(0);
+    return path;
+}
+
+TEST(Replay, ABattleFlownWithThePadPlaysBackToTheSameWorld)
+{
+    uint64_t hash;
+    std::string path = record_pad_battle(&hash);
+    EXPECT_EQ(gPadAirborne, 1) << "the pad pilot never took off";
+    std::string why;
+    EXPECT_EQ(play_back(path.c_str(), &why), hash) << why;
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(replay_frames(), 3600u);
+}
+
 TEST(Replay, CutBentAndForeignFilesAreRefusedWithOneLine)
 {
     uint64_t hash;
@@ -202,7 +286,13 @@ TEST(Replay, CutBentAndForeignFilesAreRefusedWithOneLine)
         EXPECT_NE(strstr(why, c.says), nullptr) << c.what << ": " << why;
         EXPECT_EQ(strchr(why, '\n'), nullptr) << c.what;
     }
+    std::vector<unsigned char> old(good);   // the format before the pad was recorded
+    old[8] = 1;
+    old[9] = 0;
+    put_bytes("old.krec", old);
     char why[256] = "";
+    EXPECT_EQ(replay_load("old.krec", why, sizeof why), 0);
+    EXPECT_NE(strstr(why, "format 1; this is"), nullptr) << why;
     EXPECT_EQ(replay_load(".", why, sizeof why), 0);
     EXPECT_NE(strstr(why, "cannot be read"), nullptr) << why;
     EXPECT_EQ(replay_load("no-such.krec", why, sizeof why), 0);

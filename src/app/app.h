@@ -52,6 +52,9 @@ void input_frame_begin(void);               // start of a frame: latched presses
 void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
 void input_focus(int focused);              // focus callback body: losing it in flight pauses
+void pad_map(const PadState *s, PadFrame *out); // one poll of the pad as the frame reads it (no hits)
+void input_pad(const PadState *s);          // the pad polled (NULL: none): held, presses latched, axes
+void input_reset(void);                     // nothing pending, no pad (game_reset)
 
 //
 // app_input.cpp: what the playing frame reads of the input, gathered in one record
@@ -61,12 +64,13 @@ struct FrameInput {
     unsigned char keys[NUM_KEYS];           // the key table as the frame sees it
     unsigned char hits[NUM_KEYS];           // keys pressed since the last frame (taps latched)
     unsigned char viewToggles;              // right-button presses since the last frame
-    unsigned char pad[1];                   // always 0
+    unsigned char spare[1];                 // always 0
     int           deployIdx;                // airfield chosen on the shot-down screen
     float         mouseFire;                // 1 while the left button is held
     float         fovBase;                  // the wheel's field of view, degrees
+    PadFrame      pad;                      // the gamepad's last poll, presses since the last frame
 };
-static_assert(sizeof(FrameInput) == 712, "a padding-free record the recorder diffs byte by byte");
+static_assert(sizeof(FrameInput) == 740, "a padding-free record the recorder diffs byte by byte");
 
 void input_capture(FrameInput *f);          // the input globals into f
 void input_apply(const FrameInput *f);      // f back into the input globals

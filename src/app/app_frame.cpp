@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "net/net.h"
 #include "ui/ui_menu.h"
+#include "ui/ui_pad.h"
 #include "platform/vecmath.h"
 #include "app/app_state.h"
 #include "flight/flight_specs.h"
@@ -61,7 +62,7 @@ static void toggle_keys(void)
         write_int_file("sound.cfg", sndOn);
         say("%s", sndOn ? "音效: 开" : "音效: 关");
     }
-    if (key_pressed(K_G, &prevG)) {
+    if (key_pressed(K_G, &prevG) || pad_hit(PAD_X)) {
         if (meOnGround && me.gearDown && me.alive) {
             say("%s", "地面上不能收起落架! 起飞后再按 G");
         } else {
@@ -69,16 +70,16 @@ static void toggle_keys(void)
             say("%s", me.gearDown ? "起落架 放下" : "起落架 收起");
         }
     }
-    int views = key_pressed(K_V, &prevV) + viewToggles;
+    int views = key_pressed(K_V, &prevV) + viewToggles + pad_hit(PAD_Y);
     viewToggles = 0;
     for (int i = 0; i < views; i++) {
         viewMode = viewMode == VIEW_COCKPIT ? VIEW_CHASE : VIEW_COCKPIT;
         say("%s", viewMode == VIEW_COCKPIT ? "座舱视角" : "追尾视角");
     }
-    if (key_pressed(K_M, &prevM)) mapOpen = !mapOpen;
-    if (key_pressed(K_F, &prevF) && me.alive) wing_order_recall();
-    if (key_pressed(K_R, &prevR) && me.alive) wing_order_attack();
-    if (key_pressed(K_ESCAPE, &menuEscPrev)) {
+    if (key_pressed(K_M, &prevM) || pad_hit(PAD_BACK)) mapOpen = !mapOpen;
+    if ((key_pressed(K_F, &prevF) || pad_hit(PAD_LTHUMB)) && me.alive) wing_order_recall();
+    if ((key_pressed(K_R, &prevR) || pad_hit(PAD_RTHUMB)) && me.alive) wing_order_attack();
+    if (key_pressed(K_ESCAPE, &menuEscPrev) || pad_hit(PAD_START)) {
         gameState = GS_PAUSED;
         capture_mouse(0);
         menuHover = -1;
@@ -277,25 +278,23 @@ void frame_redeploy(float dt)
     capture_mouse(1);
 }
 
+// The pause screen: Esc (the pad's B or Start) as well as the first button resumes; a
+// button is clicked, or highlighted with the pad and chosen with A.
 void frame_pause(float dt)
 {
-    if (key_pressed(K_ESCAPE, &menuEscPrev)) {     // Esc as well as the first button resumes
+    if (key_pressed(K_ESCAPE, &menuEscPrev) || pad_back()) {
         gameState = GS_PLAYING;
         capture_mouse(1);
         uiClick = 0;
         return;
     }
-    float my = (float)H - (float)g_cursorY;
-    float mx = (float)g_cursorX;
-    menuHover = -1;
-    for (int i = 0; i < 4; i++) {
-        float lo = H / 2.0f + 60 - 48 * i, hi = H / 2.0f + 100 - 48 * i;
-        if (mx >= W / 2.0f - 235 && mx <= W / 2.0f + 235 && my >= lo && my <= hi) menuHover = i;
-    }
+    int over = menu_hit(g_cursorX, g_cursorY, PAUSE_BUTTONS), chosen;
+    menuHover = pad_nav(NAV_PAUSE, PAUSE_BUTTONS, 0, over, dt, &chosen);
     float k = fminf(1.0f, 12.0f * dt);
     for (int i = 0; i < 16; i++) hoverAnim[i] += ((i == menuHover ? 1.0f : 0.0f) - hoverAnim[i]) * k;
-    if (uiClick && menuHover >= 0) {
-        switch (menuHover) {
+    int pick = chosen ? menuHover : uiClick ? over : -1;
+    if (pick >= 0) {
+        switch (pick) {
         case 0: gameState = GS_PLAYING; capture_mouse(1); break;
         case 1: save_game(); break;
         case 2: save_game(); exit_to_menu(); break;
@@ -311,7 +310,8 @@ void frame_campaign_over(float dt)
     update_parts(dt);
     update_debris(dt);
     uiClick = 0;                            // nothing on this screen takes a click
-    if (key_tapped(K_ENTER) || key_tapped(K_KP_ENTER)) {
+    // Enter, or any of the pad's A, B and Start
+    if (key_tapped(K_ENTER) || key_tapped(K_KP_ENTER) || pad_hit(PAD_A) || pad_back()) {
         raid_spec_restore();
         gameState = GS_MENU;
         menuPage = MENU_CAMPAIGNS;
@@ -363,6 +363,7 @@ void frame_update(float dt)
     int battle = gameState == GS_PLAYING || gameState == GS_SHOT_DOWN;
     net_poll(dt);                           // the LAN link reads and answers in every state
     input_frame_begin();
+    pad_nav_watch();
     frame_quit_check(dt);
     switch (gameState) {
     case GS_MENU: frame_menu(dt); break;
@@ -401,6 +402,8 @@ void game_reset(void)
     statT = resT = 0;
     toggle_keys_reset();
     tally_clear();
+    input_reset();
+    pad_nav_reset();
 }
 
 void exit_to_menu(void)

@@ -17,6 +17,12 @@ void app_window_hooks(void);                // every g_app entry, for the window
 extern GLFWwindow *win;                     // the one window
 
 //
+// app_pad_gl.cpp -- the gamepad (GLFW's standard mappings; KORVA_PAD_SCRIPT for tests)
+//
+void pad_init(void);                        // start-up: the hot-plug callback, a pad already in
+void pad_poll(void);                        // every frame, after the events: the pad into the input
+
+//
 // app_test_gl.cpp -- the test switches (KORVA_TEST_CLOCK, KORVA_EVENTS, KORVA_SHOT_ON)
 //
 void   test_switches_init(void);            // start-up: the switches from the environment
@@ -25,6 +31,7 @@ void   test_frame_end(void);                // the frame is drawn: events seen, 
 double test_clock_seconds(void);            // the frame lengths summed (the sound's clock on the test clock)
 void   test_event_message(const char *line); // a message-log line was said
 void   test_event_burst(const float at[3], float size); // an explosion began
+void   test_event_pad(const char *name);    // a pad script's mark was reached
 
 extern int testClock;                       // 1: KORVA_TEST_CLOCK=1
 

@@ -256,6 +256,7 @@ int main(int argc, char **argv)
     glfwSetWindowFocusCallback(win, focus_cb);
     glfwGetFramebufferSize(win, &W, &H);
     app_window_hooks();
+    pad_init();
 
     setstep("init_gl");
     init_gl();
@@ -335,6 +336,7 @@ int main(int argc, char **argv)
         }
         dt = test_frame_begin(d);
         glfwPollEvents();
+        if (!g_rview.on) pad_poll();        // the pad's state after the keys and the mouse
         if (g_rview.on) {
             if (g_rview.quit) glfwSetWindowShouldClose(win, 1);
             replay_window_frames((float)(now - prev));

@@ -16,7 +16,7 @@
 #include "ordnance/ordnance_ships.h"
 #include <stdint.h>
 
-#define REPLAY_FORMAT        1
+#define REPLAY_FORMAT        2                    // 2: the gamepad in the input record
 #define REPLAY_VERSION_BYTES 48
 #define REPLAY_MAX_FRAMES    (24u * 3600u * 63u)  // a day at the frame loop's fastest
 #define REPLAY_MOUSE_MAX     1.0e6                // pixels a frame

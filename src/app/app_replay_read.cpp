@@ -1,7 +1,8 @@
 // app_replay_read.cpp -- a battle recording checked whole before anything of it plays:
 // its version, its end, its checksum, then every item decoded and bounded (dt within
-// the frame loop's range, mouse movements finite, input records sound, the frame
-// count within a day's). Bytes in, records out: the fuzz target drives it alone.
+// the frame loop's range, mouse movements finite, input records sound, the pad's
+// included, the frame count within a day's). Bytes in, records out: the fuzz target
+// drives it alone.
 #include "app/app_replay.h"
 #include "platform/platform.h"
 #include "korva_rev.h"
@@ -74,11 +75,22 @@ static double rd_mouse(Rd *r)
     return (double)unzig(z >> 1);
 }
 
+// the pad's record as pad_map makes it: known buttons, sticks -1..1, triggers 0..1
+static int pad_sound(const PadFrame *p)
+{
+    if (p->held >> PAD_BUTTONS || p->hits >> PAD_BUTTONS) return 0;
+    for (int a = 0; a < PAD_AXES; a++) {
+        float lo = a == PAD_LT || a == PAD_RT ? 0.0f : -1.0f;
+        if (!(p->axes[a] >= lo && p->axes[a] <= 1.0f)) return 0;
+    }
+    return 1;
+}
+
 static int input_sound(const FrameInput *f)
 {
     for (int k = 0; k < NUM_KEYS; k++)
         if (f->keys[k] > 1 || f->hits[k] > 1) return 0;
-    return !f->pad[0] && f->deployIdx >= 0 && f->deployIdx < MAX_AF
+    return !f->spare[0] && pad_sound(&f->pad) && f->deployIdx >= 0 && f->deployIdx < MAX_AF
         && (f->mouseFire == 0.0f || f->mouseFire == 1.0f)
         && f->fovBase >= 30.0f && f->fovBase <= 95.0f;
 }

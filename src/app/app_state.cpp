@@ -74,6 +74,20 @@ int key_tapped(int key)
     return key >= 0 && key < NUM_KEYS && inFrame.hits[key];
 }
 
+int pad_down(int button)
+{
+    return button >= 0 && button < PAD_BUTTONS && (inFrame.pad.held >> button & 1);
+}
+
+int pad_hit(int button)
+{
+    return button >= 0 && button < PAD_BUTTONS && (inFrame.pad.hits >> button & 1);
+}
+
+int guns_held(void) { return mouseFire != 0 || inFrame.pad.axes[PAD_RT] > PAD_TRIGGER_ON; }
+
+int zoom_held(void) { return keys[K_LSHIFT] || keys[K_RSHIFT] || inFrame.pad.axes[PAD_LT] > PAD_TRIGGER_ON; }
+
 // Replaced whole (a FIFO or symlink of that name is replaced too, never written into).
 void write_int_file(const char *name, int v)
 {

@@ -64,15 +64,48 @@ struct MessageLog {
     int   msgN[MSG_LINES];              // times the line was said while shown (0 and 1: once)
 };
 
+// The gamepad's buttons and axes, in the order of GLFW's standard gamepad state
+// (GLFW_GAMEPAD_BUTTON_*, GLFW_GAMEPAD_AXIS_*), Xbox names.
+enum {
+    PAD_A, PAD_B, PAD_X, PAD_Y, PAD_LB, PAD_RB, PAD_BACK, PAD_START, PAD_GUIDE,
+    PAD_LTHUMB, PAD_RTHUMB, PAD_UP, PAD_RIGHT, PAD_DOWN, PAD_LEFT, PAD_BUTTONS
+};
+enum { PAD_LX, PAD_LY, PAD_RX, PAD_RY, PAD_LT, PAD_RT, PAD_AXES };
+
+// What the device gave in one poll, field for field GLFW's gamepad state: buttons 0 or
+// 1, sticks -1..1 (y positive pulled back), triggers -1 let go to 1 pulled full.
+struct PadState {
+    unsigned char buttons[PAD_BUTTONS];
+    float         axes[PAD_AXES];
+};
+
+// The pad as the frame reads it (pad_map makes it from a PadState): buttons as bits by
+// PAD_ index; sticks with the dead zone taken out and the rest rescaled, so a push just
+// past it is a small input; triggers 0 let go to 1 pulled full.
+struct PadFrame {
+    uint16_t held;                  // down at the frame's poll
+    uint16_t hits;                  // pressed since the previous frame
+    float    axes[PAD_AXES];
+};
+#define PAD_STICK_DEAD   0.15f      // stick deflection (from the middle, either way) read as none
+#define PAD_TRIGGER_DEAD 0.08f      // trigger travel read as let go
+#define PAD_TRIGGER_ON   0.5f       // a trigger past this is held: guns, gun-sight zoom
+#define PAD_AXIS_STEPS   1024.0f    // the axes are kept in steps of 1/PAD_AXIS_STEPS
+// Full stick moves the stick as far each second as PAD_STICK_PER_S s of a unit input
+// (the mouse's measure, MOUSE_STICK_S): in the air about 120 degrees of pitch a second.
+#define PAD_STICK_PER_S  0.5f
+
 // What the simulation reads from the player's devices in one frame, in one record: the
-// callbacks fill the held keys during event polling, input_frame_begin (the start of every
-// frame) adds the presses latched since the previous frame and turns the mouse's pixels
-// into stick movement; the frame reads nothing else of the devices.
+// callbacks fill the held keys during event polling, the window side polls the pad after
+// them, input_frame_begin (the start of every frame) adds the presses latched since the
+// previous frame and turns the mouse's pixels into stick movement; the frame reads
+// nothing else of the devices.
 struct InputFrame {
     unsigned char keys[NUM_KEYS];   // 1 while down (press or repeat)
     unsigned char hits[NUM_KEYS];   // 1 when pressed since the previous frame, even if let go again
     float pitchIn, rollIn;          // this frame's mouse movement as stick movement (see MOUSE_STICK_S)
     float fire;                     // 1.0 while the left button is held in play
+    PadFrame pad;                   // the gamepad at this frame's poll (all 0 without one)
 };
 
 // One pixel of mouse movement moves the stick as far as MOUSE_STICK_S seconds of a unit
@@ -82,6 +115,10 @@ struct InputFrame {
 
 int  key_pressed(int key, int *prev);       // pressed since the last frame, or down now and up then; refreshes prev
 int  key_tapped(int key);                   // pressed since the previous frame
+int  pad_down(int button);                  // PAD_ button held at this frame's poll
+int  pad_hit(int button);                   // PAD_ button pressed since the previous frame
+int  guns_held(void);                       // left button or right trigger
+int  zoom_held(void);                       // Shift or left trigger: the gun-sight zoom
 void write_int_file(const char *name, int v);
 int  read_int_file(const char *name, int *v); // 1 when the file holds an integer
 void say(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

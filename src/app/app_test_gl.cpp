@@ -20,8 +20,8 @@
 #define EVENT_DELAY_MAX 600                 // frames a picture may lag its event
 
 // what a test can wait for; the names are those of the switches' lists
-enum { EV_MSG, EV_BURST, EV_FLASH, EV_GUNS, EV_STATE, EV_SECOND, EV_FRAME, EV_COUNT };
-static const char *EVENT_NAMES[EV_COUNT] = { "msg", "burst", "flash", "guns", "state", "second", "frame" };
+enum { EV_MSG, EV_BURST, EV_FLASH, EV_GUNS, EV_STATE, EV_SECOND, EV_FRAME, EV_PAD, EV_COUNT };
+static const char *EVENT_NAMES[EV_COUNT] = { "msg", "burst", "flash", "guns", "state", "second", "frame", "pad" };
 static const char *STATE_NAMES[5] = { "menu", "playing", "paused", "shot_down", "over" };
 static_assert(GS_OVER == 4, "one name per game state");
 
@@ -126,6 +126,11 @@ static void event_note(int e, const char *fmt, ...)
 void test_event_message(const char *line)
 {
     if (watching) event_note(EV_MSG, "%s", line);
+}
+
+void test_event_pad(const char *name)
+{
+    if (watching) event_note(EV_PAD, "%s", name);
 }
 
 void test_event_burst(const float at[3], float size)

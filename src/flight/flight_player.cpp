@@ -62,7 +62,8 @@ float engine_factor(const Plane *p)
     return 0.3f + 0.7f * fminf(h, 1.0f);
 }
 
-// W and S step the throttle, one step per 0.45 s while held; the tank drains by the
+// W and S (the pad's right and left shoulder buttons) step the throttle, one step per
+// 0.45 s while held; the tank drains by the
 // throttle, a full tank lasting 540 s flat out.
 static void throttle_and_fuel(float dt)
 {
@@ -74,7 +75,8 @@ static void throttle_and_fuel(float dt)
         burn = 0.35f;
     } else {
         // a tap let go before the frame counts as held for this frame: one step
-        int up = keys[K_W] || key_tapped(K_W), down = keys[K_S] || key_tapped(K_S);
+        int up = keys[K_W] || key_tapped(K_W) || pad_down(PAD_RB);
+        int down = keys[K_S] || key_tapped(K_S) || pad_down(PAD_LB);
         if (up && gearShiftT <= 0) {
             if (meGear < 5) {
                 meGear++;
@@ -162,9 +164,15 @@ void update_player(float dt)
     f.deck = deck_index_v6(me.pos[0], me.pos[2]);
     if (f.deck != -1) f.g = carDeck[f.deck];
 
-    // the mouse as stick movement for this frame: a pixel turns as far at any frame rate
+    // the mouse as stick movement for this frame: a pixel turns as far at any frame rate;
+    // the pad's left stick adds by its deflection and the frame's length (pushed forward
+    // the nose goes down, right rolls right), its right stick is the rudder
     float p = inFrame.pitchIn, q = inFrame.rollIn;
     float r = (keys[K_A] ? 1.0f : 0.0f) - (keys[K_D] ? 1.0f : 0.0f);
+    const float *pad = inFrame.pad.axes;
+    if (pad[PAD_LY] != 0) p += pad[PAD_LY] * PAD_STICK_PER_S * dt;
+    if (pad[PAD_LX] != 0) q -= pad[PAD_LX] * PAD_STICK_PER_S * dt;
+    if (pad[PAD_RX] != 0) r = clampf(r - pad[PAD_RX], -1.0f, 1.0f);
 
     throttle_and_fuel(dt);
     player_loadout_keys();
@@ -174,8 +182,11 @@ void update_player(float dt)
     player_store_keys();
 
     attitude(sp, p, q, r, v, dt);
-    me.elevator = clampf(4 * p / MOUSE_STICK_S, -1, 1);
-    me.aileron = clampf(4 * q / MOUSE_STICK_S, -1, 1);
+    float elev = 4 * inFrame.pitchIn / MOUSE_STICK_S, ail = 4 * inFrame.rollIn / MOUSE_STICK_S;
+    if (pad[PAD_LY] != 0) elev += pad[PAD_LY];  // a stick's deflection is the surface's
+    if (pad[PAD_LX] != 0) ail -= pad[PAD_LX];
+    me.elevator = clampf(elev, -1, 1);
+    me.aileron = clampf(ail, -1, 1);
     me.rudder = r;
 
     // aerodynamics with the new attitude

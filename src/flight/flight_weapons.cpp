@@ -51,7 +51,7 @@ static void resupply(void)
 
 void player_loadout_keys(void)
 {
-    if (key_pressed(K_C, &prevC)) {
+    if (key_pressed(K_C, &prevC) || pad_hit(PAD_UP)) {
         // open where the aircraft stands or rolls slowly at an own field, its apron
         // included, or on a carrier; closed anywhere; otherwise the log says why not
         int there = my_spec().aircraftClass == CLS_SEAPLANE || af_own_apron(me.pos) >= 0 ||
@@ -72,20 +72,23 @@ void player_loadout_keys(void)
     }
     if (loadoutOpen) {
         if (!meOnGround) return;            // in the air the window only shows
-        if (key_pressed(K_1, &prev1)) {
+        if (key_pressed(K_1, &prev1) || pad_hit(PAD_LEFT)) {
             me.bombKind = BOMB_500KG;
             me.bombsLeft = spec_bombs_carried(me.spec);
             say("挂载: 500kg 航弹 x%d", me.bombsLeft);
         }
-        if (key_pressed(K_2, &prev2)) {
+        if (key_pressed(K_2, &prev2) || pad_hit(PAD_RIGHT)) {
             me.bombKind = BOMB_NAPALM;
             me.bombsLeft = spec_bombs_carried(me.spec);
             say("挂载: 凝固汽油弹 x%d (30m火区10s)", me.bombsLeft);
         }
-        if (key_pressed(K_3, &prev3)) resupply();
+        if (key_pressed(K_3, &prev3) || pad_hit(PAD_DOWN)) resupply();
     } else if (carries_aabombs(me.spec)) {
         for (int d = 1; d <= 9; d++)        // the highest digit held wins
             if (keys[K_1 + d - 1] || key_tapped(K_1 + d - 1)) aabFuseSel = d;
+        // the pad's d-pad steps the fuse a second shorter or longer
+        if (pad_hit(PAD_LEFT) && aabFuseSel > 1) aabFuseSel--;
+        if (pad_hit(PAD_RIGHT) && aabFuseSel < 9) aabFuseSel++;
     }
 }
 
@@ -164,8 +167,9 @@ void player_store_keys(void)
 {
     float F[3], U[3], R[3];
     pose_basis(me.yaw, me.pitch, me.roll, F, U, R);
-    if (key_pressed(K_P, &prevP) && me.bombsLeft > 0 && !meOnGround) release_bomb(F, U, R);
-    if (key_pressed(K_B, &prevB)) {
+    int bomb = key_pressed(K_P, &prevP) || pad_hit(PAD_A);
+    if (bomb && me.bombsLeft > 0 && !meOnGround) release_bomb(F, U, R);
+    if (key_pressed(K_B, &prevB) || pad_hit(PAD_B)) {
         if (carries_aabombs(me.spec)) release_aabomb(F, U);
         else if (carries_rockets(me.spec)) fire_rocket(F, U);
     }
@@ -202,7 +206,7 @@ static void fire_one(void)
     if (g_app.lan_shot) g_app.lan_shot(M, d);
 }
 
-// The left button fires from the magazine at the type's rate; an empty magazine
+// The left button or the pad's right trigger fires from the magazine at the type's rate; an empty magazine
 // reloads from the reserve in 2.2 s, an empty reserve says so every 3 s. A cooldown
 // that has run out waits at zero while the gun is idle or reloading: only the part of
 // a frame that overshoots a due shot carries into the next one, so a trigger pulled
@@ -212,7 +216,7 @@ void player_guns(float dt)
     if (!me.alive) return;                  // a crash earlier in this frame silences the guns
     const PlaneSpec &sp = my_spec();
     me.gunCool -= dt;
-    if ((me.reloadT > 0 || mouseFire == 0) && me.gunCool < 0) me.gunCool = 0;
+    if ((me.reloadT > 0 || !guns_held()) && me.gunCool < 0) me.gunCool = 0;
     if (me.reloadT > 0) {
         me.reloadT -= dt;
         if (me.reloadT <= 0) {
@@ -223,7 +227,7 @@ void player_guns(float dt)
         }
         return;
     }
-    if (mouseFire == 0 || me.gunCool > 0) return;
+    if (!guns_held() || me.gunCool > 0) return;
     me.gunCool += 0.09f - 0.04f * sp.firepower;
     if (me.ammo < 1) {
         if (me.ammoReserve > 0) {

@@ -130,7 +130,7 @@ void menu_camera(float dt)
 float camera_fov(void)
 {
     float fov = fovBase + 0.04f * me.speed;
-    if ((keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive && gameState == GS_PLAYING) fov *= 0.35f;
+    if (zoom_held() && me.alive && gameState == GS_PLAYING) fov *= 0.35f;
     return fov;
 }
 

@@ -112,7 +112,7 @@ void heading_text(char *out, int n);    // "航向 275° W": the player's compas
 //
 // ui_hud_screens.cpp
 //
-int  shot_down_pick(void);              // number key or click: deployIdx; the button index or -1
+int  shot_down_pick(void);              // number key, click or the pad's A: deployIdx; the button index or -1
 void draw_shot_down(void);              // game state 3
 void draw_campaign_end(void);           // game state 4
 

@@ -297,7 +297,7 @@ void draw_flight_hud(void)
 {
     fps_sample();
     textOutline = 1;
-    int zoom = (keys[K_LSHIFT] || keys[K_RSHIFT]) && me.alive;
+    int zoom = zoom_held() && me.alive;
     damage_flash();
     if (viewMode == VIEW_COCKPIT && me.alive) cockpit_panel();
     if (zoom) gunsight();

@@ -1,6 +1,7 @@
 // ui_hud_screens.cpp -- the shot-down screen with its choice of redeploy airfield
-// (number keys or a click) and the campaign-end screen.
+// (number keys, a click, or the pad's highlight and A) and the campaign-end screen.
 #include "ui/ui.h"
+#include "ui/ui_pad.h"
 #include "campaign/campaign.h"
 #include "net/net.h"
 #include "app/app_state.h"
@@ -16,15 +17,21 @@ static int shot_button_over(int k)
     return mx >= W / 2.0f - 200 && mx <= W / 2.0f + 200 && my >= y && my <= y + 40;
 }
 
+static int shotHighlight = -1;               // the button drawn highlighted, -1 none
+
 int shot_down_pick(void)
 {
-    int k = 0, picked = -1;
+    int k = 0, picked = -1, over = -1;
     for (int i = 0; i < naf; i++) {
         if (afs[i].owner != SIDE_OWN) continue;
         if ((k < 9 && key_tapped(K_1 + k)) || (k == 9 && key_tapped(K_0))) picked = k;
-        if (uiClick && shot_button_over(k)) picked = k;
+        if (shot_button_over(k)) over = k;
+        if (uiClick && over == k) picked = k;
         k++;
     }
+    int chosen;
+    shotHighlight = pad_nav(NAV_SHOT_DOWN, k, deployIdx, over, dt, &chosen);
+    if (chosen) picked = shotHighlight;
     if (picked >= 0) deployIdx = picked;
     return picked;
 }
@@ -48,8 +55,14 @@ void draw_shot_down(void)
         if (afs[i].owner != SIDE_OWN) continue;
         float y = shot_button_y(k);
         ui_blend();
-        glColor4f(shot_button_over(k) ? 0.35f : 0.15f, 0.25f, 0.45f, 0.9f);
+        int lit = k == shotHighlight;
+        glColor4f(lit ? 0.35f : 0.15f, 0.25f, 0.45f, 0.9f);
         ui_rect(cx - 200, y, cx + 200, y + 40);
+        if (lit) {                          // the highlight's accent bar and frame, as the menu's
+            glColor4f(1.0f, 0.78f, 0.25f, 1.0f);
+            ui_rect(cx - 200, y, cx - 195, y + 40);
+            ui_rect_loop(cx - 200, y, cx + 200, y + 40);
+        }
         glColor3f(1, 1, 1);
         hud_printf_c(cx, y + 12, "%d. %s", k + 1, afs[i].name);
         k++;

@@ -1,7 +1,9 @@
 // ui_menu.cpp -- the main menu's logic: the orbiting camera and the display aircraft,
 // Esc, the page labels, the button rectangles and hit test, the hover animation and
-// what a click does on each page. Drawing is in ui_menu_gl.cpp; nothing here draws.
+// what a click (or the pad's A on the highlighted button) does on each page. Drawing
+// is in ui_menu_gl.cpp; nothing here draws.
 #include "ui/ui_menu.h"
+#include "ui/ui_pad.h"
 #include "app/app_state.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
@@ -304,7 +306,7 @@ static void display_aircraft(float dt)
     if (me.propAngle > 628.0f) me.propAngle -= 628.0f;
 }
 
-// One menu frame (game state 0): the campaign index a click picked, or -1.
+// One menu frame (game state 0): the campaign index a click (or the pad's A) picked, or -1.
 int update_menu(float dt)
 {
     menu_camera(dt);
@@ -314,26 +316,29 @@ int update_menu(float dt)
     if (menuPage == MENU_LOBBY && sock < 0) net_listen();
     if (menuPage != MENU_LOBBY && net_listening) net_close();
 
-    if (key_pressed(K_ESCAPE, &menuEscPrev)) {
+    if (key_pressed(K_ESCAPE, &menuEscPrev) || pad_back()) {   // the pad's B or Start too
         if (helpShown) helpShown = 0;
         else if (menuPage != MENU_MAIN) menuPage = MENU_MAIN;
     }
 
     int count = menu_labels(menuLabels);
     menuHover = -1;
+    int chosen;
     if (helpShown) {
-        if (uiClick) helpShown = 0;
+        pad_nav(NAV_HELP, 0, 0, -1, dt, &chosen);
+        if (uiClick || pad_hit(PAD_A)) helpShown = 0;
         uiClick = 0;
         return -1;
     }
-    menuHover = menu_hit(g_cursorX, g_cursorY, count);
+    int over = menu_hit(g_cursorX, g_cursorY, count);
+    menuHover = pad_nav(menuPage, count, 0, over, dt, &chosen);
     float k = fminf(1.0f, 12.0f * dt);
     for (int i = 0; i < MENU_MAX_BUTTONS; i++)
         hoverAnim[i] += ((i == menuHover ? 1.0f : 0.0f) - hoverAnim[i]) * k;
-    int pick = -1;
-    if (uiClick && menuHover >= 0) {
+    int pick = -1, hit = chosen ? menuHover : uiClick ? over : -1;
+    if (hit >= 0) {
         setstep("menu_click");
-        pick = menu_click(menuHover, count);
+        pick = menu_click(hit, count);
     }
     uiClick = 0;
     return pick;

@@ -2,6 +2,7 @@
 // screen) and the pause screen itself. Their clicks are handled by the menu update
 // and the pause frame, which use the same rectangles.
 #include "ui/ui.h"
+#include "ui/ui_pad.h"
 #include "campaign/campaign.h"
 #include "app/app_state.h"
 #include <GL/glew.h>
@@ -23,7 +24,7 @@ void mc_button(int i, const char *label)
     draw_text(W / 2.0f - font_width(0, label) / 2.0f, y + h / 2 - 9, label, 0);
 }
 
-static const char *const PAUSE_LABELS[4] = {
+static const char *const PAUSE_LABELS[PAUSE_BUTTONS] = {
     "继续游戏", "保存进度", "保存并退出到主菜单", "直接退出到主菜单",
 };
 
@@ -36,7 +37,7 @@ void draw_pause(void)
     banner_text(W / 2.0f, H / 2.0f + 170, "游 戏 暂 停", 1.0f, 0.8f, 0.2f);
     glColor3f(0.8f, 0.85f, 1.0f);
     hud_printf_c(W / 2.0f, H / 2.0f + 130, "ESC 或 [继续游戏] 返回战斗");
-    for (int i = 0; i < 4; i++) mc_button(i, PAUSE_LABELS[i]);
+    for (int i = 0; i < PAUSE_BUTTONS; i++) mc_button(i, PAUSE_LABELS[i]);
     if (saveNote[0]) {
         if (saveNoteOk) glColor3f(0.5f, 1.0f, 0.5f);
         else glColor3f(1.0f, 0.4f, 0.4f);

@@ -108,6 +108,7 @@ void battle_clear(void)
     ordnance_clear();
     msg_clear();
     memset(keys, 0, sizeof keys);
+    input_reset();                          // no press pending, no pad
     memset(&g_app, 0, sizeof g_app);
     mouseX = mouseY = 0;
     mouseFire = 0;
