@@ -6,6 +6,7 @@
 // the size of a ten-minute battle.
 #include "app/app_replay.h"
 #include "battle.h"
+#include "pad_fixture.h"
 #include "campaign/campaign.h"
 #include "flight/flight.h"
 #include "ordnance/ordnance.h"
@@ -66,16 +67,6 @@ static void pilot(int f)
     mouseFire = (f / 120) % 3 == 0 ? 1.0f : 0.0f;
 }
 
-// A pad at rest, with button b (-1 none) down.
-static PadState pad_with(int b)
-{
-    PadState s;
-    memset(&s, 0, sizeof s);
-    s.axes[PAD_LT] = s.axes[PAD_RT] = -1.0f;
-    if (b >= 0) s.buttons[b] = 1;
-    return s;
-}
-
 static int gExtraPad = -1;                  // held besides the pad pilot's buttons
 static int gPadAirborne;                    // the pad pilot got off the ground
 
@@ -87,7 +78,7 @@ static void pad_pilot(int f)
     memset(keys, 0, sizeof keys);
     mouseX = mouseY = 0;
     mouseFire = 0;
-    PadState s = pad_with(gExtraPad);
+    PadState s = pad_pressing(gExtraPad);
     s.buttons[PAD_RB] = meGear < 5;
     if (me.alive && meOnGround && me.speed > 60.0f) s.axes[PAD_LY] = 0.7f;
     if (me.alive && !meOnGround) {
@@ -225,7 +216,7 @@ static std::string record_pad_battle(uint64_t *hash)
     gExtraPad = -1;
     EXPECT_EQ(gameState, GS_PAUSED);
     for (int i = 0; i < 30 && gameState == GS_PAUSED; i++) {
-        PadState s = pad_with(i == 10 ? PAD_B : -1);
+        PadState s = pad_pressing(i == 10 ? PAD_B : -1);
         input_pad(&s);
         replay_record_frame(0.02f);
         frame_clock(0.02f);

@@ -1,14 +1,17 @@
 // The player's input as the frame sees it: a key tapped and let go between two frames
-// still acts once, the mouse turns the aircraft by the pixel whatever the frame rate,
-// Esc leaves the pause screen, a click belongs to the screen it was made on, the
-// shot-down screen has a free cursor, the gear stays down on the ground.
+// still acts once, and so does a gamepad button held over many; the mouse turns the
+// aircraft by the pixel whatever the frame rate, Esc leaves the pause screen, a click
+// belongs to the screen it was made on, the shot-down screen has a free cursor, the
+// gear stays down on the ground.
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
+#include "pad_fixture.h"
 #include "ordnance/ordnance.h"
 #include "app/app_state.h"
 #include "flight/flight_specs.h"
 #include <math.h>
 #include <string.h>
+#include <string>
 
 static int captures, releases;
 static void count_cursor(int on) { (on ? captures : releases)++; }
@@ -38,29 +41,45 @@ struct InputFixture : ::testing::Test {
     }
 };
 
-// Every key that acts once per press, tapped between frames at a slow frame rate.
-TEST_F(InputFixture, AKeyTappedBetweenTwoFramesActsOnce)
+// Every key that acts once per press, tapped between frames at a slow frame rate, and
+// its gamepad button held down for half a second: each acts once.
+TEST_F(InputFixture, AKeyTappedBetweenTwoFramesOrAPadButtonHeldActsOnce)
 {
-    struct { int key; int air; const char *what; } cases[] = {
-        { K_G, 1, "gear" }, { K_V, 1, "view" }, { K_M, 1, "map" }, { K_ESCAPE, 1, "pause" },
-        { K_P, 1, "bomb" }, { K_C, 0, "loadout" },
+    struct { int key; int button; int air; int spec; const char *what; } cases[] = {
+        { K_G, PAD_X, 1, AC_SPITFIRE, "gear" }, { K_V, PAD_Y, 1, AC_SPITFIRE, "view" },
+        { K_M, PAD_BACK, 1, AC_SPITFIRE, "map" }, { K_ESCAPE, PAD_START, 1, AC_SPITFIRE, "pause" },
+        { K_P, PAD_A, 1, AC_SPITFIRE, "bomb" }, { K_B, PAD_B, 1, AC_IL2, "rocket" },
+        { K_C, PAD_UP, 0, AC_SPITFIRE, "loadout" },
     };
     for (auto &c : cases) {
-        SetUp();
-        me.bombsLeft = 2;
-        if (c.air) fixture_in_air(0, 800, 0, 110);
-        else { fixture_on_stand(0); me.pos[0] = afs[0].x + 300; }
-        int gear = me.gearDown, view = viewMode, map = mapOpen, bombs = me.bombsLeft;
-        tap(c.key);
-        frame_update(0.12f);                // an eight-frames-a-second machine
-        frame_update(0.12f);                // the tap acts once, not again
-        switch (c.key) {
-        case K_G: EXPECT_NE(me.gearDown, gear) << c.what; break;
-        case K_V: EXPECT_NE(viewMode, view) << c.what; break;
-        case K_M: EXPECT_NE(mapOpen, map) << c.what; break;
-        case K_ESCAPE: EXPECT_EQ(gameState, GS_PAUSED) << c.what; break;
-        case K_P: EXPECT_EQ(me.bombsLeft, bombs - 1) << c.what; break;
-        case K_C: EXPECT_EQ(loadoutOpen, 1) << c.what; break;
+        for (int pad = 0; pad < 2; pad++) {
+            SetUp();
+            fixture_battle(c.spec);
+            me.bombsLeft = 2;
+            if (c.air) fixture_in_air(0, 800, 0, 110);
+            else { fixture_on_stand(0); me.pos[0] = afs[0].x + 300; }
+            int gear = me.gearDown, view = viewMode, map = mapOpen, bombs = me.bombsLeft, rockets = me.rockets;
+            if (pad) {
+                PadState s = pad_pressing(c.button);
+                for (int i = 0; i < 30; i++) {
+                    input_pad(&s);
+                    frame_update(FX_DT);
+                }
+            } else {
+                tap(c.key);
+                frame_update(0.12f);        // an eight-frames-a-second machine
+                frame_update(0.12f);        // the tap acts once, not again
+            }
+            std::string what = std::string(c.what) + (pad ? " (pad)" : " (key)");
+            switch (c.key) {
+            case K_G: EXPECT_NE(me.gearDown, gear) << what; break;
+            case K_V: EXPECT_NE(viewMode, view) << what; break;
+            case K_M: EXPECT_NE(mapOpen, map) << what; break;
+            case K_ESCAPE: EXPECT_EQ(gameState, GS_PAUSED) << what; break;
+            case K_P: EXPECT_EQ(me.bombsLeft, bombs - 1) << what; break;
+            case K_B: EXPECT_EQ(me.rockets, rockets - 1) << what; break;
+            case K_C: EXPECT_EQ(loadoutOpen, 1) << what; break;
+            }
         }
     }
 }

@@ -1,10 +1,11 @@
 // The gamepad as the frame reads it, fed as GLFW's gamepad states: the dead zones and
-// their rescaling, a button held over many frames acting once, each flight button's
-// action, the sticks flying the aircraft beside the mouse and keys, the triggers
+// their rescaling, a button held over many frames acting once (each flight button's
+// action: app_input_test), the sticks flying the aircraft beside the mouse and keys, the triggers
 // firing and zooming, the shoulder buttons stepping the throttle, and the menu, the
 // pause screen and the result screen driven by the d-pad, A, B and Start.
 #include <gtest/gtest.h>
 #include "flight_fixture.h"
+#include "pad_fixture.h"
 #include "ordnance/ordnance.h"
 #include "ui/ui_menu.h"
 #include "ui/ui_pad.h"
@@ -13,30 +14,15 @@
 #include <math.h>
 #include <string.h>
 
-// a pad at rest: buttons up, sticks centred, triggers let go (GLFW's -1)
-static PadState rest(void)
-{
-    PadState s;
-    memset(&s, 0, sizeof s);
-    s.axes[PAD_LT] = s.axes[PAD_RT] = -1.0f;
-    return s;
-}
-
-static PadState pressing(int button)
-{
-    PadState s = rest();
-    s.buttons[button] = 1;
-    return s;
-}
+static PadState rest(void) { return pad_pressing(); }
+static PadState pressing(int b) { return pad_pressing(b); }
 
 struct PadFixture : ::testing::Test {
     void SetUp() override
     {
-        fixture_battle(AC_SPITFIRE);
+        fixture_battle(AC_SPITFIRE);        // game_reset: no pad, no highlight
         ordnance_clear();
         memset(&g_app, 0, sizeof g_app);
-        input_reset();
-        pad_nav_reset();
         menuEscPrev = 0;
         mouseLocked = 1;
         viewMode = 0;
@@ -122,40 +108,6 @@ TEST_F(PadFixture, AButtonHeldForManyFramesIsOnePress)
     input_pad(NULL);                        // pulled out: nothing held
     input_frame_begin();
     EXPECT_EQ(inFrame.pad.held, 0);
-}
-
-// Every flight button, held for half a second, acts once.
-TEST_F(PadFixture, EachFlightButtonActsOnceWhileHeld)
-{
-    enum { GEAR, VIEW, MAP, PAUSE, BOMB, SPECIAL, LOADOUT };
-    struct Case { int button; int air; int spec; int act; const char *what; };
-    const Case CASES[] = {
-        { PAD_X,     1, AC_SPITFIRE, GEAR,    "X: gear" },
-        { PAD_Y,     1, AC_SPITFIRE, VIEW,    "Y: view" },
-        { PAD_BACK,  1, AC_SPITFIRE, MAP,     "Back: map" },
-        { PAD_START, 1, AC_SPITFIRE, PAUSE,   "Start: pause" },
-        { PAD_A,     1, AC_SPITFIRE, BOMB,    "A: bomb" },
-        { PAD_B,     1, AC_IL2,      SPECIAL, "B: rocket" },
-        { PAD_UP,    0, AC_SPITFIRE, LOADOUT, "up: loadout window" },
-    };
-    for (const Case &c : CASES) {
-        SetUp();
-        fixture_battle(c.spec);
-        me.bombsLeft = 2;
-        if (c.air) fixture_in_air(0, 800, 0, 110);
-        else { fixture_on_stand(0); me.pos[0] = afs[0].x + 300; }
-        int gear = me.gearDown, view = viewMode, map = mapOpen, rockets = me.rockets;
-        frames(pressing(c.button), 30);
-        switch (c.act) {
-        case GEAR: EXPECT_NE(me.gearDown, gear) << c.what; break;
-        case VIEW: EXPECT_NE(viewMode, view) << c.what; break;
-        case MAP: EXPECT_NE(mapOpen, map) << c.what; break;
-        case PAUSE: EXPECT_EQ(gameState, GS_PAUSED) << c.what; break;
-        case BOMB: EXPECT_EQ(me.bombsLeft, 1) << c.what; break;
-        case SPECIAL: EXPECT_EQ(me.rockets, rockets - 1) << c.what; break;
-        case LOADOUT: EXPECT_EQ(loadoutOpen, 1) << c.what; break;
-        }
-    }
 }
 
 // In the loadout window the d-pad picks as 1, 2 and 3 do; with air-burst bombs and the

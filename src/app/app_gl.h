@@ -19,7 +19,7 @@ extern GLFWwindow *win;                     // the one window
 //
 // app_pad_gl.cpp -- the gamepad (GLFW's standard mappings; KORVA_PAD_SCRIPT for tests)
 //
-void pad_init(void);                        // start-up: the hot-plug callback, a pad already in
+void pad_init(void);                        // start-up (not for a replay): the hot-plug callback, a pad already in
 void pad_poll(void);                        // every frame, after the events: the pad into the input
 
 //

@@ -256,7 +256,7 @@ int main(int argc, char **argv)
     glfwSetWindowFocusCallback(win, focus_cb);
     glfwGetFramebufferSize(win, &W, &H);
     app_window_hooks();
-    pad_init();
+    if (!replayFile) pad_init();            // a recording plays its own input
 
     setstep("init_gl");
     init_gl();

@@ -34,52 +34,46 @@ static int  scriptOn, scriptN, scriptAt;
 static long scriptFrame;
 static GLFWgamepadstate scriptState;        // the state the script holds now
 
-// A line of the log, or of the console alone while a recording plays (its log is the
-// recording's).
-static void pad_say(const char *text, const char *name)
-{
-    if (g_rview.on) printf("[pad] %s%s\n", text, name);
-    else say("%s%s", text, name);
-    fflush(stdout);
-}
-
 // A joystick plugged in: taken when no pad is in use and GLFW knows its mapping.
 static void pad_plugged(int jid, const char *name, int mapped)
 {
     if (!name || !name[0]) name = "?";
     if (!mapped) {
-        char line[PAD_NAME_BYTES + 32];
-        snprintf(line, sizeof line, "手柄 %s 没有标准映射, 无法使用", name);
-        pad_say(line, "");
+        say("手柄 %s 没有标准映射, 无法使用", name);
         return;
     }
     if (padJid >= 0) return;                // one pad at a time: the first stays
     padJid = jid;
     snprintf(padName, sizeof padName, "%s", name);
     utf8_cut(padName, PAD_NAME_BYTES - 1);
-    pad_say("手柄已连接: ", padName);
+    say("手柄已连接: %s", padName);
 }
 
-// The first joystick present with a mapping, taken (start-up, or the pad in use gone).
-static void pad_find(void)
+// The first joystick present with a mapping, taken (start-up, or the pad in use gone);
+// at start-up the ones without a mapping are named too.
+static void pad_find(int nameUnmapped)
 {
-    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST && padJid < 0; jid++)
-        if (glfwJoystickPresent(jid) && glfwJoystickIsGamepad(jid)) pad_plugged(jid, glfwGetGamepadName(jid), 1);
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST && padJid < 0; jid++) {
+        if (!glfwJoystickPresent(jid)) continue;
+        if (glfwJoystickIsGamepad(jid)) pad_plugged(jid, glfwGetGamepadName(jid), 1);
+        else if (nameUnmapped) pad_plugged(jid, glfwGetJoystickName(jid), 0);
+    }
 }
 
 static void pad_unplugged(int jid)
 {
     if (jid != padJid) return;
-    pad_say("手柄已断开: ", padName);
+    say("手柄已断开: %s", padName);
     padJid = -1;
     input_pad(NULL);                        // nothing of it stays held
-    if (!scriptOn) pad_find();              // another one still plugged in
+    if (!scriptOn) pad_find(0);             // another one still plugged in
 }
 
 static void joystick_cb(int jid, int event)
 {
     if (scriptOn) return;                   // a test's pad only
-    if (event == GLFW_CONNECTED) pad_plugged(jid, glfwGetJoystickName(jid), glfwJoystickIsGamepad(jid));
+    int mapped = glfwJoystickIsGamepad(jid);
+    if (event == GLFW_CONNECTED) pad_plugged(jid, mapped ? glfwGetGamepadName(jid) : glfwGetJoystickName(jid), mapped);
     else if (event == GLFW_DISCONNECTED) pad_unplugged(jid);
 }
 
@@ -185,7 +179,7 @@ void pad_init(void)
     const char *path = sys_env("KORVA_PAD_SCRIPT");
     if (path && path[0]) script_load(path);
     glfwSetJoystickCallback(joystick_cb);
-    if (!scriptOn) pad_find();
+    if (!scriptOn) pad_find(1);
     fflush(stdout);
 }
 

@@ -29,9 +29,11 @@ static const struct { int dy; const char *text; } HELP[] = {
     {  -80, "中立机场: 低空掠过/降落累计8秒占领" },
     { -110, "死亡后: 按数字键(0=第10个)或点击选择部署机场(含总部机场) " },
     { -140, "运输队: AI专属, 地图绿方块=补给中(可护航/拦截) " },
+    { -170, "手柄: 左摇杆 俯仰/滚转| 右摇杆 方向舵| RB/LB 油门| RT 开火| LT 瞄准镜| A 投弹| B 三式弹/火箭" },
+    { -200, "手柄: X 起落架| Y 视角| Back 地图| 十字键上 挂载| Start 暂停| 菜单: 十字键选择, A 确定, B 返回" },
 };
-#define HELP_CLOSE_DY (-170)                // the closing line, a line below the last
-static_assert(sizeof(HELP) / sizeof(HELP[0]) == 12, "twelve help lines above the closing one");
+#define HELP_CLOSE_DY (-230)                // the closing line, a line below the last
+static_assert(sizeof(HELP) / sizeof(HELP[0]) == 14, "fourteen help lines above the closing one");
 
 // black, 0.3 at the top edge to 0.62 at the bottom, over the 3-D view
 static void veil(void)
@@ -51,7 +53,7 @@ static void help_overlay(void)
     glColor3f(0.9f, 0.9f, 0.9f);
     for (const auto &l : HELP) hud_printf_c(W / 2.0f, H / 2.0f + l.dy, "%s", l.text);
     glColor3f(0.6f, 0.8f, 1.0f);
-    hud_printf_c(W / 2.0f, H / 2.0f + HELP_CLOSE_DY, "点击任意处返回");
+    hud_printf_c(W / 2.0f, H / 2.0f + HELP_CLOSE_DY, "点击任意处返回 (手柄 A 或 B)");
 }
 
 // The selected type's card to the right of the hangar's column.
