@@ -69,6 +69,7 @@ static void pad_unplugged(int jid)
     if (!scriptOn) pad_find(0);             // another one still plugged in
 }
 
+// GLFW's hot-plug callback, called during the event polls.
 static void joystick_cb(int jid, int event)
 {
     if (scriptOn) return;                   // a test's pad only
