@@ -50,7 +50,8 @@ if [ -x /usr/games/gl-117 ]; then
   sleep "$SECS"
   g=$(tail -n "$SECS" gl117.txt | awk '{print $2}' | median)
   echo "GL-117 main menu: $g fps (median of the last $SECS one-second figures)"
-  kill $gpid; wait $gpid 2>/dev/null
+  # it takes the terminate signal for a quit request and keeps drawing: killed outright
+  kill -9 $gpid; wait $gpid 2>/dev/null
 fi
 [ -n "$XPID" ] && kill "$XPID"
 cd / && rm -rf "$WORK"

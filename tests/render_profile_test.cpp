@@ -32,6 +32,7 @@ struct Profile : ::testing::Test {
         gfxProfileAuto = 1;
         gfxSoftware = 0;
         gfxQuality = 2;
+        gfxScenePct = gfxPostLite = 0;
     }
 };
 
@@ -79,8 +80,12 @@ TEST_F(Profile, StartUpTakesRenderCfgElseTheRendererAndBringsItsLevel)
     EXPECT_EQ(gfxProfileAuto, 1);
     EXPECT_EQ(gfxSoftware, 1);
     EXPECT_EQ(gfxQuality, PROFILES[PROFILE_FLUID].level);
+    EXPECT_EQ(gfxScenePct, 75);             // the scene off-screen at three quarters, the light post pass
+    EXPECT_EQ(gfxPostLite, 1);
 
     profile_toggle();                       // the player raises it
+    EXPECT_EQ(gfxScenePct, 0);              // the scene in the window again, at once
+    EXPECT_EQ(gfxPostLite, 0);
     EXPECT_EQ(gfxProfile, PROFILE_FINE);
     EXPECT_EQ(gfxProfileRun, PROFILE_FLUID); // the window keeps its samples until the next start
     EXPECT_EQ(gfxProfileAuto, 0);

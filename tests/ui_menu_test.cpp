@@ -304,14 +304,16 @@ TEST_F(Menu, SettingsTogglesAndTheirFiles)
     gfxProfile = gfxProfileRun = PROFILE_FLUID;
     gfxProfileAuto = gfxSoftware = 1;
     gfxQuality = 0;
-    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档0 (软件渲染自动, 点击切换)");
-    click(8);
-    EXPECT_EQ(label(8), "画面: 精细 4x采样 画质档2 (采样重启后生效, 点击切换)");
+    gfxScenePct = PROFILES[PROFILE_FLUID].scenePct;
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 场景75% 画质档0 (软件渲染自动, 点击切换)");
+    click(8);                               // the scene's size follows at once
+    EXPECT_EQ(label(8), "画面: 精细 4x采样 场景100% 画质档2 (采样重启后生效, 点击切换)");
     EXPECT_TRUE(read_int_file("render.cfg", &v));
     EXPECT_EQ(v, PROFILE_FINE);
     click(8);
-    EXPECT_EQ(label(8), "画面: 流畅 1x采样 画质档0 (已选, 点击切换)");
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 场景75% 画质档0 (已选, 点击切换)");
     gfxProfile = gfxProfileRun = PROFILE_FINE;
+    gfxScenePct = gfxPostLite = 0;
     gfxProfileAuto = 1;
     gfxSoftware = 0;
     gfxQuality = 2;

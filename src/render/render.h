@@ -36,12 +36,16 @@ struct PictureProfile {
     const char *name;                       // shown on the settings page
     int samples;                            // the window's samples (0: one a pixel)
     int level;                              // the plug-in's level to start with
+    int scenePct;                           // the scene off-screen at this % of the window's sides (0: in the window)
+    int lite;                               // 1: the light post pass (pPostLite) over the off-screen scene
 };
 extern const PictureProfile PROFILES[NUM_PROFILES];
 extern int gfxProfile;                      // PROFILE_FLUID or PROFILE_FINE, as picked now
 extern int gfxProfileRun;                   // the one the window was made with
 extern int gfxProfileAuto;                  // 1: picked by the renderer, not by the player
 extern int gfxSoftware;                     // 1: the renderer is a software rasteriser
+extern int gfxScenePct;                     // the profile's scenePct, as picked now (0: the scene in the window)
+extern int gfxPostLite;                     // the profile's lite, as picked now
 int  renderer_is_software(const char *renderer); // the GL renderer string names one
 int  profile_pick(int picked, int software);     // the player's pick, else by the renderer
 void profile_start(const char *renderer);   // gfxProfile and gfxQuality from "render.cfg" and the renderer

@@ -75,6 +75,8 @@ extern int wU_MVP, wU_LMVP, wU_Time, wU_Center, wU_Shadow, wU_Light, wU_FogCol, 
 extern int tU_Cast, wU_Cast;                // "uCast": the casters' cells (shadow_cast_tex)
 extern int dU_MVP;
 extern int qU_Tex, qU_Res, qU_Bloom, qU_Half; // pPost: "uT", "uRes", "uB", "uHalf"
+extern unsigned pPostLite;                  // the light post pass over the off-screen scene
+extern int lU_Tex, lU_Bloom;                // pPostLite: "uT", "uB"
 extern int bU_Tex;                          // pBloom: "uT"
 extern int xU_Tex, xU_Dir;                  // pBox: "uT", "uDir"
 
@@ -84,14 +86,18 @@ extern int xU_Tex, xU_Dir;                  // pBox: "uT", "uDir"
 void targets_init(void);                    // shadow map, scene copy, bloom targets, the quad
 void gl_resized(void);                      // framebuffer size changed: W and H are new
 void post_pass(void);                       // the 3D picture through the post program
+void scene_target_begin(void);              // this frame's scene: off-screen (gfxScenePct) or the window
 
 #define SHADOW_SIZE  2048                    // texels per side of the built-in shadow map
 #define SHADOW_CELLS 512                     // cells per side of the casters' grid over the map
 extern unsigned shFBO, shTex;               // 2048 x 2048 depth map
 extern unsigned shCastTex, shAllTex;        // the grid of cells the last casters touched; one cell, set
-extern unsigned scFBO, scTex;               // scene copy, window size
+extern unsigned scFBO, scTex;               // scene copy, window size (the scene's, drawn off-screen)
+extern unsigned soFBO, soDepth;             // the scene drawn off-screen: scTex and its depth
+extern int sceneOff;                        // 1: this frame's scene is drawn into soFBO
+extern int sceneW, sceneH;                  // this frame's scene's pixels: W x H, or the off-screen size
 extern unsigned blFBO[2], blTex[2];         // the bloom at half size, 8-bit: bright pass and box, box across
-extern int blW, blH;                        // their size: the window's halved, rounded up
+extern int blW, blH;                        // their size: the scene's halved, rounded up
 extern unsigned postVAO, postVBO;           // the full-screen strip
 
 //

@@ -199,7 +199,7 @@ void draw_frame(void)
     build_projection();
     if (gtime > 0.5f) shadow_pass();
 
-    glViewport(0, 0, W, H);
+    scene_target_begin();
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(projM);
     glMatrixMode(GL_MODELVIEW);

@@ -1,24 +1,40 @@
 // render_post_gl.cpp -- the off-screen targets (shadow map, scene copy, bloom), the
-// full-screen strip, the resize path and the built-in post pass. The bloom is made at
-// half size in 8-bit targets: a bright pass over 2 x 2 pixels each, then its box across
-// and down in three filtered reads each; the picture's pass reads it once. At 1280 x
-// 720 that is about a tenth of the reads and writes of a full-size bloom.
+// full-screen strip, the resize path and the built-in post pass. The scene is drawn
+// into the window and copied out of it for the post pass, or, with a profile's scene
+// size (gfxScenePct), straight into the off-screen target at that size, which the
+// post pass reads and scales up to the window (no copy). The bloom is made at half
+// the scene's size in 8-bit targets: a bright pass over 2 x 2 pixels each, then its
+// box across and down in three filtered reads each; the picture's pass reads it once.
+// At 1280 x 720 that is about a tenth of the reads and writes of a full-size bloom.
 #include <GL/glew.h>
 #include "render/render_gl.h"
+#include "render/render.h"
 #include "app/app_state.h"
 #include "render/render_height.h"
 
 unsigned shFBO, shTex;
 unsigned shCastTex, shAllTex;
 unsigned scFBO, scTex;
+unsigned soFBO, soDepth;
+int sceneOff, sceneW, sceneH;
 unsigned blFBO[2], blTex[2];
 int blW, blH;
 unsigned postVAO, postVBO;
+static int sizedW, sizedH, sizedPct = -1;   // the window and scene size the targets were made for
+static int soComplete;                      // soFBO draws at that size
 
-// Storage of the scene copy and the two half-size bloom targets for the current W x H.
+// The scene target's side for a window side of n pixels at pct % (0: the window's).
+static int scene_side(int n, int pct)
+{
+    int s = pct > 0 && pct < 100 ? n * pct / 100 : n;
+    return s > 0 ? s : 1;
+}
+
+// Storage of the scene target (its depth only when the scene is drawn off-screen) and
+// the two half-size bloom targets for the current W x H and scene size.
 static void size_targets(void)
 {
-    int w = W > 0 ? W : 1, h = H > 0 ? H : 1;
+    int w = scene_side(W, gfxScenePct), h = scene_side(H, gfxScenePct);
     blW = (w + 1) / 2;
     blH = (h + 1) / 2;
     glBindTexture(GL_TEXTURE_2D, scTex);
@@ -28,6 +44,18 @@ static void size_targets(void)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, blW, blH, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    soComplete = 0;
+    if (gfxScenePct > 0 && soDepth && soFBO) {
+        glBindRenderbuffer(GL_RENDERBUFFER, soDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, soFBO);
+        soComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    sizedW = W;
+    sizedH = H;
+    sizedPct = gfxScenePct;
 }
 
 // Filter and edge clamping for the texture bound to unit 0's 2-D target.
@@ -78,16 +106,23 @@ void targets_init(void)
         glBindTexture(GL_TEXTURE_2D, blTex[i]);
         tex_clamped(GL_LINEAR);
     }
-    size_targets();
     glGenFramebuffers(1, &scFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, scFBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scTex, 0);
+    glGenRenderbuffers(1, &soDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, soDepth);   // a renderbuffer is made by its first binding
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &soFBO);
+    glBindFramebuffer(GL_FRAMEBUFFER, soFBO);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, soDepth);
     glGenFramebuffers(2, blFBO);
     for (int i = 0; i < 2; i++) {
         glBindFramebuffer(GL_FRAMEBUFFER, blFBO[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blTex[i], 0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    size_targets();                         // storage, and whether soFBO draws at its size
 
     static const float QUAD[8] = { -1, -1, 1, -1, -1, 1, 1, 1 };
     gl_static_xy(QUAD, sizeof QUAD, &postVAO, &postVBO);
@@ -99,6 +134,19 @@ void gl_resized(void)
 {
     if (scTex) size_targets();
     glViewport(0, 0, W, H);
+}
+
+// Where this frame's scene goes, before its first clear: the off-screen target at the
+// profile's size when one is set and the post pass is there to bring it to the window,
+// else the window; the viewport covers it. The targets follow a new scene size.
+void scene_target_begin(void)
+{
+    if (scTex && (sizedW != W || sizedH != H || sizedPct != gfxScenePct)) size_targets();
+    sceneOff = gfxScenePct > 0 && soComplete && pPost && pBloom && pBox;
+    sceneW = sceneOff ? scene_side(W, gfxScenePct) : W;
+    sceneH = sceneOff ? scene_side(H, gfxScenePct) : H;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneOff ? soFBO : 0);
+    glViewport(0, 0, sceneW, sceneH);
 }
 
 // The bloom at half size into blTex[0]: the bright pass, the box across into blTex[1]
@@ -129,9 +177,11 @@ static void bloom_half(void)
 void post_pass(void)
 {
     if (!scFBO || !pPost) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
-    glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!sceneOff) {                            // the window's picture into the scene copy
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scFBO);
+        glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
@@ -148,11 +198,20 @@ void post_pass(void)
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, blTex[0]);
     glActiveTexture(GL_TEXTURE0);
-    glUseProgram(pPost);
-    glUniform1i(qU_Tex, 0);
-    glUniform1i(qU_Bloom, 1);
-    glUniform2f(qU_Res, (float)W, (float)H);
-    glUniform2f(qU_Half, (float)blW, (float)blH);
+    int sw = sceneOff ? sceneW : W, sh = sceneOff ? sceneH : H;
+    if (sceneOff && gfxPostLite && pPostLite) {
+        glUseProgram(pPostLite);
+        glUniform1i(lU_Tex, 0);
+        glUniform1i(lU_Bloom, 1);
+    } else {
+        // the scene's own pixels for its reads; the bloom where the window's pixel
+        // falls on it, its size seen from the window
+        glUseProgram(pPost);
+        glUniform1i(qU_Tex, 0);
+        glUniform1i(qU_Bloom, 1);
+        glUniform2f(qU_Res, (float)sw, (float)sh);
+        glUniform2f(qU_Half, (float)blW * (float)W / (float)sw, (float)blH * (float)H / (float)sh);
+    }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glUseProgram(0);

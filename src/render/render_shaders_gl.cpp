@@ -6,7 +6,7 @@
 #include "shaders_embed.h"
 #include <stdio.h>
 
-unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox;
+unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox, pPostLite;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
     tU_CamPos = -1, tU_Time = -1, tU_Cast = -1, tU_SeaCut = -1;
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
@@ -14,6 +14,7 @@ int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_
 int dU_MVP = -1;
 int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1, qU_Half = -1;
 int bU_Tex = -1, xU_Tex = -1, xU_Dir = -1;
+int lU_Tex = -1, lU_Bloom = -1;
 
 // Compiles one stage; a failure prints the start of the log and the shader is still
 // returned, so the link reports the program as a whole.
@@ -96,11 +97,13 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &qU_Res,    &pPost,  "uRes" },
     { &qU_Bloom,  &pPost,  "uB" },
     { &qU_Half,   &pPost,  "uHalf" },
+    { &lU_Tex,    &pPostLite, "uT" },
+    { &lU_Bloom,  &pPostLite, "uB" },
     { &bU_Tex,    &pBloom, "uT" },
     { &xU_Tex,    &pBox,   "uT" },
     { &xU_Dir,    &pBox,   "uDir" },
 };
-static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 38, "every uniform of the programs");
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 40, "every uniform of the programs");
 
 void build_programs(void)
 {
@@ -110,6 +113,7 @@ void build_programs(void)
     pWater = sh_link(GLSL_water_vs, GLSL_water_fs, "aXZ", NULL, NULL);
     pDepth = sh_link(GLSL_depth_vs, GLSL_depth_fs, "aPos", NULL, NULL);
     pPost  = sh_link(GLSL_post_vs, GLSL_post_fs, "aP", NULL, NULL);
+    pPostLite = sh_link(GLSL_post_vs, GLSL_post_lite_fs, "aP", NULL, NULL);
     pBloom = sh_link(GLSL_post_vs, GLSL_bloom_fs, "aP", NULL, NULL);
     pBox   = sh_link(GLSL_post_vs, GLSL_bloom_box_fs, "aP", NULL, NULL);
     for (const auto &u : UNIFORMS)

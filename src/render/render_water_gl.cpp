@@ -103,14 +103,15 @@ static int backdrop_box(float cx, float cz, int box[4])
     }
     if (lo[0] > hi[0] || lo[1] > hi[1]) return 0;
     // whole pixels round it, and two more on each side for the samples' spread
-    int x0 = (int)floorf((lo[0] * 0.5f + 0.5f) * (float)W) - 2;
-    int x1 = (int)ceilf((hi[0] * 0.5f + 0.5f) * (float)W) + 2;
-    int y0 = (int)floorf((lo[1] * 0.5f + 0.5f) * (float)H) - 2;
-    int y1 = (int)ceilf((hi[1] * 0.5f + 0.5f) * (float)H) + 2;
+    int w = sceneW > 0 ? sceneW : W, h = sceneH > 0 ? sceneH : H;     // the scene's pixels
+    int x0 = (int)floorf((lo[0] * 0.5f + 0.5f) * (float)w) - 2;
+    int x1 = (int)ceilf((hi[0] * 0.5f + 0.5f) * (float)w) + 2;
+    int y0 = (int)floorf((lo[1] * 0.5f + 0.5f) * (float)h) - 2;
+    int y1 = (int)ceilf((hi[1] * 0.5f + 0.5f) * (float)h) + 2;
     box[0] = x0 < 0 ? 0 : x0;
     box[1] = y0 < 0 ? 0 : y0;
-    box[2] = (x1 > W ? W : x1) - box[0];
-    box[3] = (y1 > H ? H : y1) - box[1];
+    box[2] = (x1 > w ? w : x1) - box[0];
+    box[3] = (y1 > h ? h : y1) - box[1];
     return box[2] > 0 && box[3] > 0;
 }
 

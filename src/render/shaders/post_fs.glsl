@@ -1,4 +1,4 @@
-// pPost: chromatic fringe, bloom, sharpen, filmic tone map, grading and vignette over
+// pPost: chromatic fringe, bloom, sharpen, then the grading (grade_inc.glsl) over
 // the scene copy uT. The bloom comes ready at half size in uB (pBloom, then pBox across
 // and down), raised by BLOOM_GAIN, and is read once, filtered, where the pixel's centre
 // falls on it (uHalf: its size). Reads that land on texel centres (the green channel,
@@ -11,6 +11,7 @@ uniform sampler2D uB;
 uniform vec2 uRes;
 uniform vec2 uHalf;
 out vec4 oC;
+#include "grade_inc.glsl"
 const float BLOOM_GAIN = 3.0;
 void main()
 {
@@ -30,12 +31,5 @@ void main()
                texelFetch(uT, ivec2(ip.x, max(ip.y - 1, 0)), 0).rgb) * 0.25;
     c = c + (c - nb) * 0.55;
 
-    vec3 x = 1.06 * c;
-    c = clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-    c = pow(c, vec3(0.95));
-    c *= vec3(1.03, 1.0, 0.97);
-    float l = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(vec3(l), c, 1.12);
-    c *= 1.0 - 0.50 * r2;
-    oC = vec4(c, 1.0);
+    oC = vec4(grade(c, r2), 1.0);
 }

@@ -1,0 +1,196 @@
+// The scene drawn off-screen, as the fluid profile draws it on a software rasteriser:
+// its target follows the profile's scene size and the window, falls back to the window
+// without the post programs, and leaves the window bound; and its picture (three
+// quarters of the window's sides, the light post pass) against the picture of one
+// sample drawn into the window through the whole post pass, on the views of the suite
+// and the chase view of campaign 1's player aircraft: per view the mean and the 99th
+// percentile of the channel differences. Every fluid picture is written as a PNG.
+#include <gtest/gtest.h>
+#include "render/render_gl.h"
+#include "render/render.h"
+#include "gl_harness.h"
+#include "gl_scene.h"
+#include <algorithm>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+static GLFWwindow *twin;
+
+static void wait_size(int w, int h)
+{
+    glfwSetWindowSize(twin, w, h);
+    for (int k = 0; k < 200; k++) {
+        glfwPollEvents();
+        glfwGetFramebufferSize(twin, &W, &H);
+        if (W == w && H == h) break;
+        glfwWaitEventsTimeout(0.01);
+    }
+    gl_resized();
+}
+
+// width and height of level 0 of a texture, or of a renderbuffer
+static void tex_size(unsigned tex, int *w, int *h)
+{
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, h);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+static void rb_size(unsigned rb, int *w, int *h)
+{
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, w);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+struct SceneTarget : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        setenv("LP_NUM_THREADS", "2", 0);
+        twin = gl_window(1280, 720, "render_scene_target_gl_test", 0);   // one sample, as on llvmpipe
+        if (!twin) return;
+        glfwSwapInterval(0);
+        glfwGetFramebufferSize(twin, &W, &H);
+        init_gl();
+        scene_pack(0);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(twin != NULL);
+        wait_size(1280, 720);
+        game_reset();
+        gameState = 0;
+        me.alive = 0;
+        fovBase = 66;
+        terrTN = 16;
+        gtime = 1.0f;
+    }
+    void TearDown() override
+    {
+        gfxScenePct = 0;
+        gfxPostLite = 0;
+    }
+};
+
+TEST_F(SceneTarget, FollowsTheProfilesSizeAndTheWindowAndLeavesTheWindowBound)
+{
+    static const struct { int w, h, pct, sw, sh; } CASES[] = {
+        //  window       scene %  scene
+        { 1280, 720,  75,      960, 540 },
+        { 961,  541,  75,      720, 405 },
+        { 1280, 720,  0,       1280, 720 },    // the window itself, copied
+    };
+    float eye[3] = { 0, 700, 3000 }, at[3] = { 0, 0, 0 };
+    for (const auto &c : CASES) {
+        wait_size(c.w, c.h);
+        gfxScenePct = c.pct;
+        gfxPostLite = c.pct > 0;
+        apply_biome(0);
+        scene_view(eye, at);
+        std::vector<uint8_t> px = scene_frame(twin);
+        EXPECT_EQ(sceneOff, c.pct > 0) << c.w << " " << c.pct;
+        EXPECT_EQ(sceneW, c.sw);
+        EXPECT_EQ(sceneH, c.sh);
+        int w = 0, h = 0;
+        tex_size(scTex, &w, &h);
+        EXPECT_EQ(w, c.sw);
+        EXPECT_EQ(h, c.sh);
+        if (c.pct > 0) {
+            rb_size(soDepth, &w, &h);
+            EXPECT_EQ(w, c.sw);
+            EXPECT_EQ(h, c.sh);
+        }
+        tex_size(blTex[0], &w, &h);
+        EXPECT_EQ(w, (c.sw + 1) / 2);
+        EXPECT_EQ(h, (c.sh + 1) / 2);
+        GLint fb = -1, vp[4] = { 0, 0, 0, 0 };
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        EXPECT_EQ(fb, 0);
+        EXPECT_EQ(vp[2], c.w);
+        EXPECT_EQ(vp[3], c.h);
+        // the post pass covered the whole window: no row or column left black
+        for (int y = 0; y < H; y += H - 1)
+            for (int x = 0; x < W; x += W - 1) {
+                const uint8_t *p = &px[((size_t)y * W + x) * 3];
+                EXPECT_GT(p[0] + p[1] + p[2], 30) << c.w << " corner " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(SceneTarget, WithoutThePostProgramsTheSceneGoesToTheWindow)
+{
+    gfxScenePct = 75;
+    gfxPostLite = 1;
+    float eye[3] = { 0, 700, 3000 }, at[3] = { 0, 0, 0 };
+    scene_view(eye, at);
+    unsigned keep = pPost;
+    pPost = 0;
+    std::vector<uint8_t> px = scene_frame(twin);
+    pPost = keep;
+    EXPECT_EQ(sceneOff, 0);
+    EXPECT_EQ(sceneW, W);
+    const uint8_t *mid = &px[((size_t)(H / 2) * W + W / 2) * 3];
+    EXPECT_GT(mid[0] + mid[1] + mid[2], 30);            // the scene itself, not black
+}
+
+// The fluid picture against today's software picture: the island, the green country
+// and its sun, the mountain rim, the desert and its sun, the Mediterranean, and the
+// player's aircraft from behind as campaign 1 starts (its edges against the sea).
+TEST_F(SceneTarget, FluidPictureKeepsTheWholePostPassPictureWithinItsTolerance)
+{
+    struct View { const char *name; int biome; float e[3], t[3]; };
+    static const View VIEWS[] = {
+        // name            biome  eye                          target
+        { "island",        0, { 0, 700, 3000 },          { 0, 0, 0 } },
+        { "country-sun",   5, { 0, 800, 0 },             { 8913.376f, 800 + 11884.502f, 5942.251f } },
+        { "rim",           5, { -5200, 700, -5200 },     { -1500, 0, -1500 } },
+        { "desert",        1, { 0, 700, 3000 },          { 0, 0, 0 } },
+        { "desert-sun",    1, { 0, 300, 0 },             { 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f } },
+        { "mediterranean", 3, { 0, 700, 3000 },          { 0, 0, 0 } },
+        { "chase",         -1, { 0, 0, 0 },              { 0, 0, 0 } },
+    };
+    for (const View &v : VIEWS) {
+        if (v.biome < 0) {                  // behind and above the player
+            scene_campaign1();
+            float eye[3] = { me.pos[0], me.pos[1] + 6, me.pos[2] + 22 };
+            float at[3] = { me.pos[0], me.pos[1] + 2, me.pos[2] - 30 };
+            scene_view(eye, at);
+        } else {
+            apply_biome(v.biome);
+            scene_view(v.e, v.t);
+        }
+        gfxScenePct = 0;
+        gfxPostLite = 0;
+        glGetError();
+        draw_frame();
+        std::vector<uint8_t> whole = gl_read(W, H, 3);
+        glfwSwapBuffers(twin);
+        gfxScenePct = PROFILES[PROFILE_FLUID].scenePct;
+        gfxPostLite = PROFILES[PROFILE_FLUID].lite;
+        draw_frame();
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << v.name;
+        EXPECT_EQ(sceneOff, 1) << v.name;
+        std::vector<uint8_t> fluid = gl_read(W, H, 3);
+        glfwSwapBuffers(twin);
+        gl_save_png(std::string("render_scene_target_gl_test_fluid_") + v.name + ".png", fluid, W, H, 3, true);
+
+        std::vector<int> d(whole.size());
+        double sum = 0;
+        for (size_t i = 0; i < d.size(); i++) {
+            d[i] = abs((int)whole[i] - (int)fluid[i]);
+            sum += d[i];
+        }
+        std::sort(d.begin(), d.end());
+        double mean = sum / (double)d.size();
+        int p99 = d[d.size() * 99 / 100];
+        printf("[fluid] %-13s mean %.3f, 99th percentile %d, largest %d (of 255)\n", v.name, mean, p99, d.back());
+        EXPECT_LE(mean, 4.0) << v.name;       // measured: 1.1 to 3.2 (the rim's fine relief the most)
+        EXPECT_LE(p99, 24) << v.name;         // measured: 2 to 17
+    }
+}
