@@ -1,6 +1,8 @@
-// Cost of a whole frame of the picture at 1280 x 720 with the samples the game picks
-// for the renderer (one on a software rasteriser, four on hardware): the menu orbit
-// over campaign 1, the chase view low over the sea, and a busy battle over an airfield
+// Cost of a whole frame of the picture at 1280 x 720 with the profile the game picks
+// for the renderer (on a software rasteriser one sample and the scene off-screen at the
+// fluid profile's size through the light post pass; on hardware four samples in the
+// window through the whole post pass): the menu orbit over campaign 1, the chase view
+// low over the sea, and a busy battle over an airfield
 // (every effect pool full, eight bomber streams, all clouds near) beside the same view
 // with the pools empty, each beside the two floors of the same run (a frame of clear
 // and swap, and a whole frame of clear, post pass and swap); then the lumora plug-in's post-processing at each quality level
@@ -432,8 +434,10 @@ int main(int argc, char **argv)
     bwin = gl_window(1280, 720, "render_gl_bench", 4);
     if (!bwin) { printf("[bench] no window: no frame figures\n"); return 1; }
     const char *wantSamples = getenv("KORVA_SAMPLES");
-    int pick = wantSamples ? atoi(wantSamples)
-                           : PROFILES[profile_pick(-1, renderer_is_software((const char *)glGetString(GL_RENDERER)))].samples;
+    const PictureProfile &prof = PROFILES[profile_pick(-1, renderer_is_software((const char *)glGetString(GL_RENDERER)))];
+    int pick = wantSamples ? atoi(wantSamples) : prof.samples;
+    gfxScenePct = prof.scenePct;            // the profile's scene size and post pass, as the game starts them
+    gfxPostLite = prof.lite;
     if (pick != 4) {
         glfwDestroyWindow(bwin);
         bwin = gl_window(1280, 720, "render_gl_bench", pick);
@@ -469,10 +473,10 @@ int main(int argc, char **argv)
     interleaved(8, 12);
 
     const char *lp = getenv("LP_NUM_THREADS");
-    char head[96];                          // what every closing line starts with
-    snprintf(head, sizeof head, "[bench] %dx%d, %d sample(s), LP_NUM_THREADS=%s:", W, H,
-             samplesPerPixel > 1 ? samplesPerPixel : 1,
-             lp ? lp : "default");
+    char head[160];                         // what every closing line starts with
+    snprintf(head, sizeof head, "[bench] %dx%d, %d sample(s), scene %d%%%s, LP_NUM_THREADS=%s:", W, H,
+             samplesPerPixel > 1 ? samplesPerPixel : 1, gfxScenePct > 0 ? gfxScenePct : 100,
+             gfxPostLite ? " off-screen, light post pass" : "", lp ? lp : "default");
     double floorClear = bench_median(samples[S_CLEAR]), floorPost = bench_median(samples[S_POST]);
     auto med = [](int s) { return bench_median(samples[s]); };
     char floors[320];
