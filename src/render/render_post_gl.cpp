@@ -30,11 +30,11 @@ static int scene_side(int n, int pct)
     return s > 0 ? s : 1;
 }
 
-// Storage of the scene target (its depth only when the scene is drawn off-screen) and
-// the two half-size bloom targets for the current W x H and scene size.
-static void size_targets(void)
+// Storage of the scene target and the two half-size bloom targets for the current
+// W x H at pct % of its sides (0: the window's size, copied from the window).
+static void size_at(int pct)
 {
-    int w = scene_side(W, gfxScenePct), h = scene_side(H, gfxScenePct);
+    int w = scene_side(W, pct), h = scene_side(H, pct);
     blW = (w + 1) / 2;
     blH = (h + 1) / 2;
     glBindTexture(GL_TEXTURE_2D, scTex);
@@ -45,7 +45,7 @@ static void size_targets(void)
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     soComplete = 0;
-    if (gfxScenePct > 0 && soDepth && soFBO) {
+    if (pct > 0 && soDepth && soFBO) {
         glBindRenderbuffer(GL_RENDERBUFFER, soDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -53,6 +53,14 @@ static void size_targets(void)
         soComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+}
+
+// The targets for the current W x H and the profile's scene size; a scene target the
+// driver cannot draw into leaves the scene in the window, with a copy of its size.
+static void size_targets(void)
+{
+    size_at(gfxScenePct);
+    if (gfxScenePct > 0 && !soComplete) size_at(0);
     sizedW = W;
     sizedH = H;
     sizedPct = gfxScenePct;
