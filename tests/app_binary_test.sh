@@ -15,7 +15,8 @@ grep -q "^=== WWII Quorrin 1943 (v9.7 滑行起飞/日志面板/挂载窗口/凝
 grep -qE "^GL: .+ \| GLEW: .+" stdout.txt || fail "GL line"
 grep -q "^exe dir: $(dirname "$KORVA")/$" stdout.txt || fail "exe dir line"
 grep -qE "^(models dir OK: |models dir redirected to: |WARNING: models dir NOT found under exe/cwd/parent!)" stdout.txt || fail "models folder line"
-grep -qE "^models loaded: [0-9]+ \(folder: .+\)$" stdout.txt || fail "models loaded line"
+# the catalogue is whole a few menu frames in: the types the menu shows load first
+wait_line "^models loaded: [0-9]+ \(folder: .+\)$" >/dev/null || fail "models loaded line"
 grep -q "^\[TRACE\] main loop$" stdout.txt || fail "main loop line"
 geom=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
 [ "$geom" = "1280x720" ] || fail "window is $geom, not 1280x720"

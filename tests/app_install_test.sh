@@ -36,7 +36,7 @@ play() {
   start_game env "$@" || fail "no main loop from the launcher"
   game_window || fail "no window"
   [ "$(readlink /proc/$pid/cwd)" = "$want" ] || fail "working folder $(readlink /proc/$pid/cwd), not $want"
-  grep -q "^models loaded: [1-9][0-9]* (folder: $STAGE/usr/lib/games/korva/" stdout.txt || fail "models not from the install"
+  wait_line "^models loaded: [1-9][0-9]* \(folder: $STAGE/usr/lib/games/korva/" >/dev/null || fail "models not from the install"
   for _ in $(seq 1200); do grep -q "^\[gfx\] lumora.dll loaded" stdout.txt && break; sleep 0.1; done
   grep -q "^\[gfx\] lumora.dll loaded" stdout.txt || fail "the plug-in beside the installed game did not load"
   game_closes

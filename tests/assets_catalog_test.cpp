@@ -328,6 +328,33 @@ TEST_F(Catalog, FolderAppearingEarlierTakesItsSlotAndLaterSetsMoveOn)
     EXPECT_TRUE(reg[2].body.built);
 }
 
+TEST_F(Catalog, WalkStoppedAtAFolderAndCarriedOnGivesTheSameSlots)
+{
+    put_file(folder("Hurricane-MkI") + "hurri.glb", "glTF broken");
+    write_glb(folder("Spitfire-MkI") + "spit.glb", { "skin" }, true);
+    write_glb(folder("Yak-3") + "yak.glb", { "skin" }, true);
+    write_glb(folder("Bf-109-G") + "bf.glb", { "skin" }, true);
+    write_glb(folder("A6M2-Zero") + "zero.glb", { "skin" }, true);
+    EXPECT_EQ(ensure_models_upto(model_folder_index("Yak-3")), 2);
+    EXPECT_TRUE(models_pending());
+    EXPECT_EQ(model_set_find("Bf-109-G"), nullptr);
+    int steps = 0;
+    while (models_pending() && steps < MODEL_FOLDER_COUNT) { ensure_models_step(); steps++; }
+    EXPECT_EQ(steps, MODEL_FOLDER_COUNT - 1 - model_folder_index("Yak-3"));
+    const char *names[] = { "Spitfire-MkI", "Yak-3", "Bf-109-G", "A6M2-Zero" };
+    ASSERT_EQ(regN, 4);
+    for (int i = 0; i < 4; i++) EXPECT_STREQ(reg[i].name, names[i]);
+    EXPECT_EQ(ensure_models(), 4);                  // a whole walk afterwards finds them all
+    for (int i = 0; i < 4; i++) EXPECT_STREQ(reg[i].name, names[i]);
+
+    catalog_clear();                                // and a whole walk while some are pending
+    EXPECT_EQ(ensure_models_upto(0), 1);
+    EXPECT_TRUE(models_pending());
+    EXPECT_EQ(ensure_models(), 4);
+    EXPECT_FALSE(models_pending());
+    for (int i = 0; i < 4; i++) EXPECT_STREQ(reg[i].name, names[i]);
+}
+
 TEST_F(Catalog, FolderWhoseBodyFailedIsTriedAgain)
 {
     std::string d = folder("Hurricane-MkI");

@@ -7,6 +7,8 @@
 #include "render/render_gl.h"
 #include "ui/ui.h"
 #include "audio/audio.h"
+#include "assets/assets.h"
+#include "render/render.h"
 #include "app/app_state.h"
 #include <stdio.h>
 
@@ -24,7 +26,37 @@ static void hook_cursor(int on)
     }
 }
 static void hook_close(void) { glfwSetWindowShouldClose(win, 1); }
-static void hook_models(void) { ensure_models(); }
+// The catalogue's count, said once it is whole.
+static void models_say_loaded(void)
+{
+    printf("models loaded: %d (folder: %s)\n", regN, g_exeDir);
+    fflush(stdout);
+}
+
+// A campaign start, the hangar and the side's switch: the whole catalogue.
+static void hook_models(void)
+{
+    int pending = models_pending();
+    ensure_models();
+    if (pending) models_say_loaded();
+}
+
+void models_start(void)
+{
+    ensure_models_upto(sets_menu_last());
+    pick_sets();
+    if (!models_pending()) models_say_loaded();
+    else printf("models for the menu: %d, the other type folders load while it shows\n", regN);
+}
+
+void models_fill_menu(void)
+{
+    if (gameState != GS_MENU || !models_pending()) return;
+    ensure_models_step();
+    if (models_pending()) return;
+    pick_sets();                            // a side's fallback set may lie past the first walk
+    models_say_loaded();
+}
 static void hook_finish(void) { glFinish(); }
 static int  hook_close_requested(void) { glfwPollEvents(); return glfwWindowShouldClose(win); }
 static void hook_boom(const float at[3], float size) { snd_boom(at, size); test_event_burst(at, size); }

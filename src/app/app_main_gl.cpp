@@ -280,10 +280,8 @@ int main(int argc, char **argv)
     setstep("setup");
     setup_campaign(currentLevel);
     setstep("ensure_models");
-    int nsets = ensure_models();
-    pick_sets();
+    models_start();
     load_warships();
-    printf("models loaded: %d (folder: %s)\n", nsets, g_exeDir);
     if (glfwWindowShouldClose(win)) {       // closed while the models loaded: end here
         printf("[TRACE] closed during start-up\n");
         fflush(stdout);
@@ -378,6 +376,7 @@ int main(int argc, char **argv)
         test_frame_end();
         if (!iconified || g_rview.on) glfwSwapBuffers(win);
         font_prefill_menu();
+        models_fill_menu();
         pace_frame_drawn();
         prev = now;
     }

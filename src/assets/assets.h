@@ -220,6 +220,10 @@ struct ModelSet {
 };
 
 int       ensure_models(void);              // the catalogue (restarts at slot 0); returns regN
+int       ensure_models_upto(int last);     // the same up to folder last, the rest left pending; returns regN
+int       models_pending(void);             // 1 while folders of the last walk wait for ensure_models_step
+void      ensure_models_step(void);         // the next pending folder (the ordnance models after the last)
+int       model_folder_index(const char *folder); // its place in MODEL_FOLDERS, -1 when none
 void      catalog_clear(void);              // every set and ordnance model freed, the budget empty
 int       scan_kind(const char *name);      // KIND_ of a file name
 int       scan_glb(const char *folder, int kind, char *out); // first .glb of the kind: 1, path in out

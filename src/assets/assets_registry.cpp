@@ -205,32 +205,72 @@ static int load_set(ModelSet *s, const char *folder, int allied, const char *bod
 // nothing again, while a folder whose body failed before is tried once more.
 // Each set is one load of the pack budget: a set that would pass it is dropped whole
 // (its aircraft are drawn with the built-in shapes). A close request ends the loading
-// (the loaders look for it between their steps too).
+// (the loaders look for it between their steps too). A walk may stop after a given
+// folder and be carried on a folder at a time (start-up loads only what the menu
+// shows; the menu's frames load the rest); the slots come out the same either way.
 static long setBytes[MAX_SETS];             // what each slot's set holds of the budget
+static int  walkFolder = MODEL_FOLDER_COUNT; // the next folder of an unfinished walk; COUNT: none
+static int  walkSlot;                       // and the slot it goes to
 
-int ensure_models(void)
+// One type folder of the walk into slot *slot: counted when the slot holds it
+// already, loaded otherwise; a folder without a body file is passed over.
+static void walk_folder(int f, int *slot)
 {
-    int slot = 0;
-    load_stop_clear();
-    for (int f = 0; f < MODEL_FOLDER_COUNT && slot < MAX_SETS; f++) {
-        if (load_stopping(1)) break;
-        const char *folder = MODEL_FOLDERS[f];
-        char body[SCAN_PATH];
-        int glb = scan_glb(folder, KIND_BODY, body);
-        if (!glb && !scan_obj(folder, KIND_BODY, body)) continue;
-        ModelSet *s = &reg[slot];
-        if (s->body.built && strcmp(s->name, folder) == 0) { slot++; continue; }
-        packUsed -= setBytes[slot];
-        setBytes[slot] = 0;
-        int ok = pack_begin() && load_set(s, folder, f < MODEL_ALLIED_FOLDERS, body, glb);
-        long kept = pack_end(folder);
-        if (kept < 0) { set_unload(s); ok = 0; }
-        if (ok) setBytes[slot++] = kept;
-    }
-    regN = slot;
+    const char *folder = MODEL_FOLDERS[f];
+    char body[SCAN_PATH];
+    int glb = scan_glb(folder, KIND_BODY, body);
+    if (!glb && !scan_obj(folder, KIND_BODY, body)) return;
+    ModelSet *s = &reg[*slot];
+    if (s->body.built && strcmp(s->name, folder) == 0) { (*slot)++; return; }
+    packUsed -= setBytes[*slot];
+    setBytes[*slot] = 0;
+    int ok = pack_begin() && load_set(s, folder, f < MODEL_ALLIED_FOLDERS, body, glb);
+    long kept = pack_end(folder);
+    if (kept < 0) { set_unload(s); ok = 0; }
+    if (ok) setBytes[(*slot)++] = kept;
+}
+
+// The walk is over: the ordnance models come last.
+static void walk_end(void)
+{
+    walkFolder = MODEL_FOLDER_COUNT;
     ensure_aab_model();
     ensure_rs132_model();
+}
+
+int ensure_models_upto(int last)
+{
+    int slot = 0, f = 0;
+    load_stop_clear();
+    for (; f <= last && f < MODEL_FOLDER_COUNT && slot < MAX_SETS; f++) {
+        if (load_stopping(1)) break;
+        walk_folder(f, &slot);
+    }
+    regN = slot;
+    walkFolder = f;
+    walkSlot = slot;
+    if (last >= MODEL_FOLDER_COUNT - 1 || slot >= MAX_SETS) walk_end();
     return regN;
+}
+
+int ensure_models(void) { return ensure_models_upto(MODEL_FOLDER_COUNT - 1); }
+
+int models_pending(void) { return walkFolder < MODEL_FOLDER_COUNT; }
+
+void ensure_models_step(void)
+{
+    if (!models_pending()) return;
+    load_stop_clear();
+    walk_folder(walkFolder++, &walkSlot);
+    regN = walkSlot;
+    if (walkFolder >= MODEL_FOLDER_COUNT || walkSlot >= MAX_SETS) walk_end();
+}
+
+int model_folder_index(const char *folder)
+{
+    for (int f = 0; f < MODEL_FOLDER_COUNT; f++)
+        if (strcmp(MODEL_FOLDERS[f], folder) == 0) return f;
+    return -1;
 }
 
 // an ordnance model: the named file, else the first .glb of its folder
@@ -281,6 +321,7 @@ void catalog_clear(void)
     model_unload(&rktModel);
     aabModelTried = rktModelTried = 0;
     regN = 0;
+    walkFolder = MODEL_FOLDER_COUNT;
     memset(setBytes, 0, sizeof setBytes);
     packUsed = 0;
 }

@@ -66,14 +66,31 @@ void refresh_models(void)
     pick_sets();
 }
 
-// The sets drawn for aircraft whose own type's folder was not loaded: the player's
-// type, and the enemy's (the player's own on the Axis side).
-void pick_sets(void)
+// The folders of the sides' sets: the player's type, and the enemy's (the player's
+// own on the Axis side); types out of range become the defaults.
+static void side_folders(const char **mine, const char **theirs)
 {
     if (playerSpec < 0 || playerSpec >= NUM_SPECS) playerSpec = AC_SPITFIRE;
     if (g_enemySpec < 0 || g_enemySpec >= NUM_SPECS) g_enemySpec = AC_BF109;
-    const char *mine = SPEC_FOLDER[playerSpec];
-    const char *theirs = playerSide == ALLIES ? SPEC_FOLDER[g_enemySpec] : mine;
+    *mine = SPEC_FOLDER[playerSpec];
+    *theirs = playerSide == ALLIES ? SPEC_FOLDER[g_enemySpec] : *mine;
+}
+
+int sets_menu_last(void)
+{
+    const char *mine, *theirs;
+    side_folders(&mine, &theirs);
+    int a = model_folder_index(mine), b = model_folder_index(theirs);
+    if (a < 0 || b < 0) return MODEL_FOLDER_COUNT - 1;
+    return a > b ? a : b;
+}
+
+// The sets drawn for aircraft whose own type's folder was not loaded: the player's
+// type, and the enemy's.
+void pick_sets(void)
+{
+    const char *mine, *theirs;
+    side_folders(&mine, &theirs);
     int n = modelset_count();
     int p = modelset_pick(modelset_folder, n, mine, 0);
     int e = modelset_pick(modelset_folder, n, theirs, n - 1);
