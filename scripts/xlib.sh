@@ -257,7 +257,7 @@ fly_campaign() {
   click_at 640 121
   for _ in 1 2 3 4; do
     import -window root -crop 1280x720+0+0 +repage "$png"
-    if [ "$(button_count "$png" 362)" -gt 0 ]; then
+    if [ "$(button_count "$png" 302)" -gt 0 ]; then
       click_at 640 $((79 + 42 * $1))
       pointer_at 640 360 && pointer_captured && { ok=0; break; }
     else

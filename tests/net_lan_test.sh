@@ -93,10 +93,10 @@ menu_button 2                           # "多人联机 (局域网)"
 said C '[net] room "korva-host" at 10.77.0.1, version 1' || fail "the client never heard the room"
 for _ in $(seq 40); do
   shot client_lobby
-  [ "$(button_count client_lobby.png 362)" -ge 4 ] && break   # the room above the three buttons
+  [ "$(button_count client_lobby.png 302)" -ge 4 ] && break   # the room above the three buttons
   sleep 0.25
 done
-[ "$(button_count client_lobby.png 362)" -ge 4 ] || fail "the lobby does not list the room"
+[ "$(button_count client_lobby.png 302)" -ge 4 ] || fail "the lobby does not list the room"
 menu_button 0                           # the room
 said C "[net] joined the room of korva-host" || fail "the client did not join"
 said H "[net] korva-client joined from $CLIENT_IP:27500" || fail "the host did not take the join"

@@ -63,15 +63,19 @@ struct Menu : ::testing::Test {
 
 TEST_F(Menu, WidePagesReachFurtherOutThanTheOthers)
 {
-    // x = W/2 + 270 over the middle of button 0, then the edges of the narrow column and
-    // the 4-pixel gap between buttons 0 and 1
+    // x = W/2 + 270 over the middle of button 0, then the edges of the narrow column, the
+    // settings page's between the two, and the 4-pixel gap between buttons 0 and 1
     struct { int page; double x, y; int want; } CASES[] = {
         { MENU_CAMPAIGNS, 640 + 270, 121, 0 },
-        { MENU_SETTINGS,  640 + 270, 121, -1 },
+        { MENU_HANGAR,    640 + 270, 121, -1 },
         { MENU_LOBBY,     640 + 270, 121, 0 },
         { MENU_ROOM,      640 - 270, 121, 0 },
-        { MENU_SETTINGS,  640 + 235, 121, 0 },
-        { MENU_SETTINGS,  640 - 236, 121, -1 },
+        { MENU_CAMPAIGNS, 640 + 340, 121, 0 },
+        { MENU_CAMPAIGNS, 640 + 341, 121, -1 },
+        { MENU_HANGAR,    640 + 235, 121, 0 },
+        { MENU_HANGAR,    640 - 236, 121, -1 },
+        { MENU_SETTINGS,  640 + 300, 121, 0 },
+        { MENU_SETTINGS,  640 - 301, 121, -1 },
         { MENU_MAIN,      640, 102, 0 },          // top edge of button 0
         { MENU_MAIN,      640, 101, -1 },
         { MENU_MAIN,      640, 142, -1 },         // between buttons 0 and 1
@@ -82,6 +86,39 @@ TEST_F(Menu, WidePagesReachFurtherOutThanTheOthers)
         menuPage = c.page;
         frame(c.x, c.y);
         EXPECT_EQ(menuHover, c.want) << "page " << c.page << " at " << c.x << ", " << c.y;
+    }
+}
+
+static int gLabelW;                         // what the measuring hook says of every label
+static int label_w(const char *) { return gLabelW; }
+
+// A label measured wider than its page's column widens the column, centred, as far as
+// the window's sides less the edge; a click follows the box.
+TEST_F(Menu, TheColumnWidensToItsWidestLabelWithinTheWindow)
+{
+    struct { int w, label, page; float want; } CASES[] = {
+        { 1280, 300, MENU_MAIN,      MENU_COLUMN_W },   // it fits: the page's own
+        { 1280, 500, MENU_MAIN,      500 + 2 * MENU_LABEL_PAD },
+        { 1280, 0,   MENU_SETTINGS,  MENU_SETTINGS_W },
+        { 1280, 700, MENU_CAMPAIGNS, 700 + 2 * MENU_LABEL_PAD },
+        { 1024, 600, MENU_LOBBY,     MENU_WIDE_W },
+        { 640,  700, MENU_CAMPAIGNS, 640 - 2 * MENU_EDGE },
+        { 400,  0,   MENU_MAIN,      400 - 2 * MENU_EDGE },
+    };
+    g_app.text_width = label_w;
+    for (auto &c : CASES) {
+        W = c.w;
+        gLabelW = c.label;
+        menuPage = c.page;
+        count();
+        float x, y, w, h;
+        mc_button_rect(0, &x, &y, &w, &h);
+        EXPECT_FLOAT_EQ(w, c.want) << "window " << c.w << " label " << c.label;
+        EXPECT_FLOAT_EQ(x, W / 2.0f - c.want / 2) << "window " << c.w;
+        frame(x + 1, 121);
+        EXPECT_EQ(menuHover, 0) << "window " << c.w << " label " << c.label;
+        frame(x - 1, 121);
+        EXPECT_EQ(menuHover, -1) << "window " << c.w << " label " << c.label;
     }
 }
 

@@ -386,3 +386,51 @@ TEST_F(TextGl, ScreensSayWhatHappened)
     saveKnown = 0;
     textBoxN = -1;
 }
+
+// Every button of every menu page and of the pause screen holds its label: the text's
+// glyphs lie inside the drawn box, and a click just inside each side of the box picks
+// that button and one just outside does not (the hook measures as the game's window
+// side does), in a 1280 x 720 window, a smaller one, and one narrower than the campaign
+// labels (cut back to what fits).
+TEST_F(TextGl, MenuLabelsLieInsideTheButtonsTheyClick)
+{
+    g_app.text_width = mc_label_width;
+    gfxProfile = PROFILE_FINE;              // the settings page's longest label: a profile
+    gfxProfileRun = PROFILE_FLUID;          // that takes effect at the next start
+    struct { int w, h; } sizes[] = { { 1280, 720 }, { 1024, 768 }, { 640, 720 } };  // the last cuts labels
+    const int pages[] = { MENU_MAIN, MENU_HANGAR, MENU_LOBBY, MENU_SETTINGS, MENU_CAMPAIGNS, MENU_ROOM, -1 };
+    for (auto sz : sizes) {
+        W = sz.w; H = sz.h;
+        for (int page : pages) {
+            gameState = page < 0 ? GS_PAUSED : GS_MENU;
+            menuPage = page < 0 ? MENU_MAIN : page;
+            textBoxN = 0;
+            draw_hud();
+            int n = page < 0 ? 4 : menu_labels(menuLabels);
+            int inside = 0;
+            for (int i = 0; i < n; i++) {
+                float x, y, w, h;
+                mc_button_rect(i, &x, &y, &w, &h);
+                std::string at = std::to_string(W) + "x" + std::to_string(H) + " page " + std::to_string(page) +
+                                 " button " + std::to_string(i);
+                for (int b = 0; b < textBoxN; b++) {
+                    const TextBox &t = textBoxes[b];
+                    if (t.box[1] < y || t.box[3] > y + h || t.box[0] > x + w || t.box[2] < x) continue;
+                    inside++;
+                    EXPECT_GT(t.box[0], x + 1) << at << ": \"" << t.text << "\" starts left of its box";
+                    EXPECT_LT(t.box[2], x + w - 1) << at << ": \"" << t.text << "\" ends right of its box";
+                }
+                double mid = H - (y + h / 2);
+                EXPECT_EQ(menu_hit(x + 1, mid, n), i) << at << ": left edge";
+                EXPECT_EQ(menu_hit(x + w - 1, mid, n), i) << at << ": right edge";
+                EXPECT_EQ(menu_hit(x - 1, mid, n), -1) << at << ": left of it";
+                EXPECT_EQ(menu_hit(x + w + 1, mid, n), -1) << at << ": right of it";
+            }
+            EXPECT_GE(inside, n) << "page " << page << ": every button shows its label";
+        }
+    }
+    gameState = GS_PLAYING;
+    menuPage = MENU_MAIN;
+    gfxProfileRun = PROFILE_FINE;
+    textBoxN = -1;
+}

@@ -80,5 +80,6 @@ void app_window_hooks(void)
     g_app.message = hook_message;
     g_app.gl_finish = hook_finish;
     g_app.close_requested = hook_close_requested;
+    g_app.text_width = mc_label_width;
     gl_side_hooks();
 }

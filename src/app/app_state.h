@@ -181,6 +181,7 @@ struct AppHooks {
     int  (*close_requested)(void);          // start-up: window events polled; 1 once a close was asked
     void (*sound_boom)(const float at[3], float size); // an explosion to be heard (and a test's event)
     void (*message)(const char *line);      // a message-log line was said: the console's echo
+    int  (*text_width)(const char *text);   // a menu button label's width in pixels, as drawn
     // the LAN link's, set when it opens (headless too)
     void (*lan_shot)(const float muzzle[3], const float dir[3]); // the player fired one bullet
     int  (*lan_strike)(int part, float damage, const float at[3]); // a bullet hit the peer (rp)

@@ -126,6 +126,7 @@ void draw_tac_map(void);                // the tactical map over the HUD
 // ui_pause.cpp
 //
 void mc_button(int i, const char *label); // menu page or pause screen button, hover from hoverAnim
+int  mc_label_width(const char *label); // a button label's drawn width, pixels (the text_width hook)
 void draw_pause(void);
 
 //

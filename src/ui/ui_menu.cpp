@@ -19,10 +19,12 @@
 
 float menuT;
 char  menuLabels[MENU_MAX_BUTTONS][MENU_LABEL_BYTES];
+static float gColumnW;                      // the page's column width, from its labels (0: not yet)
 
 void menu_reset(void)
 {
     menuT = 0;
+    gColumnW = 0;
     memset(menuLabels, 0, sizeof menuLabels);
 }
 
@@ -61,6 +63,18 @@ static int lobby_form(void)
 }
 
 static const char *biome_name(int b) { return (b >= 0 && b < NUM_BIOMES) ? BIOMES[b].name : "?"; }
+
+// The page's column width for labels[0..n): the page's own, wider where a label measured
+// by the window side needs it (headless nothing is measured), never past the window's
+// sides (a label wider still is cut where it is drawn).
+static float column_width(char labels[][MENU_LABEL_BYTES], int n)
+{
+    int wide = menuPage == MENU_LOBBY || menuPage == MENU_CAMPAIGNS || menuPage == MENU_ROOM;
+    float w = wide ? MENU_WIDE_W : menuPage == MENU_SETTINGS ? MENU_SETTINGS_W : MENU_COLUMN_W;
+    for (int i = 0; i < n && g_app.text_width; i++)
+        w = fmaxf(w, (float)g_app.text_width(labels[i]) + 2 * MENU_LABEL_PAD);
+    return fmaxf(0.0f, fminf(w, (float)W - 2 * MENU_EDGE));
+}
 
 int menu_labels(char labels[][MENU_LABEL_BYTES])
 {
@@ -142,23 +156,25 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
         label(labels[n++], "返回");
         break;
     }
+    gColumnW = column_width(labels, n);
     return n;
 }
 
 // Button i's rectangle in the current state: the pause screen's column, or the menu
-// page's column, wide on the LAN lobby, campaign list and create-room pages.
+// page's column as menu_labels sized it, centred: wider on the settings page, wide on the
+// LAN lobby, campaign list and create-room pages, wider still where a label needs it.
+// The drawn box and the click's.
 void mc_button_rect(int i, float *x, float *y, float *w, float *h)
 {
     if (gameState == GS_PAUSED) {
-        *x = W / 2.0f - 235;
-        *w = 470;
+        *x = W / 2.0f - MENU_COLUMN_W / 2;
+        *w = MENU_COLUMN_W;
         *y = H / 2.0f + 60 - 48 * i;
         *h = 40;
         return;
     }
-    int wide = menuPage == MENU_LOBBY || menuPage == MENU_CAMPAIGNS || menuPage == MENU_ROOM;
-    *x = W / 2.0f - (wide ? 280 : 235);
-    *w = wide ? 560 : 470;
+    *w = gColumnW > 0 ? gColumnW : column_width(menuLabels, 0);
+    *x = W / 2.0f - *w / 2;
     *y = (float)H - 140 - 42 * i;
     *h = 38;
 }

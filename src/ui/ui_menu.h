@@ -4,12 +4,17 @@
 
 #define MENU_MAX_BUTTONS 16              // menu buttons: hover values and labels
 #define MENU_LABEL_BYTES 96              // one label, terminator included
+#define MENU_COLUMN_W    470             // a menu page's column of buttons, pixels (and the pause screen's)
+#define MENU_SETTINGS_W  600             // the settings page's: its picture line is the longest
+#define MENU_WIDE_W      680             // the LAN lobby's, campaign list's and create-room page's
+#define MENU_LABEL_PAD   24              // a label keeps this far from its box's sides
+#define MENU_EDGE        8               // a box keeps this far from the window's sides
 
 // the lobby page's three forms
 enum { LOBBY_ROOMS, LOBBY_HOSTING, LOBBY_JOINING, LOBBY_LINKED };
 
 int  update_menu(float dt);             // one frame of game state 0; the campaign index to start, or -1
-int  menu_labels(char labels[][MENU_LABEL_BYTES]); // the current page's buttons; returns the count
+int  menu_labels(char labels[][MENU_LABEL_BYTES]); // the current page's buttons, the column sized to them; the count
 int  menu_hit(double cx, double cy, int count); // button under the cursor (y from the top), -1
 void mc_button_rect(int i, float *x, float *y, float *w, float *h); // button i, current state
 void menu_reset(void);                  // menuT and the labels as at program start

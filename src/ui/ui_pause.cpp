@@ -6,12 +6,25 @@
 #include "campaign/campaign.h"
 #include "app/app_state.h"
 #include <GL/glew.h>
+#include <stdio.h>
+#include <string.h>
 
+int mc_label_width(const char *label) { return font_width(0, label); }
+
+// Button i with its label centred in it, the label cut back to whole characters where
+// even the widest column the window allows is too narrow for it.
 void mc_button(int i, const char *label)
 {
     float a = hoverAnim[((i % 16) + 16) % 16];
     float x, y, w, h;
     mc_button_rect(i, &x, &y, &w, &h);
+    char text[MENU_LABEL_BYTES];
+    snprintf(text, sizeof text, "%s", label);
+    int tw = mc_label_width(text);
+    for (int n = (int)strlen(text); n > 0 && tw > w - 2 * MENU_LABEL_PAD; n--) {
+        utf8_cut(text, n - 1);
+        tw = mc_label_width(text);
+    }
     ui_blend();
     glColor4f(0.09f + 0.16f * a, 0.11f + 0.2f * a, 0.15f + 0.28f * a, 0.9f);
     ui_rect(x, y, x + w, y + h);
@@ -21,7 +34,7 @@ void mc_button(int i, const char *label)
     ui_rect_loop(x, y, x + w, y + h);
     if (a > 0.4f) glColor3f(1.0f, 0.95f, 0.55f);
     else glColor3f(0.9f, 0.93f, 0.97f);
-    draw_text(W / 2.0f - font_width(0, label) / 2.0f, y + h / 2 - 9, label, 0);
+    draw_text(W / 2.0f - tw / 2.0f, y + h / 2 - 9, text, 0);
 }
 
 static const char *const PAUSE_LABELS[PAUSE_BUTTONS] = {
