@@ -243,9 +243,11 @@ int main(int argc, char **argv)
     glGetError();
     printf("GL: %s | GLEW: %s\n", (const char *)glGetString(GL_VERSION),
            (const char *)glewGetString(GLEW_VERSION));
-    printf("[picture] %s: %s, %d sample(s), plug-in level %d (%s)\n", (const char *)glGetString(GL_RENDERER),
-           PROFILES[gfxProfile].name, PROFILES[gfxProfile].samples > 1 ? PROFILES[gfxProfile].samples : 1,
-           gfxQuality, gfxProfileAuto ? (gfxSoftware ? "software renderer" : "hardware") : "picked in the settings");
+    printf("[picture] %s: %s, %d sample(s), scene %d%%%s, plug-in level %d (%s)\n",
+           (const char *)glGetString(GL_RENDERER), PROFILES[gfxProfile].name,
+           PROFILES[gfxProfile].samples > 1 ? PROFILES[gfxProfile].samples : 1,
+           gfxScenePct > 0 ? gfxScenePct : 100, gfxScenePct > 0 ? " off-screen" : "", gfxQuality,
+           gfxProfileAuto ? (gfxSoftware ? "software renderer" : "hardware") : "picked in the settings");
 
     glfwSetInputMode(win, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
     glfwSetCursorPosCallback(win, mouse_cb);
