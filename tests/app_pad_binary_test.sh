@@ -69,7 +69,7 @@ wait_msg "手柄已连接: Test Pad" || fail "the pad plugged in was not said"
 
 # bar_red SHOT ROW: the red of the accent bar of the button whose middle is ROW pixels
 # from the window's top (the menu's column and the pause screen's share its x; BAR_X
-# names another: the settings page's wider column has it at 342)
+# names another: the settings page's wide column has it at 302)
 bar_red() { convert "$1.png" -crop 1x1+"${BAR_X:-407}"+"$2" +repage -format "%[fx:int(255*r)]" info:; }
 # lit SHOT ROW OTHER...: the bar at ROW clearly redder than the bars at the OTHER rows
 lit() {
@@ -83,7 +83,7 @@ mark_shot() { event_shot pad "$1" "$2" || fail "no picture at the script's mark 
 mark_shot 1 01_menu
 lit 01_menu $((121 + 42 * 3)) 121 163 205 289 331 || fail "the d-pad did not highlight 设置 (01_menu.png)"
 mark_shot 2 02_settings
-BAR_X=342 lit 02_settings 121 163 205 247 || fail "A did not open the settings page at its first button (02_settings.png)"
+BAR_X=302 lit 02_settings 121 163 205 247 || fail "A did not open the settings page at its first button (02_settings.png)"
 shows_text 02_settings "设 置" $((640 - $(text_width "设 置") / 2)) 656 ||
   echo "note: the settings title was not read in 02_settings.png"
 mark_shot 3 03_main

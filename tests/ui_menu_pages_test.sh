@@ -25,13 +25,11 @@ shot() {
 }
 
 # page NAME NARROW WIDE [TOP STEP ROWS]: the screenshot NAME shows NARROW buttons of
-# the 470-pixel column (its accent bar at NARROW_X, 407 unless set; the settings page's
-# 600-pixel column has it at 342) and WIDE of the 680-pixel one (slots as button_count
-# takes them)
+# the 470-pixel column and WIDE of the 680-pixel one (slots as button_count takes them)
 page() {
   shot "$1"
   local n w
-  n=$(button_count "$1.png" "${NARROW_X:-407}" "${4:-}" "${5:-}" "${6:-}")
+  n=$(button_count "$1.png" 407 "${4:-}" "${5:-}" "${6:-}")
   w=$(button_count "$1.png" 302 "${4:-}" "${5:-}" "${6:-}")
   [ "$n" = "$2" ] && [ "$w" = "$3" ] || fail "$1: $n narrow and $w wide buttons, not $2 and $3"
 }
@@ -56,9 +54,9 @@ btn 11
 page 04_main 6 0
 
 btn 3
-NARROW_X=342 page 05_settings 10 0
+page 05_settings 0 10
 btn 0                                       # to the Axis side
-NARROW_X=342 page 06_settings_axis 10 0
+page 06_settings_axis 0 10
 btn 9
 btn 1
 page 07_hangar_bf109 12 0

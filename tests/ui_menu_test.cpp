@@ -63,8 +63,8 @@ struct Menu : ::testing::Test {
 
 TEST_F(Menu, WidePagesReachFurtherOutThanTheOthers)
 {
-    // x = W/2 + 270 over the middle of button 0, then the edges of the narrow column, the
-    // settings page's between the two, and the 4-pixel gap between buttons 0 and 1
+    // x = W/2 + 270 over the middle of button 0, then the edges of the narrow and the wide
+    // column, and the 4-pixel gap between buttons 0 and 1
     struct { int page; double x, y; int want; } CASES[] = {
         { MENU_CAMPAIGNS, 640 + 270, 121, 0 },
         { MENU_HANGAR,    640 + 270, 121, -1 },
@@ -74,8 +74,8 @@ TEST_F(Menu, WidePagesReachFurtherOutThanTheOthers)
         { MENU_CAMPAIGNS, 640 + 341, 121, -1 },
         { MENU_HANGAR,    640 + 235, 121, 0 },
         { MENU_HANGAR,    640 - 236, 121, -1 },
-        { MENU_SETTINGS,  640 + 300, 121, 0 },
-        { MENU_SETTINGS,  640 - 301, 121, -1 },
+        { MENU_SETTINGS,  640 + 270, 121, 0 },
+        { MENU_SETTINGS,  640 - 341, 121, -1 },
         { MENU_MAIN,      640, 102, 0 },          // top edge of button 0
         { MENU_MAIN,      640, 101, -1 },
         { MENU_MAIN,      640, 142, -1 },         // between buttons 0 and 1
@@ -99,7 +99,7 @@ TEST_F(Menu, TheColumnWidensToItsWidestLabelWithinTheWindow)
     struct { int w, label, page; float want; } CASES[] = {
         { 1280, 300, MENU_MAIN,      MENU_COLUMN_W },   // it fits: the page's own
         { 1280, 500, MENU_MAIN,      500 + 2 * MENU_LABEL_PAD },
-        { 1280, 0,   MENU_SETTINGS,  MENU_SETTINGS_W },
+        { 1280, 0,   MENU_SETTINGS,  MENU_WIDE_W },
         { 1280, 700, MENU_CAMPAIGNS, 700 + 2 * MENU_LABEL_PAD },
         { 1024, 600, MENU_LOBBY,     MENU_WIDE_W },
         { 640,  700, MENU_CAMPAIGNS, 640 - 2 * MENU_EDGE },

@@ -69,8 +69,9 @@ static const char *biome_name(int b) { return (b >= 0 && b < NUM_BIOMES) ? BIOME
 // sides (a label wider still is cut where it is drawn).
 static float column_width(char labels[][MENU_LABEL_BYTES], int n)
 {
-    int wide = menuPage == MENU_LOBBY || menuPage == MENU_CAMPAIGNS || menuPage == MENU_ROOM;
-    float w = wide ? MENU_WIDE_W : menuPage == MENU_SETTINGS ? MENU_SETTINGS_W : MENU_COLUMN_W;
+    int wide = menuPage == MENU_SETTINGS || menuPage == MENU_LOBBY || menuPage == MENU_CAMPAIGNS
+            || menuPage == MENU_ROOM;
+    float w = wide ? MENU_WIDE_W : MENU_COLUMN_W;
     for (int i = 0; i < n && g_app.text_width; i++)
         w = fmaxf(w, (float)g_app.text_width(labels[i]) + 2 * MENU_LABEL_PAD);
     return fmaxf(0.0f, fminf(w, (float)W - 2 * MENU_EDGE));
@@ -161,9 +162,9 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
 }
 
 // Button i's rectangle in the current state: the pause screen's column, or the menu
-// page's column as menu_labels sized it, centred: wider on the settings page, wide on the
-// LAN lobby, campaign list and create-room pages, wider still where a label needs it.
-// The drawn box and the click's.
+// page's column as menu_labels sized it, centred: wide on the settings, LAN lobby,
+// campaign list and create-room pages, wider still where a label needs it. The drawn
+// box and the click's.
 void mc_button_rect(int i, float *x, float *y, float *w, float *h)
 {
     if (gameState == GS_PAUSED) {

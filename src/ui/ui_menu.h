@@ -5,8 +5,7 @@
 #define MENU_MAX_BUTTONS 16              // menu buttons: hover values and labels
 #define MENU_LABEL_BYTES 96              // one label, terminator included
 #define MENU_COLUMN_W    470             // a menu page's column of buttons, pixels (and the pause screen's)
-#define MENU_SETTINGS_W  600             // the settings page's: its picture line is the longest
-#define MENU_WIDE_W      680             // the LAN lobby's, campaign list's and create-room page's
+#define MENU_WIDE_W      680             // the settings page's, LAN lobby's, campaign list's and create-room page's
 #define MENU_LABEL_PAD   24              // a label keeps this far from its box's sides
 #define MENU_EDGE        8               // a box keeps this far from the window's sides
 
