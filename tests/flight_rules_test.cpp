@@ -58,24 +58,28 @@ TEST(Rules, TheCeilingStopsTheAisClimb)
     EXPECT_LE(p->vel[1], 0.0f);
 }
 
-// "神风撞击! 与敌机同归于尽!": both go down, and the enemy counts as a kill.
+// "神风撞击! 与敌机同归于尽!": both go down, and the enemy counts as a kill, held at the
+// top like every other kill.
 TEST(Rules, AKamikazeRamDownsTheRammedAircraftWithAKill)
 {
-    ai_battle();
-    Plane *k = ai_spawn(0, 5, 7, 0, 0, AC_ZERO);
-    ai_fly(k, 0, 600, 0, 0, 150);
-    k->kamikaze = 1;
-    k->ammo = 0;
-    Plane *e = ai_spawn(1, 3, 2, 0, 0, AC_BF109);
-    ai_fly(e, 0, 600, -20, 0, 150);
-    int killsBefore = kills, scoreBefore = score;
-    update_ai_fleet(FX_DT);
-    EXPECT_EQ(k->alive, 0);
-    EXPECT_EQ(e->alive, 0);
-    EXPECT_EQ(kills, killsBefore + 1);
-    EXPECT_EQ(killsInLevel, 1);
-    EXPECT_EQ(score, scoreBefore + 100);
-    EXPECT_TRUE(fixture_said("神风撞击! 与敌机同归于尽!"));
+    for (int top : { 0, 1 }) {
+        ai_battle();
+        if (top) score = kills = COUNT_MAX;
+        Plane *k = ai_spawn(0, 5, 7, 0, 0, AC_ZERO);
+        ai_fly(k, 0, 600, 0, 0, 150);
+        k->kamikaze = 1;
+        k->ammo = 0;
+        Plane *e = ai_spawn(1, 3, 2, 0, 0, AC_BF109);
+        ai_fly(e, 0, 600, -20, 0, 150);
+        int killsBefore = kills, scoreBefore = score;
+        update_ai_fleet(FX_DT);
+        EXPECT_EQ(k->alive, 0);
+        EXPECT_EQ(e->alive, 0);
+        EXPECT_EQ(kills, top ? COUNT_MAX : killsBefore + 1);
+        EXPECT_EQ(killsInLevel, 1);
+        EXPECT_EQ(score, top ? COUNT_MAX : scoreBefore + 100);
+        EXPECT_TRUE(fixture_said("神风撞击! 与敌机同归于尽!"));
+    }
 }
 
 // The player's flight in the air behind it, 2 km from the enemy field's apron.

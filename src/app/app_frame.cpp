@@ -196,9 +196,7 @@ void frame_ship_collisions(void)
         damage_ship(s, 3.0f * p->speed, p->pos);
         boom(p->pos, 2.5f);
         p->alive = 0;
-        score = count_add(score, 50);
-        kills = count_add(kills, 1);
-        killsInLevel++;
+        count_kill(50, 0);
         say("敌机撞舰坠毁!");
     }
 }

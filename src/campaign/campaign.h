@@ -106,6 +106,7 @@ int  plane_is_player(const Plane *p);
 void world_clear(void);                     // every record back to program start
 void af_set_name(Airfield *a, const char *name); // cut at 19 bytes on a character boundary
 int  count_add(int v, int d);               // v + d held to 0..COUNT_MAX (score, kills, deaths)
+void count_kill(int points, int mine);      // an enemy down: points scored, a kill (the player's own when mine)
 
 extern Plane    me;                         // the player's aircraft
 extern Plane    wing[MAX_AI];               // AI aircraft of side 0

@@ -107,6 +107,16 @@ int count_add(int v, int d)
     return n < 0 ? 0 : n > COUNT_MAX ? COUNT_MAX : (int)n;
 }
 
+// An aircraft of the player's enemies down, by whatever brought it down: the score and
+// the kills held at COUNT_MAX, the campaign's kills, and the player's own when mine.
+void count_kill(int points, int mine)
+{
+    score = count_add(score, points);
+    kills = count_add(kills, 1);
+    killsInLevel++;
+    myKills += mine;
+}
+
 void af_set_name(Airfield *a, const char *name)
 {
     char tmp[64];                           // room to see the character at byte 19

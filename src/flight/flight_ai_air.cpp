@@ -23,9 +23,7 @@ static void crash(Plane *p, int side, const char *enemyMsg, const char *ownMsg)
 {
     ai_die(p);
     if (side == 1) {
-        score = count_add(score, 50);
-        kills = count_add(kills, 1);
-        killsInLevel++;
+        count_kill(50, 0);
         say("%s", enemyMsg);
     } else {
         say("%s", ownMsg);
@@ -195,11 +193,7 @@ static int ram(Plane *p, int side)
     } else if (t->alive) {
         boom(t->pos, 1.6f);
         ai_die(t);
-        if (side == 0) {
-            score += 100;
-            kills++;
-            killsInLevel++;
-        }
+        if (side == 0) count_kill(100, 0);
     }
     ai_targets_refresh(side);
     ai_die(p);

@@ -250,10 +250,7 @@ static int own_bullet_hits(Bullet *b)
         damage_plane(q, part, b->damage, b->pos);
         if (q->partDead[PART_FUSELAGE] && !q->tankFire) {  // a burning one is left to the fire
             boom(q->pos, 1.6f);
-            score = count_add(score, 100);
-            kills = count_add(kills, 1);
-            killsInLevel++;
-            myKills += b->mine;
+            count_kill(100, b->mine);
             q->alive = 0;
             say("击落 %s!", SPECS[(q->spec >= 0 && q->spec < NUM_SPECS) ? q->spec : 0].name);
         }

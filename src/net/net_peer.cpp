@@ -250,9 +250,7 @@ static void take_state(const NetState *s)
     netTaken++;
     if (peerLanDeaths >= 0 && s->lanDeaths > peerLanDeaths && strikeT > 0) {
         lanKills++;                         // one at a time, whatever the count says
-        kills = count_add(kills, 1);
-        killsInLevel++;
-        score = count_add(score, 100);
+        count_kill(100, 0);
         say("击落 %s 的 %s!", peerName, SPECS[s->spec].name);
         printf("[net] shot down %s (%d so far)\n", peerName, lanKills);
         fflush(stdout);

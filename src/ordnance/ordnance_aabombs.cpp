@@ -60,10 +60,7 @@ static void burst_side0(const float at[3], int mine)
         if (!down) continue;
         boom(p->pos, 1.6f);
         p->alive = 0;
-        score = count_add(score, 100);
-        kills = count_add(kills, 1);
-        killsInLevel++;
-        myKills += mine;
+        count_kill(100, mine);
         say("爆云击落 %s!", SPECS[p->spec].name);
     }
 }

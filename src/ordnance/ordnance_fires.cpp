@@ -135,9 +135,7 @@ static void zone_burns(const FireZone *f, float dt)
         if (!p->partDead[PART_FUSELAGE] || p->tankFire) continue;   // a burning one is the fire's
         boom(p->pos, 1.5f);
         p->alive = 0;
-        score = count_add(score, 100);
-        kills = count_add(kills, 1);
-        killsInLevel++;
+        count_kill(100, 0);
         say("敌机被凝固汽油烧毁!");
     }
 }
@@ -192,9 +190,7 @@ static void explode(Plane *p)
     if (p >= wing && p < wing + MAX_AI) {
         say("僚机空中爆炸!");
     } else if (p >= en && p < en + MAX_AI) {
-        score = count_add(score, 100);
-        kills = count_add(kills, 1);
-        killsInLevel++;
+        count_kill(100, 0);
         say("敌机空中爆炸!");
     }                                   // the LAN peer's aircraft goes quietly
 }
