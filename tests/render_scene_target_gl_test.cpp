@@ -105,9 +105,10 @@ TEST_F(SceneTarget, FollowsTheProfilesSizeAndTheWindowAndLeavesTheWindowBound)
             EXPECT_EQ(w, c.sw);
             EXPECT_EQ(h, c.sh);
         }
-        tex_size(blTex[0], &w, &h);
-        EXPECT_EQ(w, (c.sw + 1) / 2);
-        EXPECT_EQ(h, (c.sh + 1) / 2);
+        tex_size(blTex[0], &w, &h);         // the light post pass's bloom at a quarter, else a half
+        EXPECT_EQ(w, c.pct > 0 ? (c.sw + 3) / 4 : (c.sw + 1) / 2);
+        EXPECT_EQ(h, c.pct > 0 ? (c.sh + 3) / 4 : (c.sh + 1) / 2);
+        EXPECT_EQ(blQuarter, c.pct > 0);
         GLint fb = -1, vp[4] = { 0, 0, 0, 0 };
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
         glGetIntegerv(GL_VIEWPORT, vp);

@@ -77,6 +77,8 @@ extern int dU_MVP;
 extern int qU_Tex, qU_Res, qU_Bloom, qU_Half; // pPost: "uT", "uRes", "uB", "uHalf"
 extern unsigned pPostLite;                  // the light post pass over the off-screen scene
 extern int lU_Tex, lU_Bloom;                // pPostLite: "uT", "uB"
+extern unsigned pBloomQuarter;              // its bright pass, 4 x 4 pixels a texel
+extern int bqU_Tex;                         // pBloomQuarter: "uT"
 extern int bU_Tex;                          // pBloom: "uT"
 extern int xU_Tex, xU_Dir;                  // pBox: "uT", "uDir"
 
@@ -97,7 +99,8 @@ extern unsigned soFBO, soDepth;             // the scene drawn off-screen: scTex
 extern int sceneOff;                        // 1: this frame's scene is drawn into soFBO
 extern int sceneW, sceneH;                  // this frame's scene's pixels: W x H, or the off-screen size
 extern unsigned blFBO[2], blTex[2];         // the bloom at half size, 8-bit: bright pass and box, box across
-extern int blW, blH;                        // their size: the scene's halved, rounded up
+extern int blW, blH;                        // their size: the scene's halved, rounded up (quartered: blQuarter)
+extern int blQuarter;                       // 1: a quarter of the scene's sides, for the light post pass
 extern unsigned postVAO, postVBO;           // the full-screen strip
 
 //

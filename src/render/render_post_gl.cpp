@@ -6,6 +6,8 @@
 // the scene's size in 8-bit targets: a bright pass over 2 x 2 pixels each, then its
 // box across and down in three filtered reads each; the picture's pass reads it once.
 // At 1280 x 720 that is about a tenth of the reads and writes of a full-size bloom.
+// The light post pass makes it at a quarter of the scene's sides (4 x 4 pixels a
+// texel): a box of five texels there is twenty pixels of the scene.
 #include <GL/glew.h>
 #include "render/render_gl.h"
 #include "render/render.h"
@@ -21,7 +23,16 @@ unsigned blFBO[2], blTex[2];
 int blW, blH;
 unsigned postVAO, postVBO;
 static int sizedW, sizedH, sizedPct = -1;   // the window and scene size the targets were made for
+static int sizedQuarter = -1;               // and whether the bloom was a quarter of the scene's sides
 static int soComplete;                      // soFBO draws at that size
+int blQuarter;                              // the bloom targets are a quarter of the scene's sides
+
+// The light post pass's bloom works at a quarter of the scene's sides (its bright
+// pass reads 4 x 4 pixels a texel), when its program is there.
+static int quarter_wanted(void)
+{
+    return gfxScenePct > 0 && gfxPostLite && pPostLite && pBloomQuarter;
+}
 
 // The scene target's side for a window side of n pixels at pct % (0: the window's).
 static int scene_side(int n, int pct)
@@ -30,13 +41,15 @@ static int scene_side(int n, int pct)
     return s > 0 ? s : 1;
 }
 
-// Storage of the scene target and the two half-size bloom targets for the current
-// W x H at pct % of its sides (0: the window's size, copied from the window).
-static void size_at(int pct)
+// Storage of the scene target and the two bloom targets for the current W x H at pct %
+// of its sides (0: the window's size, copied from the window); the bloom's at half the
+// scene's sides, or a quarter, rounded up.
+static void size_at(int pct, int quarter)
 {
     int w = scene_side(W, pct), h = scene_side(H, pct);
-    blW = (w + 1) / 2;
-    blH = (h + 1) / 2;
+    blQuarter = quarter;
+    blW = quarter ? (w + 3) / 4 : (w + 1) / 2;
+    blH = quarter ? (h + 3) / 4 : (h + 1) / 2;
     glBindTexture(GL_TEXTURE_2D, scTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
     for (int i = 0; i < 2; i++) {
@@ -59,11 +72,12 @@ static void size_at(int pct)
 // driver cannot draw into leaves the scene in the window, with a copy of its size.
 static void size_targets(void)
 {
-    size_at(gfxScenePct);
-    if (gfxScenePct > 0 && !soComplete) size_at(0);
+    size_at(gfxScenePct, quarter_wanted());
+    if (gfxScenePct > 0 && !soComplete) size_at(0, 0);
     sizedW = W;
     sizedH = H;
     sizedPct = gfxScenePct;
+    sizedQuarter = quarter_wanted();
 }
 
 // Filter and edge clamping for the texture bound to unit 0's 2-D target.
@@ -149,7 +163,8 @@ void gl_resized(void)
 // else the window; the viewport covers it. The targets follow a new scene size.
 void scene_target_begin(void)
 {
-    if (scTex && (sizedW != W || sizedH != H || sizedPct != gfxScenePct)) size_targets();
+    if (scTex && (sizedW != W || sizedH != H || sizedPct != gfxScenePct || sizedQuarter != quarter_wanted()))
+        size_targets();
     sceneOff = gfxScenePct > 0 && soComplete && pPost && pBloom && pBox;
     sceneW = sceneOff ? scene_side(W, gfxScenePct) : W;
     sceneH = sceneOff ? scene_side(H, gfxScenePct) : H;
@@ -157,8 +172,9 @@ void scene_target_begin(void)
     glViewport(0, 0, sceneW, sceneH);
 }
 
-// The bloom at half size into blTex[0]: the bright pass, the box across into blTex[1]
-// and back down into blTex[0]. Without its programs the bloom is black, not stale.
+// The bloom into blTex[0]: the bright pass (of 2 x 2 pixels a texel, or of 4 x 4 into
+// the quarter-size targets), the box across into blTex[1] and back down into blTex[0].
+// Without its programs the bloom is black, not stale.
 static void bloom_half(void)
 {
     glViewport(0, 0, blW, blH);
@@ -169,8 +185,8 @@ static void bloom_half(void)
         glClearColor(g_fogColor[0], g_fogColor[1], g_fogColor[2], 1.0f);
         return;
     }
-    glUseProgram(pBloom);
-    glUniform1i(bU_Tex, 0);
+    glUseProgram(blQuarter ? pBloomQuarter : pBloom);
+    glUniform1i(blQuarter ? bqU_Tex : bU_Tex, 0);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glUseProgram(pBox);
     glUniform1i(xU_Tex, 0);

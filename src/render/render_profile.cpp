@@ -1,13 +1,12 @@
 // render_profile.cpp -- the picture's two profiles: "fluid" draws the scene with one
 // sample, off-screen at three quarters of the window's width and height, through the
-// light post pass (one read of the scene and the grading), and starts the plug-in at
-// level 0 (on a software rasteriser every full-window pass costs about as much as a
-// clear and swap, and the scene's fragments most of the rest); "fine" draws it with
-// four samples into the window, through the whole post pass, and starts the plug-in
-// at level 2. A software rasteriser
-// (told by the GL renderer string) gets the fluid one unless the player picked one on
-// the settings page ("render.cfg"); a level picked with F11 ("gfx.cfg") still wins
-// over the profile's level.
+// light post pass (one read of the scene, a quarter-size bloom and the grading), and
+// starts the plug-in at level 0 (on a software rasteriser every full-window pass costs
+// a few clears and swaps, and the scene's fragments most of the rest); "fine" draws it
+// with four samples into the window, through the whole post pass, and starts the
+// plug-in at level 2. A software rasteriser (told by the GL renderer string) gets the
+// fluid one unless the player picked one on the settings page ("render.cfg"); a level
+// picked with F11 ("gfx.cfg") still wins over the profile's level.
 #include "render/render.h"
 #include "app/app_state.h"
 #include <string.h>

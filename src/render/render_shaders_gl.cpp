@@ -6,7 +6,7 @@
 #include "shaders_embed.h"
 #include <stdio.h>
 
-unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox, pPostLite;
+unsigned pTerr, pWater, pDepth, pPost, pBloom, pBox, pPostLite, pBloomQuarter;
 int tU_MVP = -1, tU_LMVP = -1, tU_Shadow = -1, tU_Light = -1, tU_FogCol = -1, tU_FogDen = -1,
     tU_CamPos = -1, tU_Time = -1, tU_Cast = -1, tU_SeaCut = -1;
 int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_Light = -1,
@@ -14,7 +14,7 @@ int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_
 int dU_MVP = -1;
 int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1, qU_Half = -1;
 int bU_Tex = -1, xU_Tex = -1, xU_Dir = -1;
-int lU_Tex = -1, lU_Bloom = -1;
+int lU_Tex = -1, lU_Bloom = -1, bqU_Tex = -1;
 
 // Compiles one stage; a failure prints the start of the log and the shader is still
 // returned, so the link reports the program as a whole.
@@ -99,11 +99,12 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &qU_Half,   &pPost,  "uHalf" },
     { &lU_Tex,    &pPostLite, "uT" },
     { &lU_Bloom,  &pPostLite, "uB" },
+    { &bqU_Tex,   &pBloomQuarter, "uT" },
     { &bU_Tex,    &pBloom, "uT" },
     { &xU_Tex,    &pBox,   "uT" },
     { &xU_Dir,    &pBox,   "uDir" },
 };
-static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 40, "every uniform of the programs");
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 41, "every uniform of the programs");
 
 void build_programs(void)
 {
@@ -115,6 +116,7 @@ void build_programs(void)
     pPost  = sh_link(GLSL_post_vs, GLSL_post_fs, "aP", NULL, NULL);
     pPostLite = sh_link(GLSL_post_vs, GLSL_post_lite_fs, "aP", NULL, NULL);
     pBloom = sh_link(GLSL_post_vs, GLSL_bloom_fs, "aP", NULL, NULL);
+    pBloomQuarter = sh_link(GLSL_post_vs, GLSL_bloom_quarter_fs, "aP", NULL, NULL);
     pBox   = sh_link(GLSL_post_vs, GLSL_bloom_box_fs, "aP", NULL, NULL);
     for (const auto &u : UNIFORMS)
         if (*u.prog) *u.loc = glGetUniformLocation(*u.prog, u.name);

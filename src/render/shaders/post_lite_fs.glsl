@@ -1,8 +1,9 @@
 // pPostLite: the post pass of the fluid profile, where the scene was drawn off-screen,
 // often smaller than the window: one filtered read of the scene scales it up, the bloom
-// is added and the grading (grade_inc.glsl, its cheap lift) finishes the pixel. No
-// chromatic fringe and no sharpen: on the software rasteriser each read of a
-// full-window pass costs about as much as a clear and swap.
+// (a quarter of the scene's sides, pBloomQuarter) is added and the grading
+// (grade_inc.glsl, its cheap lift) finishes the pixel. No chromatic fringe and no
+// sharpen: on the software rasteriser each read of a full-window pass costs about as
+// much as a clear and swap.
 #version 130
 #define GRADE_CHEAP_LIFT
 in vec2 vU;
