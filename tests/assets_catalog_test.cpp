@@ -328,28 +328,40 @@ TEST_F(Catalog, FolderAppearingEarlierTakesItsSlotAndLaterSetsMoveOn)
     EXPECT_TRUE(reg[2].body.built);
 }
 
-TEST_F(Catalog, WalkStoppedAtAFolderAndCarriedOnGivesTheSameSlots)
+TEST_F(Catalog, SetsLoadedAheadMoveIntoTheSlotsAWholeWalkGives)
 {
     put_file(folder("Hurricane-MkI") + "hurri.glb", "glTF broken");
     write_glb(folder("Spitfire-MkI") + "spit.glb", { "skin" }, true);
     write_glb(folder("Yak-3") + "yak.glb", { "skin" }, true);
     write_glb(folder("Bf-109-G") + "bf.glb", { "skin" }, true);
     write_glb(folder("A6M2-Zero") + "zero.glb", { "skin" }, true);
-    EXPECT_EQ(ensure_models_upto(model_folder_index("Yak-3")), 2);
+    const char *names[] = { "Spitfire-MkI", "Yak-3", "Bf-109-G", "A6M2-Zero" };
+    // stepped: the walk loads one folder a step, and moves the two ahead for nothing
+    const char *menu[AHEAD_SETS] = { "Yak-3", "A6M2-Zero" };
+    EXPECT_EQ(ensure_models_ahead(menu), 2);
     EXPECT_TRUE(models_pending());
+    ModelSet *yak = model_set_find("Yak-3");
+    ASSERT_NE(yak, nullptr);
+    yak->body.centroid[0] = 12345;                  // a reload would clear this mark
     EXPECT_EQ(model_set_find("Bf-109-G"), nullptr);
+    long held = packUsed;
     int steps = 0;
     while (models_pending() && steps < MODEL_FOLDER_COUNT) { ensure_models_step(); steps++; }
-    EXPECT_EQ(steps, MODEL_FOLDER_COUNT - 1 - model_folder_index("Yak-3"));
-    const char *names[] = { "Spitfire-MkI", "Yak-3", "Bf-109-G", "A6M2-Zero" };
+    EXPECT_EQ(steps, 4);                            // Spitfire, the broken Hurricane, Bf-109, then the rest at once
     ASSERT_EQ(regN, 4);
     for (int i = 0; i < 4; i++) EXPECT_STREQ(reg[i].name, names[i]);
+    EXPECT_EQ(reg[1].body.centroid[0], 12345);
+    EXPECT_EQ(model_set_find("Yak-3"), &reg[1]);
+    EXPECT_GT(packUsed, held);
+    held = packUsed;
     EXPECT_EQ(ensure_models(), 4);                  // a whole walk afterwards finds them all
-    for (int i = 0; i < 4; i++) EXPECT_STREQ(reg[i].name, names[i]);
+    EXPECT_EQ(packUsed, held);
 
-    catalog_clear();                                // and a whole walk while some are pending
-    EXPECT_EQ(ensure_models_upto(0), 1);
-    EXPECT_TRUE(models_pending());
+    // a whole walk while the walk waits (a campaign started at once), and a side on
+    // one type: one set ahead
+    catalog_clear();
+    const char *same[AHEAD_SETS] = { "Bf-109-G", "Bf-109-G" };
+    EXPECT_EQ(ensure_models_ahead(same), 1);
     EXPECT_EQ(ensure_models(), 4);
     EXPECT_FALSE(models_pending());
     for (int i = 0; i < 4; i++) EXPECT_STREQ(reg[i].name, names[i]);

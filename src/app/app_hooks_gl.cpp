@@ -43,19 +43,19 @@ static void hook_models(void)
 
 void models_start(void)
 {
-    ensure_models_upto(sets_menu_last());
+    const char *folders[AHEAD_SETS];
+    sets_menu_folders(folders);
+    int n = ensure_models_ahead(folders);
     pick_sets();
-    if (!models_pending()) models_say_loaded();
-    else printf("models for the menu: %d, the other type folders load while it shows\n", regN);
+    printf("models for the menu: %d, the catalogue loads while it shows\n", n);
 }
 
 void models_fill_menu(void)
 {
     if (gameState != GS_MENU || !models_pending()) return;
     ensure_models_step();
-    if (models_pending()) return;
-    pick_sets();                            // a side's fallback set may lie past the first walk
-    models_say_loaded();
+    pick_sets();                            // a set loaded ahead may have moved into its slot
+    if (!models_pending()) models_say_loaded();
 }
 static void hook_finish(void) { glFinish(); }
 static int  hook_close_requested(void) { glfwPollEvents(); return glfwWindowShouldClose(win); }

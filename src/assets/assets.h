@@ -209,6 +209,7 @@ void           tex_delete(unsigned tex);    // through g_app.tex_delete
 #define MODEL_FOLDER_COUNT   21             // type folders tried, in MODEL_FOLDERS order
 #define MODEL_ALLIED_FOLDERS 11             // the first ones are Allied types
 #define SCAN_PATH            600            // bytes of a scanned path
+#define AHEAD_SETS           2              // sets loaded ahead of the walk: the menu's two
 
 // kinds of model file, from keywords in the file name
 enum { KIND_BODY, KIND_PROP, KIND_GEAR, KIND_FLOATS, KIND_STRUTS, KIND_TAIL };
@@ -220,9 +221,9 @@ struct ModelSet {
 };
 
 int       ensure_models(void);              // the catalogue (restarts at slot 0); returns regN
-int       ensure_models_upto(int last);     // the same up to folder last, the rest left pending; returns regN
-int       models_pending(void);             // 1 while folders of the last walk wait for ensure_models_step
-void      ensure_models_step(void);         // the next pending folder (the ordnance models after the last)
+int       ensure_models_ahead(const char *const folders[AHEAD_SETS]); // those sets ahead, the walk left pending; returns sets built
+int       models_pending(void);             // 1 while the walk waits for ensure_models_step
+void      ensure_models_step(void);         // the walk on to its next load (the ordnance models after the last folder)
 int       model_folder_index(const char *folder); // its place in MODEL_FOLDERS, -1 when none
 void      catalog_clear(void);              // every set and ordnance model freed, the budget empty
 int       scan_kind(const char *name);      // KIND_ of a file name
@@ -231,7 +232,7 @@ int       scan_obj(const char *folder, int kind, char *out); // the same for .ob
 void      ensure_aab_model(void);           // first call only: the air-burst bomb
 void      ensure_rs132_model(void);         // first call only: the rocket
 int       model_usable(const Model *m);     // built and has vertices
-ModelSet *model_set_find(const char *folder); // first registered set of the folder, or 0
+ModelSet *model_set_find(const char *folder); // first registered set of the folder, else one loaded ahead, or 0
 int         modelset_count(void);           // sets loaded, 0 before the catalogue runs
 const char *modelset_folder(int i);         // folder name of set i ("" outside 0..count-1)
 ModelSet   *modelset_at(int i);             // set i, or 0 outside 0..count-1

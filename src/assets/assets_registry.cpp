@@ -205,65 +205,122 @@ static int load_set(ModelSet *s, const char *folder, int allied, const char *bod
 // nothing again, while a folder whose body failed before is tried once more.
 // Each set is one load of the pack budget: a set that would pass it is dropped whole
 // (its aircraft are drawn with the built-in shapes). A close request ends the loading
-// (the loaders look for it between their steps too). A walk may stop after a given
-// folder and be carried on a folder at a time (start-up loads only what the menu
-// shows; the menu's frames load the rest); the slots come out the same either way.
+// (the loaders look for it between their steps too). Start-up loads only the sets the
+// main menu shows, ahead of the walk, which the menu's frames then carry out a folder
+// at a time: a set loaded ahead moves into its slot when the walk reaches its folder,
+// so the slots come out as a whole walk gives them (only a pack past the budget can
+// keep the two ahead where the walk in order would have kept earlier folders).
 static long setBytes[MAX_SETS];             // what each slot's set holds of the budget
 static int  walkFolder = MODEL_FOLDER_COUNT; // the next folder of an unfinished walk; COUNT: none
 static int  walkSlot;                       // and the slot it goes to
+static ModelSet ahead[AHEAD_SETS];          // sets loaded ahead of the walk, until it reaches them
+static long     aheadBytes[AHEAD_SETS];     // and what each holds of the budget
+
+static ModelSet *ahead_find(const char *folder)
+{
+    for (int k = 0; k < AHEAD_SETS; k++)
+        if (ahead[k].body.built && strcmp(ahead[k].name, folder) == 0) return &ahead[k];
+    return NULL;
+}
+
+// Folder f's set into s as one load of the budget: 1 when its body was built, *kept
+// what it holds of the budget.
+static int load_budgeted(ModelSet *s, int f, const char *body, int glb, long *kept)
+{
+    int ok = pack_begin() && load_set(s, MODEL_FOLDERS[f], f < MODEL_ALLIED_FOLDERS, body, glb);
+    *kept = pack_end(MODEL_FOLDERS[f]);
+    if (*kept < 0) { set_unload(s); ok = 0; }
+    return ok;
+}
 
 // One type folder of the walk into slot *slot: counted when the slot holds it
-// already, loaded otherwise; a folder without a body file is passed over.
-static void walk_folder(int f, int *slot)
+// already, moved in when it was loaded ahead, loaded otherwise; a folder without a
+// body file is passed over. Returns 1 when it loaded (the dear case).
+static int walk_folder(int f, int *slot)
 {
     const char *folder = MODEL_FOLDERS[f];
     char body[SCAN_PATH];
     int glb = scan_glb(folder, KIND_BODY, body);
-    if (!glb && !scan_obj(folder, KIND_BODY, body)) return;
+    if (!glb && !scan_obj(folder, KIND_BODY, body)) return 0;
     ModelSet *s = &reg[*slot];
-    if (s->body.built && strcmp(s->name, folder) == 0) { (*slot)++; return; }
+    if (s->body.built && strcmp(s->name, folder) == 0) { (*slot)++; return 0; }
     packUsed -= setBytes[*slot];
     setBytes[*slot] = 0;
-    int ok = pack_begin() && load_set(s, folder, f < MODEL_ALLIED_FOLDERS, body, glb);
-    long kept = pack_end(folder);
-    if (kept < 0) { set_unload(s); ok = 0; }
-    if (ok) setBytes[(*slot)++] = kept;
+    ModelSet *a = ahead_find(folder);
+    if (a) {
+        set_clear(s);
+        *s = *a;                            // its models and GL names move with it
+        memset(a, 0, sizeof *a);
+        setBytes[(*slot)++] = aheadBytes[a - ahead];
+        aheadBytes[a - ahead] = 0;
+        return 0;
+    }
+    long kept;
+    if (load_budgeted(s, f, body, glb, &kept)) setBytes[(*slot)++] = kept;
+    return 1;
 }
 
-// The walk is over: the ordnance models come last.
+// The walk is over: a set loaded ahead that found no slot goes, the ordnance models
+// come last.
 static void walk_end(void)
 {
     walkFolder = MODEL_FOLDER_COUNT;
+    for (int k = 0; k < AHEAD_SETS; k++) {
+        packUsed -= aheadBytes[k];
+        aheadBytes[k] = 0;
+        set_unload(&ahead[k]);
+    }
     ensure_aab_model();
     ensure_rs132_model();
 }
 
-int ensure_models_upto(int last)
+int ensure_models(void)
 {
-    int slot = 0, f = 0;
+    int slot = 0;
     load_stop_clear();
-    for (; f <= last && f < MODEL_FOLDER_COUNT && slot < MAX_SETS; f++) {
+    for (int f = 0; f < MODEL_FOLDER_COUNT && slot < MAX_SETS; f++) {
         if (load_stopping(1)) break;
         walk_folder(f, &slot);
     }
     regN = slot;
-    walkFolder = f;
-    walkSlot = slot;
-    if (last >= MODEL_FOLDER_COUNT - 1 || slot >= MAX_SETS) walk_end();
+    walk_end();
     return regN;
 }
 
-int ensure_models(void) { return ensure_models_upto(MODEL_FOLDER_COUNT - 1); }
+int ensure_models_ahead(const char *const folders[AHEAD_SETS])
+{
+    int built = 0;
+    load_stop_clear();
+    for (int k = 0; k < AHEAD_SETS; k++) {
+        int f = model_folder_index(folders[k]);
+        if (f < 0 || ahead_find(folders[k]) || load_stopping(1)) continue;
+        if (k > 0 && strcmp(folders[k], folders[0]) == 0) continue;   // one set for both
+        char body[SCAN_PATH];
+        int glb = scan_glb(folders[k], KIND_BODY, body);
+        if (!glb && !scan_obj(folders[k], KIND_BODY, body)) continue;
+        set_unload(&ahead[k]);
+        packUsed -= aheadBytes[k];
+        aheadBytes[k] = 0;
+        long kept;
+        if (load_budgeted(&ahead[k], f, body, glb, &kept)) aheadBytes[k] = kept;
+    }
+    for (int k = 0; k < AHEAD_SETS; k++) built += ahead[k].body.built;
+    regN = walkSlot = walkFolder = 0;       // the walk from the first folder waits
+    return built;
+}
 
 int models_pending(void) { return walkFolder < MODEL_FOLDER_COUNT; }
 
 void ensure_models_step(void)
 {
-    if (!models_pending()) return;
     load_stop_clear();
-    walk_folder(walkFolder++, &walkSlot);
-    regN = walkSlot;
-    if (walkFolder >= MODEL_FOLDER_COUNT || walkSlot >= MAX_SETS) walk_end();
+    while (models_pending()) {
+        int dear = walkSlot < MAX_SETS && walk_folder(walkFolder, &walkSlot);
+        walkFolder++;
+        regN = walkSlot;
+        if (walkFolder >= MODEL_FOLDER_COUNT || walkSlot >= MAX_SETS) walk_end();
+        if (dear) break;                    // one load a call; counting and moving cost nothing
+    }
 }
 
 int model_folder_index(const char *folder)
@@ -322,6 +379,8 @@ void catalog_clear(void)
     aabModelTried = rktModelTried = 0;
     regN = 0;
     walkFolder = MODEL_FOLDER_COUNT;
+    for (int k = 0; k < AHEAD_SETS; k++) set_unload(&ahead[k]);
+    memset(aheadBytes, 0, sizeof aheadBytes);
     memset(setBytes, 0, sizeof setBytes);
     packUsed = 0;
 }
@@ -330,7 +389,7 @@ ModelSet *model_set_find(const char *folder)
 {
     for (int i = 0; i < regN && i < MAX_SETS; i++)
         if (reg[i].body.built && strcmp(reg[i].name, folder) == 0) return &reg[i];
-    return NULL;
+    return ahead_find(folder);
 }
 
 int modelset_count(void) { return regN; }

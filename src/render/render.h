@@ -136,7 +136,7 @@ int       aircraft_in_range(const Plane *p); // within AIRCRAFT_DRAW_RANGE of ca
 void      aircraft_matrix(const Plane *p, float out[16]); // columns right, up, back, position
 int       modelset_pick(const char *(*folder)(int), int n, const char *want, int fallback); // index or -1
 void      pick_sets(void);                  // setPlayer, setEnemy from the types and side
-int       sets_menu_last(void);             // the last type folder of the two the main menu shows
+void      sets_menu_folders(const char *out[AHEAD_SETS]); // the type folders of the two sets the main menu shows
 void      refresh_models(void);             // the load_models hook, then pick_sets
 int       aircraft_lod_pick(float radiusPx, int prev); // level 0..3 by size on screen, prev -1 none
 int       aircraft_lod_slot(const Plane *p); // planeLod index of a world aircraft, -1 otherwise

@@ -20,10 +20,8 @@ int         aircraftLodForce = -1;
 ModelSet *aircraft_set(int type, int enemy)
 {
     const char *folder = (type >= 0 && type < NUM_SPECS) ? SPEC_FOLDER[type] : "Spitfire-MkI";
-    if (regN > 0) {
-        ModelSet *s = model_set_find(folder);
-        if (s) return s;
-    }
+    ModelSet *s = model_set_find(folder);
+    if (s) return s;
     ModelSet *def = enemy ? setEnemy : setPlayer;
     if (def) return def;
     return regN > 0 ? &reg[0] : NULL;
@@ -76,13 +74,9 @@ static void side_folders(const char **mine, const char **theirs)
     *theirs = playerSide == ALLIES ? SPEC_FOLDER[g_enemySpec] : *mine;
 }
 
-int sets_menu_last(void)
+void sets_menu_folders(const char *out[AHEAD_SETS])
 {
-    const char *mine, *theirs;
-    side_folders(&mine, &theirs);
-    int a = model_folder_index(mine), b = model_folder_index(theirs);
-    if (a < 0 || b < 0) return MODEL_FOLDER_COUNT - 1;
-    return a > b ? a : b;
+    side_folders(&out[0], &out[1]);
 }
 
 // The sets drawn for aircraft whose own type's folder was not loaded: the player's
@@ -94,8 +88,9 @@ void pick_sets(void)
     int n = modelset_count();
     int p = modelset_pick(modelset_folder, n, mine, 0);
     int e = modelset_pick(modelset_folder, n, theirs, n - 1);
-    setPlayer = p >= 0 ? modelset_at(p) : 0;
-    setEnemy = e >= 0 ? modelset_at(e) : 0;
+    ModelSet *own = model_set_find(mine), *their = model_set_find(theirs); // sets loaded ahead too
+    setPlayer = own ? own : p >= 0 ? modelset_at(p) : 0;
+    setEnemy = their ? their : e >= 0 ? modelset_at(e) : 0;
 }
 
 // The level of detail for a bounding radius of radiusPx pixels. Each boundary moves
