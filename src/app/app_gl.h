@@ -14,7 +14,7 @@ void find_models_dir(void);                 // sets g_exeDir, prints the search 
 struct GLFWwindow;
 void app_window_hooks(void);                // every g_app entry, for the window win
 void models_start(void);                    // start-up: the catalogue up to the folders the menu shows
-void models_fill_menu(void);                // each menu frame: one more folder until the catalogue is whole
+void models_fill_menu(void);                // each menu frame: a few more folders until the catalogue is whole
 
 extern GLFWwindow *win;                     // the one window
 

@@ -50,10 +50,15 @@ void models_start(void)
     printf("models for the menu: %d, the catalogue loads while it shows\n", n);
 }
 
+// A menu frame's share of the catalogue's loading, s of wall time (then the load under
+// way is finished): the menu waits out most of its frames anyway.
+static const double MODEL_FILL_S = 0.012;
+
 void models_fill_menu(void)
 {
     if (gameState != GS_MENU || !models_pending()) return;
-    ensure_models_step();
+    double end = glfwGetTime() + MODEL_FILL_S;
+    do ensure_models_step(); while (models_pending() && glfwGetTime() < end);
     pick_sets();                            // a set loaded ahead may have moved into its slot
     if (!models_pending()) models_say_loaded();
 }
