@@ -315,3 +315,37 @@ TEST_F(PadFixture, ThePauseAndResultScreensAreDrivenByThePad)
     EXPECT_EQ(gameState, GS_MENU);
     EXPECT_EQ(menuPage, MENU_CAMPAIGNS);
 }
+
+// The system reads the pad whatever window has the focus: while the game's window is
+// away the pad does nothing in it (paused by the lost focus, the battle stays paused;
+// the menu's highlight stays), and a button held when the focus comes back is no press.
+TEST_F(PadFixture, ThePadIsNotHeededWhileTheWindowIsAway)
+{
+    fixture_in_air(0, 800, 0, 110);
+    input_focus(0);
+    frames(rest(), 1);
+    ASSERT_EQ(gameState, GS_PAUSED);
+    const int BUTTONS[] = { PAD_START, PAD_B, PAD_A, PAD_DOWN };
+    for (int b : BUTTONS) {
+        press(b);
+        EXPECT_EQ(gameState, GS_PAUSED) << "button " << b;
+    }
+    EXPECT_EQ(menuHover, -1);
+    frames(pressing(PAD_B), 2);             // held as the focus comes back
+    input_focus(1);
+    frames(pressing(PAD_B), 2);
+    EXPECT_EQ(gameState, GS_PAUSED);
+    frames(rest(), 1);
+    press(PAD_B);                           // a press now: back to the battle
+    EXPECT_EQ(gameState, GS_PLAYING);
+
+    SetUp();
+    gameState = GS_MENU;
+    menuPage = MENU_MAIN;
+    helpShown = 0;
+    input_focus(0);
+    press(PAD_DOWN);
+    press(PAD_A);
+    EXPECT_EQ(menuHover, -1);
+    EXPECT_EQ(menuPage, MENU_MAIN);
+}

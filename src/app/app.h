@@ -51,7 +51,7 @@ void input_cursor(double x, double y);      // cursor callback body
 void input_frame_begin(void);               // start of a frame: latched presses and mouse into inFrame
 void input_button(int button, int action);  // mouse-button callback body
 void input_scroll(double dy);               // scroll callback body
-void input_focus(int focused);              // focus callback body: losing it in flight pauses
+void input_focus(int focused);              // focus callback body: losing it in flight pauses, the pad unheeded while away
 void pad_map(const PadState *s, PadFrame *out); // one poll of the pad as the frame reads it (no hits)
 void input_pad(const PadState *s);          // the pad polled (NULL: none): held, presses latched, axes
 void input_reset(void);                     // nothing pending, no pad (game_reset)

@@ -10,11 +10,15 @@
 int viewToggles;
 static unsigned char hitsPending[NUM_KEYS]; // presses since the frame began
 static PadFrame padPending;                 // the pad's last poll, its presses since the frame began
+static uint16_t padSeen;                    // the buttons down at the last poll, heeded or not
+static int padAway;                         // the window is not focused: the pad is watched, not heeded
 
 void input_reset(void)
 {
     memset(hitsPending, 0, sizeof hitsPending);
     memset(&padPending, 0, sizeof padPending);
+    padSeen = 0;
+    padAway = 0;
     viewToggles = 0;
 }
 
@@ -58,14 +62,22 @@ void pad_map(const PadState *s, PadFrame *out)
 
 // The window side's poll, once a frame after the events: a button down now and up at
 // the poll before is a press, kept until the frame reads it; held for many frames it
-// is still one press.
+// is still one press. While the window is not focused the pad (read by the system
+// whatever window has the focus) is at rest for the game, and a button still held
+// when the focus comes back is no press.
 void input_pad(const PadState *s)
 {
     if (g_rview.on) return;                 // the battle sees the recording
     PadFrame now;
     if (s) pad_map(s, &now);
     else memset(&now, 0, sizeof now);
-    now.hits = (uint16_t)(padPending.hits | (now.held & ~padPending.held));
+    uint16_t pressed = (uint16_t)(now.held & ~padSeen);
+    padSeen = now.held;
+    if (padAway) {
+        memset(&now, 0, sizeof now);
+        pressed = 0;
+    }
+    now.hits = (uint16_t)(padPending.hits | pressed);
     padPending = now;
 }
 
@@ -134,9 +146,11 @@ void input_scroll(double dy)
 }
 
 // The window losing focus in flight pauses the game as Esc would: the press is latched
-// for the next frame, so the recorder keeps it with the other keys.
+// for the next frame, so the recorder keeps it with the other keys. Away, the pad is
+// not heeded (input_pad).
 void input_focus(int focused)
 {
+    padAway = !focused;
     if (g_rview.on || focused) return;
     if (gameState == GS_PLAYING) hitsPending[K_ESCAPE] = 1;
 }
