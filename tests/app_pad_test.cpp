@@ -349,3 +349,49 @@ TEST_F(PadFixture, ThePadIsNotHeededWhileTheWindowIsAway)
     EXPECT_EQ(menuHover, -1);
     EXPECT_EQ(menuPage, MENU_MAIN);
 }
+
+// A screen opens where it says, whatever the hands were doing: the stick still pushed
+// in a dive as Start pauses moves nothing until it is let go (it went round to "直接退出
+// 到主菜单", which A then chose), and the pointer left over a button in the menu, then
+// read again as the flight lets it go, is not the mouse moved onto that button.
+TEST_F(PadFixture, AScreenOpensOnItsFirstButtonWhateverWasHeld)
+{
+    fixture_in_air(0, 800, 0, 110);
+    PadState dive = rest();
+    dive.axes[PAD_LY] = -0.9f;              // pushed forward: "up" on a screen
+    frames(dive, 5);
+    PadState pause = dive;
+    pause.buttons[PAD_START] = 1;
+    frames(pause, 1);
+    ASSERT_EQ(gameState, GS_PAUSED);
+    frames(dive, 60);                       // held a second: past the repeat's delay
+    EXPECT_EQ(menuHover, 0);
+    frames(rest(), 1);
+    frames(dive, 1);                        // let go and pushed again: a step
+    EXPECT_EQ(menuHover, PAUSE_BUTTONS - 1);
+    frames(rest(), 1);
+    press(PAD_DOWN);
+    press(PAD_A);
+    EXPECT_EQ(gameState, GS_PLAYING);
+
+    SetUp();
+    float x, y, w, h;
+    gameState = GS_PAUSED;
+    mc_button_rect(2, &x, &y, &w, &h);      // the pause screen's third button
+    gameState = GS_MENU;
+    menuPage = MENU_MAIN;
+    helpShown = 0;
+    g_cursorX = 5;                          // the pointer off the menu's buttons
+    g_cursorY = 5;
+    press(PAD_DOWN);
+    fixture_in_air(0, 800, 0, 110);
+    gameState = GS_PLAYING;
+    g_cursorX = x + w / 2;                  // where the released pointer is read
+    g_cursorY = H - (y + h / 2);
+    press(PAD_START);
+    ASSERT_EQ(gameState, GS_PAUSED);
+    EXPECT_EQ(menuHover, 0);
+    g_cursorX += 3;                         // moved on the pause screen: the mouse's
+    frames(rest(), 1);
+    EXPECT_EQ(menuHover, 2);
+}

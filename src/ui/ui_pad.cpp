@@ -10,14 +10,15 @@ static struct {
     int    cursor;                      // the pad's highlighted button, -1 none
     int    used;                        // the pad moved or chose last (not the mouse)
     int    dir;                         // the direction held the frame before: -1 up, 1 down
+    int    stale;                       // held since before the screen opened: no step until let go
     float  repeatT;                     // s until a held direction moves again
     double cx, cy;                      // the cursor as last seen
-} nav = { -1, -1, 0, 0, 0.0f, 0.0, 0.0 };
+} nav = { -1, -1, 0, 0, 0, 0.0f, 0.0, 0.0 };
 
 void pad_nav_reset(void)
 {
     nav.screen = nav.cursor = -1;
-    nav.used = nav.dir = 0;
+    nav.used = nav.dir = nav.stale = 0;
     nav.repeatT = 0;
     nav.cx = nav.cy = 0;
 }
@@ -38,10 +39,15 @@ static int held_dir(void)
 }
 
 // This frame's step: at once when a direction is pushed, then again after the first
-// delay and at the repeat while it stays held.
+// delay and at the repeat while it stays held; a direction held as the screen opened
+// (the stick pushed in a dive as Start pauses) first has to be let go.
 static int nav_step(float dt)
 {
     int d = held_dir(), step = 0;
+    if (nav.stale) {
+        if (d) return 0;
+        nav.stale = nav.dir = 0;
+    }
     if (d != nav.dir) {
         step = d;
         nav.repeatT = PAD_REPEAT_FIRST_S;
@@ -60,9 +66,12 @@ static int nav_step(float dt)
 int pad_nav(int screen, int count, int first, int mouseOver, float dt, int *chosen)
 {
     *chosen = 0;
-    if (screen != nav.screen) {
+    if (screen != nav.screen) {             // the pointer as it stands and the pad as held: no move on this screen yet
         nav.screen = screen;
         nav.cursor = nav.used ? first : -1;
+        nav.cx = g_cursorX;
+        nav.cy = g_cursorY;
+        nav.stale = held_dir() != 0;
     }
     if (g_cursorX != nav.cx || g_cursorY != nav.cy) {
         nav.cx = g_cursorX;
