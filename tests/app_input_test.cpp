@@ -19,19 +19,9 @@ static void count_cursor(int on) { (on ? captures : releases)++; }
 struct InputFixture : ::testing::Test {
     void SetUp() override
     {
-        fixture_battle(AC_SPITFIRE);
-        ordnance_clear();
-        memset(&g_app, 0, sizeof g_app);
+        fixture_input_battle(AC_SPITFIRE);  // no press of an earlier test is pending
         g_app.set_cursor_captured = count_cursor;
         captures = releases = 0;
-        menuEscPrev = 0;
-        mouseLocked = 1;
-        viewMode = 0;
-        mapOpen = 0;
-        loadoutOpen = 0;
-        quitArmT = 0;
-        statT = resT = 10;
-        input_frame_begin();                // no press of an earlier test is pending
     }
     // a press and its release, both before the next frame
     void tap(int key)

@@ -20,18 +20,8 @@ static PadState pressing(int b) { return pad_pressing(b); }
 struct PadFixture : ::testing::Test {
     void SetUp() override
     {
-        fixture_battle(AC_SPITFIRE);        // game_reset: no pad, no highlight
-        ordnance_clear();
-        memset(&g_app, 0, sizeof g_app);
-        menuEscPrev = 0;
-        mouseLocked = 1;
-        viewMode = 0;
-        mapOpen = 0;
-        loadoutOpen = 0;
-        quitArmT = 0;
-        statT = resT = 10;
+        fixture_input_battle(AC_SPITFIRE);  // game_reset: no pad, no highlight
         g_cursorX = g_cursorY = 0;
-        input_frame_begin();
     }
     // n frames of dt with the pad in state s at every poll
     void frames(const PadState &s, int n, float dt = FX_DT)

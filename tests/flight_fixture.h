@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "app/app_state.h"
 #include "render/render_height.h"
+#include "ordnance/ordnance.h"
 #include <math.h>
 #include <string.h>
 
@@ -35,6 +36,24 @@ inline void fixture_battle(int spec)
     meGear = 0;
     meOnGround = 1;
     gameState = GS_PLAYING;
+}
+
+// fixture_battle with the input side as a flight starts: no ordnance, the hook table
+// empty, no screen open, the cursor captured, the chase view, the HUD's timers run out
+// and no press of an earlier test pending (the input and the gamepad tests)
+inline void fixture_input_battle(int spec)
+{
+    fixture_battle(spec);
+    ordnance_clear();
+    memset(&g_app, 0, sizeof g_app);
+    menuEscPrev = 0;
+    mouseLocked = 1;
+    viewMode = 0;
+    mapOpen = 0;
+    loadoutOpen = 0;
+    quitArmT = 0;
+    statT = resT = 10;
+    input_frame_begin();
 }
 
 // the player's stand of an airfield: north-east corner of the parking grid
