@@ -3,8 +3,11 @@
 # (bench/swap_counter.c preloaded): the main menu, then the battle of campaign 1 with the
 # aircraft parked, SECONDS each (default 20), in a display of its own; then, when
 # Debian's GL-117 (an unrelated arcade flight game) is installed, its main menu in the
-# same display. Prints the median of the one-second figures of each. PICTURE, when
-# given, is written to render.cfg first (0 fluid, 1 fine), as the settings page keeps it.
+# same display, after its intro, with the size and quality of its own ~/.gl-117/conf.
+# korva draws at most one frame per 16 ms, and its main menu is paced by its processor
+# time; GL-117 draws as fast as it can. Prints the median of the one-second figures of
+# each. PICTURE, when given, is written to render.cfg first (0 fluid, 1 fine), as the
+# settings page keeps it.
 # Usage: scripts/live_fps.sh [build] [seconds] [picture]
 set -u
 BUILD=$(readlink -f "${1:-build}"); SECS=${2:-20}
@@ -45,11 +48,14 @@ if [ -x /usr/games/gl-117 ]; then
   # its first start in a home without ~/.gl-117 tests the machine for a minute or more
   SWAP_COUNTER_OUT=$WORK/gl117.txt LD_PRELOAD=$WORK/sdl_counter.so /usr/games/gl-117 > gl117_out.txt 2>&1 &
   gpid=$!
-  for _ in $(seq 1800); do [ -s gl117.txt ] && break; sleep 0.1; done
-  sleep 3
-  sleep "$SECS"
-  g=$(tail -n "$SECS" gl117.txt | awk '{print $2}' | median)
-  echo "GL-117 main menu: $g fps (median of the last $SECS one-second figures)"
+  # its intro (a fire animation held at 50 frames a second) runs about 8 s before the
+  # menu: the figures from the twelfth second on are the menu's
+  for _ in $(seq 1800); do [ -s gl117.txt ] && [ "$(wc -l < gl117.txt)" -ge 12 ] && break; sleep 0.1; done
+  for _ in $(seq $((SECS * 20 + 600))); do
+    [ "$(wc -l < gl117.txt)" -ge $((12 + SECS)) ] && break; sleep 0.1
+  done
+  g=$(sed -n "13,$((12 + SECS))p" gl117.txt | awk '{print $2}' | median)
+  echo "GL-117 main menu: $g fps (median of $SECS one-second figures after its intro; $(sed -n 's/^ *width = //p' ~/.gl-117/conf 2>/dev/null)x$(sed -n 's/^ *height = //p' ~/.gl-117/conf 2>/dev/null), quality $(sed -n 's/^ *quality = //p' ~/.gl-117/conf 2>/dev/null))"
   # it takes the terminate signal for a quit request and keeps drawing: killed outright
   kill -9 $gpid; wait $gpid 2>/dev/null
 fi
