@@ -32,6 +32,20 @@ static inline GLFWwindow *scene_window(int w, int h, const char *title)
     return win;
 }
 
+// The window made w x h and, once the framebuffer has that size (or after 200 polls),
+// W and H and the targets following it.
+static inline void scene_wait_size(GLFWwindow *win, int w, int h)
+{
+    glfwSetWindowSize(win, w, h);
+    for (int k = 0; k < 200; k++) {
+        glfwPollEvents();
+        glfwGetFramebufferSize(win, &W, &H);
+        if (W == w && H == h) break;
+        glfwWaitEventsTimeout(0.01);
+    }
+    gl_resized();
+}
+
 // what scene_pack loads besides the aircraft sets
 enum { PACK_AIRCRAFT = 0, PACK_WEAPONS = 1, PACK_WARSHIPS = 2 };
 
@@ -117,4 +131,36 @@ static inline void scene_expect_shows(GLFWwindow *win, const std::string &prefix
     clear();
     std::vector<uint8_t> without = scene_frame(win);
     EXPECT_GE(scene_changed_near(with, without, at, r), atLeast) << name;
+}
+
+// the views the picture-keeping comparisons share: the island, the green country and
+// its sun, the mountain rim, the desert and the sun over it, the Mediterranean
+struct SceneView { const char *name; int biome; float e[3], t[3]; };
+static const SceneView SCENE_VIEWS[] = {
+    // name            biome  eye                          target
+    { "island",        0, { 0, 700, 3000 },          { 0, 0, 0 } },
+    { "country-sun",   5, { 0, 800, 0 },             { 8913.376f, 800 + 11884.502f, 5942.251f } },
+    { "rim",           5, { -5200, 700, -5200 },     { -1500, 0, -1500 } },
+    { "desert",        1, { 0, 700, 3000 },          { 0, 0, 0 } },
+    { "desert-sun",    1, { 0, 300, 0 },             { 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f } },
+    { "mediterranean", 3, { 0, 700, 3000 },          { 0, 0, 0 } },
+};
+
+// How far two pictures of one size lie apart: the mean, the 99th percentile and the
+// largest of their channel differences (of 255), printed as "[tag] name ...".
+struct ChannelDiff { double mean; int p99, largest; };
+static inline ChannelDiff channel_diff(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b,
+                                       const char *tag, const char *name)
+{
+    std::vector<int> d(a.size());
+    double sum = 0;
+    for (size_t i = 0; i < d.size() && i < b.size(); i++) {
+        d[i] = abs((int)a[i] - (int)b[i]);
+        sum += d[i];
+    }
+    std::sort(d.begin(), d.end());
+    ChannelDiff c = { d.empty() ? 0.0 : sum / (double)d.size(), d.empty() ? 0 : d[d.size() * 99 / 100],
+                      d.empty() ? 0 : d.back() };
+    printf("[%s] %-13s mean %.3f, 99th percentile %d, largest %d (of 255)\n", tag, name, c.mean, c.p99, c.largest);
+    return c;
 }

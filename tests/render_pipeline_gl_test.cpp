@@ -41,17 +41,7 @@ static void save_png(const Pixels &p, const char *name)
     gl_save_png(std::string("render_pipeline_gl_test_") + name + ".png", p.rgb, p.w, p.h, 3, true);
 }
 
-static void wait_size(int w, int h)
-{
-    glfwSetWindowSize(twin, w, h);
-    for (int k = 0; k < 200; k++) {
-        glfwPollEvents();
-        glfwGetFramebufferSize(twin, &W, &H);
-        if (W == w && H == h) break;
-        glfwWaitEventsTimeout(0.01);
-    }
-    gl_resized();
-}
+static void wait_size(int w, int h) { scene_wait_size(twin, w, h); }
 
 struct Pipeline : ::testing::Test {
     static void SetUpTestSuite()
@@ -291,20 +281,10 @@ TEST_F(Pipeline, PostPassCoversTheWholeWindowAfterAResize)
 // differences; the sun and the desert give the bloom plenty to do.
 TEST_F(Pipeline, HalfSizeBloomKeepsThePictureOfTheFullSizeBox)
 {
-    struct View { const char *name; int biome; float e[3], t[3]; };
-    static const View VIEWS[] = {
-        // name            biome  eye                          target
-        { "island",        0, { 0, 700, 3000 },          { 0, 0, 0 } },
-        { "country-sun",   5, { 0, 800, 0 },             { 8913.376f, 800 + 11884.502f, 5942.251f } },
-        { "rim",           5, { -5200, 700, -5200 },     { -1500, 0, -1500 } },
-        { "desert",        1, { 0, 700, 3000 },          { 0, 0, 0 } },
-        { "desert-sun",    1, { 0, 300, 0 },             { 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f } },
-        { "mediterranean", 3, { 0, 700, 3000 },          { 0, 0, 0 } },
-    };
     GLuint direct = sh_link(DIRECT_VS, DIRECT_FS, "aP", NULL, NULL);
     ASSERT_NE(direct, 0u);
     int bloomed = 0;
-    for (const View &v : VIEWS) {
+    for (const SceneView &v : SCENE_VIEWS) {
         view(v.biome, v.e[0], v.e[1], v.e[2], v.t[0], v.t[1], v.t[2]);
         Pixels raw = frame(0);
         draw_frame();                       // today's picture: the half-size bloom
@@ -319,18 +299,9 @@ TEST_F(Pipeline, HalfSizeBloomKeepsThePictureOfTheFullSizeBox)
         glfwSwapBuffers(twin);
         save_png(half, (std::string("bloom_half_") + v.name).c_str());
 
-        std::vector<int> d(full.rgb.size());
-        double sum = 0;
-        for (size_t i = 0; i < d.size(); i++) {
-            d[i] = abs((int)full.rgb[i] - (int)half.rgb[i]);
-            sum += d[i];
-        }
-        std::sort(d.begin(), d.end());
-        double mean = sum / (double)d.size();
-        int p99 = d[d.size() * 99 / 100];
-        printf("[bloom] %-13s mean %.3f, 99th percentile %d, largest %d (of 255)\n", v.name, mean, p99, d.back());
-        EXPECT_LE(mean, 0.5) << v.name;       // measured: 0.04 to 0.16
-        EXPECT_LE(p99, 3) << v.name;          // measured: 1 or 2
+        ChannelDiff d = channel_diff(full.rgb, half.rgb, "bloom", v.name);
+        EXPECT_LE(d.mean, 0.5) << v.name;     // measured: 0.04 to 0.16
+        EXPECT_LE(d.p99, 3) << v.name;        // measured: 1 or 2
         for (size_t i = 0; i < raw.rgb.size(); i += 3) bloomed += raw.rgb[i] > 200;
     }
     glDeleteProgram(direct);

@@ -19,17 +19,7 @@
 
 static GLFWwindow *twin;
 
-static void wait_size(int w, int h)
-{
-    glfwSetWindowSize(twin, w, h);
-    for (int k = 0; k < 200; k++) {
-        glfwPollEvents();
-        glfwGetFramebufferSize(twin, &W, &H);
-        if (W == w && H == h) break;
-        glfwWaitEventsTimeout(0.01);
-    }
-    gl_resized();
-}
+static void wait_size(int w, int h) { scene_wait_size(twin, w, h); }
 
 // width and height of level 0 of a texture, or of a renderbuffer
 static void tex_size(unsigned tex, int *w, int *h)
@@ -140,58 +130,40 @@ TEST_F(SceneTarget, WithoutThePostProgramsTheSceneGoesToTheWindow)
     EXPECT_GT(mid[0] + mid[1] + mid[2], 30);            // the scene itself, not black
 }
 
-// The fluid picture against today's software picture: the island, the green country
-// and its sun, the mountain rim, the desert and its sun, the Mediterranean, and the
-// player's aircraft from behind as campaign 1 starts (its edges against the sea).
+// The fluid picture against today's software picture, the whole post pass over one
+// sample in the window: on the suite's views and the player's aircraft from behind as
+// campaign 1 starts (its edges against the sea).
+static void expect_fluid_keeps(const char *name)
+{
+    gfxScenePct = 0;
+    gfxPostLite = 0;
+    glGetError();
+    draw_frame();
+    std::vector<uint8_t> whole = gl_read(W, H, 3);
+    glfwSwapBuffers(twin);
+    gfxScenePct = PROFILES[PROFILE_FLUID].scenePct;
+    gfxPostLite = PROFILES[PROFILE_FLUID].lite;
+    draw_frame();
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << name;
+    EXPECT_EQ(sceneOff, 1) << name;
+    std::vector<uint8_t> fluid = gl_read(W, H, 3);
+    glfwSwapBuffers(twin);
+    gl_save_png(std::string("render_scene_target_gl_test_fluid_") + name + ".png", fluid, W, H, 3, true);
+    ChannelDiff d = channel_diff(whole, fluid, "fluid", name);
+    EXPECT_LE(d.mean, 4.0) << name;         // measured: 1.1 to 3.3 (the rim's fine relief the most)
+    EXPECT_LE(d.p99, 24) << name;           // measured: 2 to 17
+}
+
 TEST_F(SceneTarget, FluidPictureKeepsTheWholePostPassPictureWithinItsTolerance)
 {
-    struct View { const char *name; int biome; float e[3], t[3]; };
-    static const View VIEWS[] = {
-        // name            biome  eye                          target
-        { "island",        0, { 0, 700, 3000 },          { 0, 0, 0 } },
-        { "country-sun",   5, { 0, 800, 0 },             { 8913.376f, 800 + 11884.502f, 5942.251f } },
-        { "rim",           5, { -5200, 700, -5200 },     { -1500, 0, -1500 } },
-        { "desert",        1, { 0, 700, 3000 },          { 0, 0, 0 } },
-        { "desert-sun",    1, { 0, 300, 0 },             { 8913.376f, 300 + 11884.502f * 0.3f, 5942.251f } },
-        { "mediterranean", 3, { 0, 700, 3000 },          { 0, 0, 0 } },
-        { "chase",         -1, { 0, 0, 0 },              { 0, 0, 0 } },
-    };
-    for (const View &v : VIEWS) {
-        if (v.biome < 0) {                  // behind and above the player
-            scene_campaign1();
-            float eye[3] = { me.pos[0], me.pos[1] + 6, me.pos[2] + 22 };
-            float at[3] = { me.pos[0], me.pos[1] + 2, me.pos[2] - 30 };
-            scene_view(eye, at);
-        } else {
-            apply_biome(v.biome);
-            scene_view(v.e, v.t);
-        }
-        gfxScenePct = 0;
-        gfxPostLite = 0;
-        glGetError();
-        draw_frame();
-        std::vector<uint8_t> whole = gl_read(W, H, 3);
-        glfwSwapBuffers(twin);
-        gfxScenePct = PROFILES[PROFILE_FLUID].scenePct;
-        gfxPostLite = PROFILES[PROFILE_FLUID].lite;
-        draw_frame();
-        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << v.name;
-        EXPECT_EQ(sceneOff, 1) << v.name;
-        std::vector<uint8_t> fluid = gl_read(W, H, 3);
-        glfwSwapBuffers(twin);
-        gl_save_png(std::string("render_scene_target_gl_test_fluid_") + v.name + ".png", fluid, W, H, 3, true);
-
-        std::vector<int> d(whole.size());
-        double sum = 0;
-        for (size_t i = 0; i < d.size(); i++) {
-            d[i] = abs((int)whole[i] - (int)fluid[i]);
-            sum += d[i];
-        }
-        std::sort(d.begin(), d.end());
-        double mean = sum / (double)d.size();
-        int p99 = d[d.size() * 99 / 100];
-        printf("[fluid] %-13s mean %.3f, 99th percentile %d, largest %d (of 255)\n", v.name, mean, p99, d.back());
-        EXPECT_LE(mean, 4.0) << v.name;       // measured: 1.1 to 3.2 (the rim's fine relief the most)
-        EXPECT_LE(p99, 24) << v.name;         // measured: 2 to 17
+    for (const SceneView &v : SCENE_VIEWS) {
+        apply_biome(v.biome);
+        scene_view(v.e, v.t);
+        expect_fluid_keeps(v.name);
     }
+    scene_campaign1();                      // behind and above the player
+    float eye[3] = { me.pos[0], me.pos[1] + 6, me.pos[2] + 22 };
+    float at[3] = { me.pos[0], me.pos[1] + 2, me.pos[2] - 30 };
+    scene_view(eye, at);
+    expect_fluid_keeps("chase");
 }
