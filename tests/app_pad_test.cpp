@@ -356,6 +356,12 @@ TEST_F(PadFixture, AScreenOpensOnItsFirstButtonWhateverWasHeld)
     ASSERT_EQ(gameState, GS_PAUSED);
     frames(dive, 60);                       // held a second: past the repeat's delay
     EXPECT_EQ(menuHover, 0);
+    PadState both = dive;
+    both.buttons[PAD_DOWN] = 1;
+    frames(both, 1);                        // the d-pad pressed beside it: a step
+    EXPECT_EQ(menuHover, 1);
+    frames(dive, 1);                        // and the stick alone again: back
+    EXPECT_EQ(menuHover, 0);
     frames(rest(), 1);
     frames(dive, 1);                        // let go and pushed again: a step
     EXPECT_EQ(menuHover, PAUSE_BUTTONS - 1);

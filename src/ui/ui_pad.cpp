@@ -40,13 +40,13 @@ static int held_dir(void)
 
 // This frame's step: at once when a direction is pushed, then again after the first
 // delay and at the repeat while it stays held; a direction held as the screen opened
-// (the stick pushed in a dive as Start pauses) first has to be let go.
+// (the stick pushed in a dive as Start pauses) moves nothing until let go or changed.
 static int nav_step(float dt)
 {
     int d = held_dir(), step = 0;
     if (nav.stale) {
-        if (d) return 0;
-        nav.stale = nav.dir = 0;
+        if (d == nav.dir) return 0;         // still only what was held
+        nav.stale = 0;
     }
     if (d != nav.dir) {
         step = d;
@@ -71,7 +71,8 @@ int pad_nav(int screen, int count, int first, int mouseOver, float dt, int *chos
         nav.cursor = nav.used ? first : -1;
         nav.cx = g_cursorX;
         nav.cy = g_cursorY;
-        nav.stale = held_dir() != 0;
+        nav.dir = held_dir();
+        nav.stale = nav.dir != 0;
     }
     if (g_cursorX != nav.cx || g_cursorY != nav.cy) {
         nav.cx = g_cursorX;

@@ -16,7 +16,7 @@ enum { NAV_HELP = 50, NAV_PAUSE = 100, NAV_SHOT_DOWN, NAV_RESULT };
 // the left stick moves it, wrapping round, again and again while held), or the one
 // under the mouse (mouseOver, -1 none) once the mouse moves onto a button while the
 // screen shows. A screen opened while the pad was in use starts on button first; a
-// direction held as it opens moves nothing until let go. *chosen is 1 when A chose
+// direction held as it opens moves nothing until let go or changed. *chosen is 1 when A chose
 // the highlighted button this frame. -1: nothing highlighted.
 int  pad_nav(int screen, int count, int first, int mouseOver, float dt, int *chosen);
 void pad_nav_watch(void);               // every frame: the pad or the mouse used last
