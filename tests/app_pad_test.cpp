@@ -299,11 +299,33 @@ TEST_F(PadFixture, ThePauseAndResultScreensAreDrivenByThePad)
     press(PAD_A);                           // "直接退出到主菜单"
     EXPECT_EQ(gameState, GS_MENU);
 
-    SetUp();
-    gameState = GS_OVER;
+    // the result screen: A (or B, Start) back to the list once it has been seen, the
+    // bomb or rocket pressed as the battle ends skipping nothing; Enter at once
+    struct { int button; int key; const char *what; } LEAVE[] = {
+        { PAD_A, -1, "A" }, { PAD_B, -1, "B" }, { PAD_START, -1, "Start" }, { -1, K_ENTER, "Enter" },
+    };
+    for (auto &l : LEAVE) {
+        SetUp();
+        gameState = GS_OVER;
+        if (l.key >= 0) {
+            input_key(l.key, 1);
+            input_key(l.key, 0);
+            frames(rest(), 1);
+            EXPECT_EQ(gameState, GS_MENU) << l.what;
+            continue;
+        }
+        frames(rest(), 1);
+        press(l.button);
+        EXPECT_EQ(gameState, GS_OVER) << l.what << " just after the end";
+        frames(rest(), (int)(PAD_RESULT_WAIT_S / FX_DT));
+        press(l.button);
+        EXPECT_EQ(gameState, GS_MENU) << l.what;
+        EXPECT_EQ(menuPage, MENU_CAMPAIGNS) << l.what;
+    }
+    gameState = GS_OVER;                    // a second result screen waits again
+    frames(rest(), 1);
     press(PAD_A);
-    EXPECT_EQ(gameState, GS_MENU);
-    EXPECT_EQ(menuPage, MENU_CAMPAIGNS);
+    EXPECT_EQ(gameState, GS_OVER);
 }
 
 // The system reads the pad whatever window has the focus: while the game's window is

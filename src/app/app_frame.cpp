@@ -20,6 +20,7 @@
 #include <string.h>
 
 float statT, resT;
+static float overShownT;                    // s the campaign's result screen has shown
 
 // previous-frame flags of the playing state's toggle keys
 static int prevF11, prevF12, prevG, prevV, prevM, prevF, prevR;
@@ -308,8 +309,10 @@ void frame_campaign_over(float dt)
     update_parts(dt);
     update_debris(dt);
     uiClick = 0;                            // nothing on this screen takes a click
-    // Enter, or any of the pad's A, B and Start
-    if (key_tapped(K_ENTER) || key_tapped(K_KP_ENTER) || pad_hit(PAD_A) || pad_back()) {
+    overShownT += dt;
+    // Enter, or any of the pad's A, B and Start once the screen has been seen
+    int pad = overShownT >= PAD_RESULT_WAIT_S && (pad_hit(PAD_A) || pad_back());
+    if (key_tapped(K_ENTER) || key_tapped(K_KP_ENTER) || pad) {
         raid_spec_restore();
         gameState = GS_MENU;
         menuPage = MENU_CAMPAIGNS;
@@ -363,6 +366,7 @@ void frame_update(float dt)
     input_frame_begin();
     pad_nav_watch();
     frame_quit_check(dt);
+    if (gameState != GS_OVER) overShownT = 0;
     switch (gameState) {
     case GS_MENU: frame_menu(dt); break;
     case GS_PLAYING: frame_playing(dt); break;
@@ -398,6 +402,7 @@ void game_reset(void)
     render_reset();
     menu_reset();
     statT = resT = 0;
+    overShownT = 0;
     toggle_keys_reset();
     tally_clear();
     input_reset();

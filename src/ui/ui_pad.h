@@ -11,6 +11,9 @@ enum { NAV_HELP = 50, NAV_PAUSE = 100, NAV_SHOT_DOWN, NAV_RESULT };
 #define PAD_NAV_STICK       0.5f        // the left stick past half way moves like the d-pad
 #define PAD_REPEAT_FIRST_S  0.4f        // held: the highlight moves again after this, s
 #define PAD_REPEAT_S        0.12f       // and then once every this, s
+// The campaign's result screen heeds the pad's A, B and Start once it has shown this
+// long, s: the bomb or the rocket pressed as the battle ends does not skip it.
+#define PAD_RESULT_WAIT_S   1.0f
 
 // The highlighted button of screen's count buttons this frame: the pad's (the d-pad or
 // the left stick moves it, wrapping round, again and again while held), or the one
