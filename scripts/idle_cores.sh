@@ -13,16 +13,6 @@ start_xvfb 171 190 || exit 1
 trap 'kill $XPID 2>/dev/null; cd /; rm -rf "$WORK"' EXIT
 XICONIFY="$BUILD/tests/xiconify"
 
-# cores NAME: the game's processor time over 10 s of wall time, in cores
-cores() {
-  local a b t0 t1
-  read -r a < <(awk '{ print $14 + $15 }' /proc/$pid/stat); t0=$(date +%s.%N)
-  sleep 10
-  read -r b < <(awk '{ print $14 + $15 }' /proc/$pid/stat); t1=$(date +%s.%N)
-  awk -v n="$1" -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "cores %-10s %.2f\n", n, (b - a) / hz / (t1 - t0) }'
-}
-
 echo "LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
 start_game "$BUILD/korva" || { echo "no main loop"; exit 1; }
 game_window || { echo "no window"; exit 1; }

@@ -186,6 +186,17 @@ own_network() {
   KORVA_OWN_NET=1 exec unshare -rn bash "$@"
 }
 
+# cores NAME: the processor time the game ($pid) uses over 10 s of wall time, in cores,
+# printed as "cores NAME N.NN" (a figure for the record: never a test's condition)
+cores() {
+  local a b t0 t1
+  read -r a < <(awk '{ print $14 + $15 }' /proc/$pid/stat); t0=$(date +%s.%N)
+  sleep 10
+  read -r b < <(awk '{ print $14 + $15 }' /proc/$pid/stat); t1=$(date +%s.%N)
+  awk -v n="$1" -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "cores %-10s %.2f\n", n, (b - a) / hz / (t1 - t0) }'
+}
+
 # game_window: the window of the game started as $pid, focused; sets wid (empty if none
 # within a minute)
 game_window() {

@@ -10,16 +10,6 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../scripts/xlib.sh"
 game_test_start "$OUT" 561 600
 
-# cores NAME: the game's processor time over 10 s of wall time, in cores
-cores() {
-  local a b t0 t1
-  read -r a < <(awk '{ print $14 + $15 }' /proc/$pid/stat); t0=$(date +%s.%N)
-  sleep 10
-  read -r b < <(awk '{ print $14 + $15 }' /proc/$pid/stat); t1=$(date +%s.%N)
-  awk -v n="$1" -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "cores %-10s %.2f\n", n, (b - a) / hz / (t1 - t0) }'
-}
-
 start_game "$KORVA" || fail "no main loop"
 game_window || fail "no window"
 frames_shown 3 || fail "the menu shows no frames"

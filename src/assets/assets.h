@@ -221,7 +221,7 @@ struct ModelSet {
 };
 
 int       ensure_models(void);              // the catalogue (restarts at slot 0); returns regN
-int       ensure_models_ahead(const char *const folders[AHEAD_SETS]); // those sets ahead, the walk left pending; returns sets built
+int       ensure_models_ahead(const char *const folders[AHEAD_SETS]); // start-up, an empty catalogue: those sets ahead, the walk left pending; returns sets built
 int       models_pending(void);             // 1 while the walk waits for ensure_models_step
 void      ensure_models_step(void);         // the walk on to its next load (the ordnance models after the last folder)
 int       model_folder_index(const char *folder); // its place in MODEL_FOLDERS, -1 when none
