@@ -380,21 +380,29 @@ TEST(Glb, SummaryLineOnlyForFilesThatReachTheJson)
     drop(m);
 }
 
-TEST(Glb, CyclicAndExplodingNodeGraphsStop)
+// A node has one parent: a cycle is cut where it comes back, a second parent passed
+// over, and a few bytes of such links never repeat a mesh to the file's budget
+TEST(Glb, CyclesAndSecondParentsAreCutWhereTheyComeBack)
 {
     quiet();
     Model *m = fresh();
     load(m, tri_file("\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0,\"children\":[0]}]"));
     EXPECT_EQ(m->built, 1);
-    EXPECT_EQ(m->vertCount, 3 * GLB_MAX_DEPTH);
-    // each node lists the next one twice: 2^40 paths without a visit budget
+    EXPECT_EQ(m->vertCount, 3);
+    // each node lists the next one twice: 2^40 paths, 41 nodes
     std::string nodes = "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[";
     for (int i = 0; i < 40; i++)
         nodes += std::string(i ? "," : "") + "{\"mesh\":0,\"children\":[" + std::to_string(i + 1) + "," +
                  std::to_string(i + 1) + "]}";
-    nodes += "]";
+    nodes += ",{\"mesh\":0}]";
     load(m, tri_file(nodes));
-    EXPECT_EQ(m->vertCount, 3 * GLB_MAX_VISITS);
+    EXPECT_EQ(m->vertCount, 3 * 41);
+    // two nodes each the other's child, no scene: each a root once, its partner under it
+    load(m, tri_file("\"nodes\":[{\"mesh\":0,\"children\":[1]},{\"mesh\":0,\"children\":[0]}]"));
+    EXPECT_EQ(m->vertCount, 3 * 4);
+    // a scene naming one root twice places it twice, as before
+    load(m, tri_file("\"scenes\":[{\"nodes\":[0,0]}],\"nodes\":[{\"mesh\":0}]"));
+    EXPECT_EQ(m->vertCount, 6);
     drop(m);
 }
 

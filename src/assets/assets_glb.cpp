@@ -39,6 +39,8 @@ struct GlbContext {
     size_t               mcap;
     int                  hasUV;
     int                  visits;
+    int                 *stamp;             // per node: the root walk that reached it last, or null
+    int                  stampNow;          // the root walk under way
     int                  lodSeen;           // a node names lower levels of detail (MSFT_lod)
     int                  coarse;            // the walk takes each such node's lowest level instead
     Model               *m;
@@ -319,6 +321,13 @@ static void glb_node(GlbContext *c, int index, const float *P, int depth)
 {
     if (index < 0 || index >= c->nodeN) return;
     if (depth >= GLB_MAX_DEPTH || c->visits >= GLB_MAX_VISITS || c->work >= GLB_MAX_WORK) return;
+    // a node has one parent: within one root's tree a node met again is a cycle or a
+    // second parent, and is passed over (a few bytes of such links would otherwise
+    // repeat a mesh up to the whole file's triangle budget)
+    if (c->stamp) {
+        if (c->stamp[index] == c->stampNow) return;
+        c->stamp[index] = c->stampNow;
+    }
     c->visits++;
     const JsonValue *node = c->nodes[index];
     c->work += 1 + members(node);
@@ -350,27 +359,32 @@ static void glb_node(GlbContext *c, int index, const float *P, int depth)
             if (is_num(k)) glb_node(c, jtoi(k->number), W, depth + 1);
 }
 
-// the first scene's nodes, or every node of a file without a scene
+// the first scene's nodes, or every node of a file without a scene; each root's tree is
+// walked with a fresh stamp, so a node reached from two roots is placed under both
 static void walk_scene(GlbContext *c, const JsonValue *sceneNodes)
 {
     static const float I[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    c->stamp = (int *)calloc((size_t)c->nodeN + 1, sizeof(int));
+    c->stampNow = 0;
     if (jlen(sceneNodes) > 0) {
         for (JsonValue *e = sceneNodes->firstChild; e; e = e->next)
-            if (is_num(e)) glb_node(c, jtoi(e->number), I, 0);
-        return;
+            if (is_num(e)) { c->stampNow++; glb_node(c, jtoi(e->number), I, 0); }
+    } else {
+        // every node a root, but for those standing as another's lower level of detail
+        unsigned char *lower = (unsigned char *)calloc((size_t)c->nodeN + 1, 1);
+        for (int i = 0; lower && i < c->nodeN; i++) {
+            JsonValue *ids = lod_ids(c->nodes[i]);
+            c->work += jlen(ids);
+            if (ids && ids->kind == 1)
+                for (JsonValue *e = ids->firstChild; e; e = e->next)
+                    if (is_num(e) && jtoi(e->number) >= 0 && jtoi(e->number) < c->nodeN) lower[jtoi(e->number)] = 1;
+        }
+        for (int i = 0; i < c->nodeN; i++)
+            if (!lower || !lower[i]) { c->stampNow++; glb_node(c, i, I, 0); }
+        free(lower);
     }
-    // every node a root, but for those standing as another's lower level of detail
-    unsigned char *lower = (unsigned char *)calloc((size_t)c->nodeN + 1, 1);
-    for (int i = 0; lower && i < c->nodeN; i++) {
-        JsonValue *ids = lod_ids(c->nodes[i]);
-        c->work += jlen(ids);
-        if (ids && ids->kind == 1)
-            for (JsonValue *e = ids->firstChild; e; e = e->next)
-                if (is_num(e) && jtoi(e->number) >= 0 && jtoi(e->number) < c->nodeN) lower[jtoi(e->number)] = 1;
-    }
-    for (int i = 0; i < c->nodeN; i++)
-        if (!lower || !lower[i]) glb_node(c, i, I, 0);
-    free(lower);
+    free(c->stamp);
+    c->stamp = 0;
 }
 
 // materials: a base colour each, and the embedded image of non-clear ones
