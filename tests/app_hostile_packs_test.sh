@@ -62,8 +62,8 @@ pack() {
 # peak resident memory in MB of the run whose /usr/bin/time -v report is time.txt
 peak_mb() { echo $(( $(awk -F: '/Maximum resident set size/ {print $2}' time.txt) / 1024 )); }
 
-# pack, what ends the run (main: the main loop reached, then a close request; close or
-# term: sent as soon as the window is there, during the loading)
+# pack, what ends the run (main: the main loop reached and the catalogue whole, then a
+# close request; close or term: sent as soon as the window is there, during the loading)
 CASES="repeated:main repeated:close grid_obj:main grid_obj:term grid_glb:main grid_glb:close
 json_glb:main json_glb:term idat_png:main textures:main sparse:main sparse:close"
 CASES=${HOSTILE_CASES:-$CASES}
@@ -86,13 +86,15 @@ for c in $CASES; do
   done
   [ -n "$wid" ] || fail "$c: no window"
   if [ $how = main ]; then
-    # a generous deadline: a genuine heavy pack takes seconds, a bad one would take minutes
+    # a generous deadline: a genuine heavy pack takes seconds, a bad one would take minutes;
+    # the whole catalogue is in once the menu's frames have loaded what start-up left
     for _ in $(seq 1800); do
-      grep -q "^\[TRACE\] main loop" stdout.txt && break
+      grep -q "^models loaded: " stdout.txt && break
       kill -0 $pid 2>/dev/null || break
       sleep 0.1
     done
     grep -q "^\[TRACE\] main loop" stdout.txt || fail "$c: no main loop within three minutes"
+    grep -q "^models loaded: " stdout.txt || fail "$c: the catalogue not whole within three minutes"
     "$XCLOSE" "$wid"
   elif [ $how = close ]; then "$XCLOSE" "$wid"
   else kill -TERM $pid
