@@ -3,7 +3,8 @@
 # (the fault still ends the game and its report reaches standard error; the symlink's
 # target is untouched), FIFOs in place of every settings file and of "shipfix.cfg"
 # (start-up still reaches the main loop), and a close request while a slow model pack
-# loads (start-up ends there, exit code 0).
+# loads (the loading ends there, in the start-up or in the menu that carries it on; exit
+# code 0).
 set -u
 KORVA=$1; OUT=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,8 +85,11 @@ done
 "$XCLOSE" "$wid"
 wait_exit 600 || fail "slow pack: still running a minute after the close request"
 [ $rc -eq 0 ] || fail "slow pack: exit code $rc"
-grep -q "^\[TRACE\] closed during start-up$" stdout.txt || fail "slow pack: the start-up did not end at the close request"
-grep -q "^\[TRACE\] main loop" stdout.txt && fail "slow pack: the main loop was entered after the close request"
+# start-up loads only the menu's two sets: the close ends it there, or the menu's frames
+# that load the rest; either way the catalogue is never finished
+grep -q "^\[TRACE\] closed during start-up$\|^\[TRACE\] window closed" stdout.txt ||
+  fail "slow pack: the loading did not end at the close request"
+grep -q "^models loaded: " stdout.txt && fail "slow pack: the catalogue was loaded whole after the close request"
 [ ! -e crash.log ] || fail "slow pack: crash.log written"
 cd "$OUT/.." && rm -rf "$OUT"
 echo PASS
