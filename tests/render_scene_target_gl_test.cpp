@@ -167,3 +167,60 @@ TEST_F(SceneTarget, FluidPictureKeepsTheWholePostPassPictureWithinItsTolerance)
     scene_view(eye, at);
     expect_fluid_keeps("chase");
 }
+
+// The light post pass's picture of a dark scene drawn off-screen with a bright square
+// of side pixels at (x, y) of the scene (none when side is 0), read back.
+static std::vector<uint8_t> lite_picture(int x, int y, int side)
+{
+    scene_target_begin();
+    glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (side > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, side, side);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    post_pass();
+    std::vector<uint8_t> px = gl_read(W, H, 3);
+    glfwSwapBuffers(twin);
+    return px;
+}
+
+// The bloom lies round what glows, at any size of the scene: where the scene's sides are
+// no multiple of the bloom's four pixels a texel (750 x 450 in a 1000 x 600 window: 188
+// x 113 texels cover 752 x 452 pixels), the halo of a bright square near the top right
+// (its own pixels left out) is centred on the square within a pixel of the window, as
+// where they are (960 x 540). Measured: 0.2 to 0.6 off; 3.9 when the bloom was read as
+// if its texels ended with the scene.
+TEST_F(SceneTarget, TheBloomIsCentredOnWhatGlowsAtAnySceneSize)
+{
+    static const struct { int w, h; } WINDOWS[] = { { 1000, 600 }, { 1001, 601 }, { 1280, 720 } };
+    const int X = 700, Y = 400, SIDE = 8, REACH = 30, KEEP_OUT = 8;
+    gfxScenePct = PROFILES[PROFILE_FLUID].scenePct;
+    gfxPostLite = PROFILES[PROFILE_FLUID].lite;
+    for (const auto &win : WINDOWS) {
+        wait_size(win.w, win.h);
+        std::vector<uint8_t> dark = lite_picture(X, Y, 0), lit = lite_picture(X, Y, SIDE);
+        ASSERT_EQ(sceneOff, 1);
+        ASSERT_EQ(blQuarter, 1);
+        double sx = (double)W / sceneW, sy = (double)H / sceneH;
+        double cx = (X + SIDE / 2.0) * sx, cy = (Y + SIDE / 2.0) * sy;
+        double sum = 0, mx = 0, my = 0;
+        for (int j = (int)cy - REACH; j < (int)cy + REACH; j++)
+            for (int i = (int)cx - REACH; i < (int)cx + REACH; i++) {
+                if (fabs(i + 0.5 - cx) < KEEP_OUT && fabs(j + 0.5 - cy) < KEEP_OUT) continue;
+                const uint8_t *a = &lit[((size_t)j * W + i) * 3], *b = &dark[((size_t)j * W + i) * 3];
+                double d = (a[0] - b[0]) + (a[1] - b[1]) + (a[2] - b[2]);
+                if (d <= 0) continue;
+                sum += d;
+                mx += d * (i + 0.5);
+                my += d * (j + 0.5);
+            }
+        ASSERT_GT(sum, 0.0) << win.w << ": no halo";
+        EXPECT_NEAR(mx / sum, cx, 1.0) << win.w << " x " << win.h;
+        EXPECT_NEAR(my / sum, cy, 1.0) << win.w << " x " << win.h;
+    }
+    glClearColor(g_fogColor[0], g_fogColor[1], g_fogColor[2], 1.0f);
+}

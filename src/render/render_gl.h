@@ -76,7 +76,7 @@ extern int tU_Cast, wU_Cast;                // "uCast": the casters' cells (shad
 extern int dU_MVP;
 extern int qU_Tex, qU_Res, qU_Bloom, qU_Half; // pPost: "uT", "uRes", "uB", "uHalf"
 extern unsigned pPostLite;                  // the light post pass over the off-screen scene
-extern int lU_Tex, lU_Bloom;                // pPostLite: "uT", "uB"
+extern int lU_Tex, lU_Bloom, lU_Bs;         // pPostLite: "uT", "uB", "uBs"
 extern unsigned pBloomQuarter;              // its bright pass, 4 x 4 pixels a texel
 extern int bqU_Tex;                         // pBloomQuarter: "uT"
 extern int bU_Tex;                          // pBloom: "uT"

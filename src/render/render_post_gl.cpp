@@ -227,6 +227,10 @@ void post_pass(void)
         glUseProgram(pPostLite);
         glUniform1i(lU_Tex, 0);
         glUniform1i(lU_Bloom, 1);
+        // the bloom's texels cover 4 (or 2) pixels a side, rounded up past the scene's
+        // last ones: the scene's sides in texture units of the bloom
+        float k = blQuarter ? 4.0f : 2.0f;
+        glUniform2f(lU_Bs, (float)sw / (k * (float)blW), (float)sh / (k * (float)blH));
     } else {
         // the scene's own pixels for its reads; the bloom where the window's pixel
         // falls on it, its size seen from the window

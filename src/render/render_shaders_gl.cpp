@@ -14,7 +14,7 @@ int wU_MVP = -1, wU_LMVP = -1, wU_Time = -1, wU_Center = -1, wU_Shadow = -1, wU_
 int dU_MVP = -1;
 int qU_Tex = -1, qU_Res = -1, qU_Bloom = -1, qU_Half = -1;
 int bU_Tex = -1, xU_Tex = -1, xU_Dir = -1;
-int lU_Tex = -1, lU_Bloom = -1, bqU_Tex = -1;
+int lU_Tex = -1, lU_Bloom = -1, lU_Bs = -1, bqU_Tex = -1;
 
 // Compiles one stage; a failure prints the start of the log and the shader is still
 // returned, so the link reports the program as a whole.
@@ -99,12 +99,13 @@ static const struct { int *loc; unsigned *prog; const char *name; } UNIFORMS[] =
     { &qU_Half,   &pPost,  "uHalf" },
     { &lU_Tex,    &pPostLite, "uT" },
     { &lU_Bloom,  &pPostLite, "uB" },
+    { &lU_Bs,     &pPostLite, "uBs" },
     { &bqU_Tex,   &pBloomQuarter, "uT" },
     { &bU_Tex,    &pBloom, "uT" },
     { &xU_Tex,    &pBox,   "uT" },
     { &xU_Dir,    &pBox,   "uDir" },
 };
-static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 41, "every uniform of the programs");
+static_assert(sizeof UNIFORMS / sizeof UNIFORMS[0] == 42, "every uniform of the programs");
 
 void build_programs(void)
 {
