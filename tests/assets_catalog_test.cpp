@@ -328,6 +328,30 @@ TEST_F(Catalog, FolderAppearingEarlierTakesItsSlotAndLaterSetsMoveOn)
     EXPECT_TRUE(reg[2].body.built);
 }
 
+// The menu's frames carry the walk on: a close asked meanwhile starts no folder there
+// either, and passes none over (a folder cut short at once would be lost to the walk).
+static int close_always(void) { return 1; }
+
+TEST_F(Catalog, ACloseRequestStopsTheMenusLoadingWithoutPassingAFolderOver)
+{
+    write_glb(folder("Spitfire-MkI") + "spit.glb", { "skin" }, true);
+    write_glb(folder("Hurricane-MkI") + "hurri.glb", { "skin" }, true);
+    write_glb(folder("Yak-3") + "yak.glb", { "skin" }, true);
+    const char *menu[AHEAD_SETS] = { "Yak-3", "Bf-109-G" };
+    EXPECT_EQ(ensure_models_ahead(menu), 1);
+    g_app.close_requested = close_always;
+    ensure_models_step();
+    g_app.close_requested = nullptr;
+    EXPECT_TRUE(models_pending());
+    EXPECT_EQ(regN, 0);
+    EXPECT_FALSE(reg[0].body.built);
+    for (int steps = 0; models_pending() && steps < MODEL_FOLDER_COUNT; steps++) ensure_models_step();
+    ASSERT_EQ(regN, 3);
+    EXPECT_STREQ(reg[0].name, "Spitfire-MkI");
+    EXPECT_STREQ(reg[1].name, "Hurricane-MkI");
+    EXPECT_STREQ(reg[2].name, "Yak-3");
+}
+
 TEST_F(Catalog, SetsLoadedAheadMoveIntoTheSlotsAWholeWalkGives)
 {
     put_file(folder("Hurricane-MkI") + "hurri.glb", "glTF broken");

@@ -58,7 +58,7 @@ void models_fill_menu(void)
 {
     if (gameState != GS_MENU || !models_pending()) return;
     double end = glfwGetTime() + MODEL_FILL_S;
-    do ensure_models_step(); while (models_pending() && glfwGetTime() < end);
+    do ensure_models_step(); while (models_pending() && glfwGetTime() < end && !glfwWindowShouldClose(win));
     pick_sets();                            // a set loaded ahead may have moved into its slot
     if (!models_pending()) models_say_loaded();
 }

@@ -314,7 +314,7 @@ int models_pending(void) { return walkFolder < MODEL_FOLDER_COUNT; }
 void ensure_models_step(void)
 {
     load_stop_clear();
-    while (models_pending()) {
+    while (models_pending() && !load_stopping(1)) {   // a close: no folder started, none passed over
         int dear = walkSlot < MAX_SETS && walk_folder(walkFolder, &walkSlot);
         walkFolder++;
         regN = walkSlot;
