@@ -343,6 +343,9 @@ TEST_F(Menu, SettingsTogglesAndTheirFiles)
     gfxQuality = 0;
     gfxScenePct = PROFILES[PROFILE_FLUID].scenePct;
     EXPECT_EQ(label(8), "画面: 流畅 1x采样 场景75% 画质档0 (软件渲染自动, 点击切换)");
+    gfxSceneInWindow = 1;                   // a driver that refused the scene target
+    EXPECT_EQ(label(8), "画面: 流畅 1x采样 场景100% 画质档0 (软件渲染自动, 点击切换)");
+    gfxSceneInWindow = 0;
     click(8);                               // the scene's size follows at once
     EXPECT_EQ(label(8), "画面: 精细 4x采样 场景100% 画质档2 (采样重启后生效, 点击切换)");
     EXPECT_TRUE(read_int_file("render.cfg", &v));

@@ -46,6 +46,7 @@ extern int gfxProfileAuto;                  // 1: picked by the renderer, not by
 extern int gfxSoftware;                     // 1: the renderer is a software rasteriser
 extern int gfxScenePct;                     // the profile's scenePct, as picked now (0: the scene in the window)
 extern int gfxPostLite;                     // the profile's lite, as picked now
+extern int gfxSceneInWindow;                // 1: the driver refused the scene target, the scene is in the window
 int  renderer_is_software(const char *renderer); // the GL renderer string names one
 int  profile_pick(int picked, int software);     // the player's pick, else by the renderer
 void profile_start(const char *renderer);   // gfxProfile and gfxQuality from "render.cfg" and the renderer

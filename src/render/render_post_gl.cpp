@@ -13,6 +13,7 @@
 #include "render/render.h"
 #include "app/app_state.h"
 #include "render/render_height.h"
+#include <stdio.h>
 
 unsigned shFBO, shTex;
 unsigned shCastTex, shAllTex;
@@ -73,7 +74,10 @@ static void size_at(int pct, int quarter)
 static void size_targets(void)
 {
     size_at(gfxScenePct, quarter_wanted());
-    if (gfxScenePct > 0 && !soComplete) size_at(0, 0);
+    int refused = gfxScenePct > 0 && !soComplete;
+    if (refused) size_at(0, 0);
+    if (refused && !gfxSceneInWindow) printf("[picture] the scene target was refused: the scene is drawn in the window\n");
+    gfxSceneInWindow = refused;
     sizedW = W;
     sizedH = H;
     sizedPct = gfxScenePct;

@@ -24,6 +24,7 @@ int gfxProfileAuto = 1;
 int gfxSoftware;
 int gfxScenePct;
 int gfxPostLite;
+int gfxSceneInWindow;
 
 // The scene's size and post pass of the profile picked now (they follow at once; the
 // samples wait for the next start).

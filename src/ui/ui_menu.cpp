@@ -139,7 +139,7 @@ int menu_labels(char labels[][MENU_LABEL_BYTES])
               campaignLength == LENGTH_LONG ? "持久 (双方总部三倍耐久)" : "标准");
         label(labels[n++], "画面: %s %dx采样 场景%d%% 画质档%d (%s, 点击切换)", PROFILES[gfxProfile].name,
               PROFILES[gfxProfile].samples > 1 ? PROFILES[gfxProfile].samples : 1,
-              gfxScenePct > 0 ? gfxScenePct : 100, gfxQuality,
+              gfxScenePct > 0 && !gfxSceneInWindow ? gfxScenePct : 100, gfxQuality,
               gfxProfile != gfxProfileRun ? "采样重启后生效" :
               gfxProfileAuto ? (gfxSoftware ? "软件渲染自动" : "硬件自动") : "已选");
         label(labels[n++], "返回主菜单");
