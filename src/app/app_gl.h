@@ -23,6 +23,8 @@ extern GLFWwindow *win;                     // the one window
 //
 void pad_init(void);                        // start-up (not for a replay): the hot-plug callback, a pad already in
 void pad_poll(void);                        // every frame, after the events: the pad into the input
+double pad_wait_s(double wait);             // a slow screen's wait, cut to the pad's read interval while a pad is in
+void pad_poll_between(void);                // after such a wait: a pad in read again, its taps latched for the frame
 
 //
 // app_test_gl.cpp -- the test switches (KORVA_TEST_CLOCK, KORVA_EVENTS, KORVA_SHOT_ON)

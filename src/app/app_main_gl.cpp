@@ -325,7 +325,8 @@ int main(int argc, char **argv)
         int iconified = glfwGetWindowAttrib(win, GLFW_ICONIFIED);
         double least = g_rview.on ? 0 : frame_least_s(iconified);
         if (now - prev < least) {           // a slow screen: wake for input or its next frame
-            glfwWaitEventsTimeout(least - (now - prev));
+            glfwWaitEventsTimeout(pad_wait_s(least - (now - prev)));
+            pad_poll_between();             // a pad's tap shorter than the frame still counts
             continue;
         }
         int run;

@@ -197,3 +197,20 @@ void pad_poll(void)
     memcpy(ps.axes, st.axes, sizeof ps.axes);
     input_pad(&ps);
 }
+
+// How often a pad is read while a slow screen (the paced menu, a still screen) waits
+// for its next frame, s: a tap shorter than such a frame is still latched.
+static const double PAD_READ_S = 1.0 / 60.0;
+
+// The wait of a slow screen, no longer than the pad's read interval while a pad is in
+// (a test's script steps once a frame, so it is left alone).
+double pad_wait_s(double wait)
+{
+    return padJid >= 0 && !scriptOn && wait > PAD_READ_S ? PAD_READ_S : wait;
+}
+
+// Between the frames of a slow screen: the pad in use read again.
+void pad_poll_between(void)
+{
+    if (padJid >= 0 && !scriptOn) pad_poll();
+}
