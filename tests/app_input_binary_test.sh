@@ -41,12 +41,23 @@ frames_shown 3 || fail "no frames after the second resume"
 tap v
 wait_log 02_view "座舱视角" 120 || fail "a tapped V did not switch the view"
 
-# Q tapped once asks; the game goes on; a second Q within two seconds quits
+# Q tapped once asks; the game goes on; a second Q within two seconds quits (the ask's
+# screenshot taken first)
 tap q
 wait_log 03_quit_asked "2 秒内再按 Q 退出游戏" 120 || fail "a first Q did not ask for a second"
 kill -0 $pid 2>/dev/null || fail "a single Q quit the game"
+# the two seconds are the game's: where its frames come fast the screenshot above may
+# outlast them, and the Q then asks again; that ask is answered at once, once
+mark=$(line_mark) asked=0
 tap q
-for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do
+  kill -0 $pid 2>/dev/null || break
+  if [ $asked = 0 ] && tail -n +$((mark + 1)) "$GAME_LOG" | grep -q "^\[msg\] 2 秒内再按 Q 退出游戏"; then
+    asked=1
+    tap q
+  fi
+  sleep 0.1
+done
 kill -0 $pid 2>/dev/null && fail "a second Q did not quit"
 wait $pid || fail "exit code $?"
 [ ! -e crash.log ] || fail "crash.log written"
