@@ -4,12 +4,13 @@
 # target is untouched), FIFOs in place of every settings file and of "shipfix.cfg"
 # (start-up still reaches the main loop), and a close request while a slow model pack
 # loads (the loading ends there, in the start-up or in the menu that carries it on; exit
-# code 0).
+# code 0). On a display of its own.
 set -u
 KORVA=$1; OUT=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$OUT"; mkdir -p "$OUT" && cd "$OUT" || exit 1
 . "$here/../scripts/xlib.sh"
+own_display 761 800                         # not the suite's display, shared by every test running beside it
 fail() { echo "FAIL: $*"; [ -f stdout.txt ] && tail -20 stdout.txt; kill -9 ${pid:-0} 2>/dev/null; exit 1; }
 # waits up to $1 tenths of a second for the game to end; its exit code in rc
 wait_exit() {
